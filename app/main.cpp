@@ -1,0 +1,88 @@
+// goo-garrison: the game in a window, or headless for tests, simulations and benchmarks.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/util/Random.h"
+#include "scenes/Scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+fs::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "goo-garrison";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "goo-garrison";
+    return fs::current_path() / "goo-garrison-data";
+}
+
+fs::path findAssets(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    for (fs::path dir : {exe.parent_path() / "assets", exe.parent_path().parent_path().parent_path() / "assets", fs::path(GG_SOURCE_ASSETS)})
+        if (fs::is_directory(dir, ec)) return dir;
+    return fs::path(GG_SOURCE_ASSETS);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Goo Garrison: raise slimes, hold the castle.", "goo-garrison"};
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string sceneName = "title";
+    app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
+    app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
+    app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
+    app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "goo-garrison: " << e.what() << "\n" << app.help() << std::flush;
+        return 2;
+    }
+
+    GamePaths::assets = findAssets(argv[0]);
+    GamePaths::dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
+    gg::Random::SetBaseSeed(seed);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    RegisterScenes();
+    try {
+        gg::SceneManager::LoadNow(sceneName == "game" ? kGameScene : kTitleScene);
+    } catch (const std::exception& e) {
+        std::cerr << "goo-garrison: " << e.what() << "\n";
+        return 1;
+    }
+
+    if (!headless) {
+        std::cerr << "goo-garrison: the window is not built yet; run with --headless\n";
+        return 1;
+    }
+    gg::HeadlessHost host;
+    host.afterFrame = [](gg::Scene&, long) { return g_stop != 0; };
+    host.Run(frames ? *frames : -1);
+    if (auto* s = gg::SceneManager::current()) s->ApplicationQuit();
+    gg::SceneManager::Unload();
+    return 0;
+}

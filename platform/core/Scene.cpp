@@ -1,0 +1,666 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/core/Events.h"
+// RANDOM_INCLUDE #include "platform/util/Random.h"
+
+namespace gg {
+
+// ---------------------------------------------------------------- log, statics, clock
+
+namespace {
+std::function<void(std::string_view)>& logSink() {
+    static std::function<void(std::string_view)> sink = [](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+    };
+    return sink;
+}
+std::vector<std::function<void()>>& resets() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+Scene* g_current = nullptr;
+// Frame times are floats: a wait of 0.05 s after five 0.01 s frames must be over, not 1e-9 short.
+constexpr double kStepEpsilon = 1e-6;
+}  // namespace
+
+void Log(std::string_view line) { if (logSink()) logSink()(line); }
+void SetLogSink(std::function<void(std::string_view)> sink) { logSink() = std::move(sink); }
+
+void StaticReset::Register(std::function<void()> fn) { resets().push_back(std::move(fn)); }
+void StaticReset::ResetAll() {
+    for (auto& fn : resets()) fn();
+    // RANDOM_RESET Random::ResetSequence();
+}
+
+namespace detail {
+double sceneTime() { return Time::time; }
+std::uint64_t sceneFrame() { return Time::frameCount; }
+std::uint64_t scenePhysicsStep() { return Time::physicsStepCount; }
+
+struct CopyContext {
+    std::vector<LinkBase*> links;
+};
+thread_local CopyContext* g_copyContext = nullptr;
+void noteCopiedLink(LinkBase* link) { g_copyContext->links.push_back(link); }
+}  // namespace detail
+
+// ---------------------------------------------------------------- Behaviour
+
+Behaviour::~Behaviour() { handle_->ptr = nullptr; }
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && awake_ && object_ && object_->activeInHierarchy_ && !object_->destroyPending_;
+}
+
+void Behaviour::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!object_ || !object_->activeInHierarchy_ || !awake_) return;
+    if (on && !enabledCalled_) {
+        enabledCalled_ = true;
+        OnEnable();
+    } else if (!on && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+void Behaviour::Invoke(std::string name, double delay, std::function<void()> fn) {
+    if (object_ && object_->scene_) object_->scene_->scheduleInvoke(this, std::move(name), delay, std::move(fn));
+}
+void Behaviour::CancelInvoke() { if (object_ && object_->scene_) object_->scene_->cancelInvoke(this, {}, true); }
+void Behaviour::CancelInvoke(std::string_view name) { if (object_ && object_->scene_) object_->scene_->cancelInvoke(this, name, false); }
+bool Behaviour::IsInvoking(std::string_view name) const {
+    return object_ && object_->scene_ && object_->scene_->isInvoking(this, name);
+}
+std::uint64_t Behaviour::StartSequence(Sequence seq) {
+    if (!object_ || !object_->scene_ || !object_->activeInHierarchy_) return 0;  // an inactive object cannot run one
+    return object_->scene_->startSequence(this, std::move(seq));
+}
+void Behaviour::StopSequence(std::uint64_t id) { if (object_ && object_->scene_) object_->scene_->stopSequences(this, id, false); }
+void Behaviour::StopAllSequences() { if (object_ && object_->scene_) object_->scene_->stopSequences(this, 0, true); }
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(std::string n) : name(std::move(n)) { handle_->ptr = this; }
+GameObject::~GameObject() {
+    handle_->ptr = nullptr;
+    children_.clear();
+    behaviours_.clear();
+}
+
+GameObject* GameObject::parent() const {
+    if (!parent_ || !parent_->parent_) return nullptr;  // the hidden roots have no parent of their own
+    return parent_;
+}
+
+int GameObject::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& v = parent_->children_;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].get() == this) return int(i);
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    int cur = siblingIndex();
+    auto self = std::move(v[size_t(cur)]);
+    v.erase(v.begin() + cur);
+    index = std::clamp(index, 0, int(v.size()));
+    v.insert(v.begin() + index, std::move(self));
+}
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+    for (auto& c : children_)
+        if (c->name == childName) return c.get();
+    return nullptr;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (!scene_) return;
+    GameObject* target = newParent ? newParent : scene_->root_.get();
+    if (target == parent_) return;
+    for (GameObject* p = target; p; p = p->parent_)
+        if (p == this) return;  // never under its own descendant
+    Vec3 wp = position();
+    float wr = rotation();
+    Vec3 ws = lossyScale();
+    auto& from = parent_->children_;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& c) { return c.get() == this; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    from.erase(it);
+    target->children_.push_back(std::move(self));
+    parent_ = target;
+    if (worldPositionStays) {
+        Vec3 ps = target->lossyScale();
+        localScale = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
+        SetRotation(wr);
+        SetPosition(wp);
+    }
+    bool nowActive = activeSelf_ && target->activeInHierarchy_;
+    if (nowActive != activeInHierarchy_) {
+        if (!nowActive) {
+            scene_->deactivate(*this);
+            setActiveInHierarchyRecursive(false);
+        } else {
+            setActiveInHierarchyRecursive(true);
+            scene_->awakeAndEnable(*this);
+        }
+    }
+}
+
+void GameObject::setActiveInHierarchyRecursive(bool parentActive) {
+    activeInHierarchy_ = parentActive && activeSelf_;
+    for (auto& c : children_) c->setActiveInHierarchyRecursive(activeInHierarchy_);
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    if (!scene_ || !parent_) {
+        activeSelf_ = on;
+        return;
+    }
+    bool parentActive = parent_->activeInHierarchy_;
+    if (!on && activeInHierarchy_) scene_->deactivate(*this);
+    activeSelf_ = on;
+    bool was = activeInHierarchy_;
+    setActiveInHierarchyRecursive(parentActive);
+    if (!was && activeInHierarchy_) scene_->awakeAndEnable(*this);
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale;
+    for (GameObject* p = parent(); p; p = p->parent()) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    return s;
+}
+
+float GameObject::rotation() const {
+    float r = localRotation;
+    for (GameObject* p = parent(); p; p = p->parent()) r += p->localRotation;
+    return r;
+}
+
+void GameObject::SetRotation(float worldDegrees) {
+    GameObject* p = parent();
+    localRotation = worldDegrees - (p ? p->rotation() : 0.0f);
+}
+
+Vec2 GameObject::TransformPoint(Vec2 local) const {
+    Vec3 wp = position();
+    Vec3 s = lossyScale();
+    float r = rotation() * kDeg2Rad;
+    float c = std::cos(r), sn = std::sin(r);
+    Vec2 v{local.x * s.x, local.y * s.y};
+    return {wp.x + v.x * c - v.y * sn, wp.y + v.x * sn + v.y * c};
+}
+
+Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
+    Vec3 wp = position();
+    Vec3 s = lossyScale();
+    float r = -rotation() * kDeg2Rad;
+    float c = std::cos(r), sn = std::sin(r);
+    Vec2 d{world.x - wp.x, world.y - wp.y};
+    Vec2 v{d.x * c - d.y * sn, d.x * sn + d.y * c};
+    return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0};
+}
+
+Vec3 GameObject::position() const {
+    GameObject* p = parent();
+    if (!p) return localPosition;
+    Vec2 xy = p->TransformPoint(localPosition.xy());
+    return {xy.x, xy.y, p->position().z + localPosition.z * p->lossyScale().z};
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    GameObject* p = parent();
+    if (!p) {
+        localPosition = world;
+        return;
+    }
+    Vec2 xy = p->InverseTransformPoint(world.xy());
+    float sz = p->lossyScale().z;
+    localPosition = {xy.x, xy.y, sz != 0 ? (world.z - p->position().z) / sz : 0};
+}
+
+Behaviour* GameObject::addBehaviour(std::unique_ptr<Behaviour> b) {
+    Behaviour* raw = b.get();
+    raw->object_ = this;
+    raw->handle_->ptr = raw;
+    behaviours_.push_back(std::move(b));
+    if (scene_) {
+        scene_->registerBehaviour(raw);
+        if (scene_->finished_ && activeInHierarchy_) {
+            raw->awake_ = true;
+            raw->Awake();
+            if (raw->enabled_ && activeInHierarchy_ && !raw->enabledCalled_ && raw->object_) {
+                raw->enabledCalled_ = true;
+                raw->OnEnable();
+            }
+        }
+    }
+    return raw;
+}
+
+// ---------------------------------------------------------------- Scene
+
+Scene::Scene() : root_(std::make_unique<GameObject>("<scene>")), templates_(std::make_unique<GameObject>("<templates>")) {
+    root_->scene_ = this;
+    root_->activeInHierarchy_ = true;
+    templates_->scene_ = this;
+    templates_->parent_ = root_.get();  // reachable for parent chains, but never active
+    templates_->activeSelf_ = false;
+    templates_->activeInHierarchy_ = false;
+    events_ = std::make_unique<EventSystem>(*this);
+    Time::time = 0;
+    Time::deltaTime = 0;
+    Time::frameCount = 0;
+    Time::physicsStepCount = 0;
+    Time::inPhysicsStep = false;
+    g_current = this;
+}
+
+Scene::~Scene() {
+    finished_ = false;  // no lifecycle calls on the way out but disable/destroy
+    while (!root_->children_.empty()) destroyNow(root_->children_.back().get());
+    while (!templates_->children_.empty()) destroyNow(templates_->children_.back().get());
+    for (auto& r : sequences_)
+        if (r.h) r.h.destroy();
+    sequences_.clear();
+    invokes_.clear();
+    systems_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    GameObject* p = parent ? parent : root_.get();
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = obj.get();
+    raw->scene_ = this;
+    raw->parent_ = p;
+    p->children_.push_back(std::move(obj));
+    raw->activeInHierarchy_ = p->activeInHierarchy_ && raw->activeSelf_;
+    return raw;
+}
+
+GameObject* Scene::CreateTemplate(std::string name) { return CreateObject(std::move(name), templates_.get()); }
+
+void Scene::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    awakeAndEnable(*root_);
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& c : root_->children_)
+        if (c.get() != templates_.get()) out.push_back(c.get());
+    return out;
+}
+
+void Scene::registerBehaviour(Behaviour* b) { registry_.push_back(b->handle_); }
+
+void Scene::awakeAndEnable(GameObject& root) {
+    if (!finished_) return;
+    // Hierarchy order; a behaviour may change the hierarchy, so walk by handles.
+    std::vector<HandlePtr> order;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        for (auto& b : o->behaviours_) order.push_back(b->handle_);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (auto& h : order) {
+        auto* b = static_cast<Behaviour*>(h->ptr);
+        if (!b || !b->object_->activeInHierarchy_ || b->object_->destroyPending_) continue;
+        if (!b->awake_) {
+            b->awake_ = true;
+            b->Awake();
+        }
+        if (h->ptr && b->enabled_ && !b->enabledCalled_ && b->object_->activeInHierarchy_) {
+            b->enabledCalled_ = true;
+            b->OnEnable();
+        }
+    }
+}
+
+void Scene::deactivate(GameObject& root) {
+    std::vector<HandlePtr> order;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        for (auto& b : o->behaviours_) order.push_back(b->handle_);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (auto& h : order) {
+        auto* b = static_cast<Behaviour*>(h->ptr);
+        if (!b) continue;
+        stopSequences(b, 0, true);
+        if (b->enabledCalled_) {
+            b->enabledCalled_ = false;
+            b->OnDisable();
+        }
+    }
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    GameObject* copy = Instantiate(original, original.localPosition, original.localRotation, parent);
+    copy->localPosition = original.localPosition;
+    copy->localRotation = original.localRotation;
+    return copy;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, float rot, GameObject* parent) {
+    detail::CopyContext ctx;
+    std::unordered_map<void*, HandlePtr> remap;
+    std::vector<Behaviour*> made;
+
+    std::function<std::unique_ptr<GameObject>(const GameObject&)> copyTree = [&](const GameObject& src) {
+        auto dst = std::make_unique<GameObject>(src.name);
+        dst->tag = src.tag;
+        dst->layer = src.layer;
+        dst->activeSelf_ = src.activeSelf_;
+        dst->localPosition = src.localPosition;
+        dst->localRotation = src.localRotation;
+        dst->localScale = src.localScale;
+        dst->scene_ = this;
+        remap[const_cast<GameObject*>(&src)] = dst->handle_;
+        for (auto& b : src.behaviours_) {
+            auto nb = b->Clone();
+            nb->object_ = dst.get();
+            nb->handle_->ptr = nb.get();
+            remap[b.get()] = nb->handle_;
+            made.push_back(nb.get());
+            dst->behaviours_.push_back(std::move(nb));
+        }
+        for (auto& c : src.children_) {
+            auto nc = copyTree(*c);
+            nc->parent_ = dst.get();
+            dst->children_.push_back(std::move(nc));
+        }
+        return dst;
+    };
+
+    detail::g_copyContext = &ctx;
+    std::unique_ptr<GameObject> copy = copyTree(original);
+    detail::g_copyContext = nullptr;
+
+    for (auto* link : ctx.links) {
+        auto it = remap.find(link->raw());
+        if (it != remap.end()) link->h = it->second;
+    }
+
+    GameObject* raw = copy.get();
+    GameObject* p = parent ? parent : root_.get();
+    raw->parent_ = p;
+    p->children_.push_back(std::move(copy));
+    raw->SetRotation(rot);
+    raw->SetPosition(position);
+    for (auto* b : made) registerBehaviour(b);
+    raw->setActiveInHierarchyRecursive(p->activeInHierarchy_);
+    if (raw->activeInHierarchy_) awakeAndEnable(*raw);
+    return raw;
+}
+
+void Scene::Destroy(GameObject* obj, double delay) {
+    if (!obj || obj == root_.get() || obj == templates_.get()) return;
+    if (delay > 0) {
+        delayedDestroys_.emplace(Time::time + delay, obj->handle_);
+        return;
+    }
+    if (obj->destroyPending_) return;
+    obj->destroyPending_ = true;
+    destroyQueue_.push_back(obj);
+}
+
+void Scene::destroyNow(GameObject* obj) {
+    if (obj->activeInHierarchy_) {
+        deactivate(*obj);
+        obj->setActiveInHierarchyRecursive(false);
+    }
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        all.push_back(o);
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    for (GameObject* o : all) {
+        o->destroyPending_ = true;
+        for (auto& b : o->behaviours_) {
+            stopSequences(b.get(), 0, true);
+            if (b->awake_) b->OnDestroy();
+        }
+        for (auto& s : systems_) s->BeforeDestroy(*o);
+    }
+    for (GameObject* o : all)
+        for (auto& b : o->behaviours_) b->handle_->ptr = nullptr;
+    GameObject* p = obj->parent_;
+    if (!p) return;
+    auto& v = p->children_;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == obj; });
+    if (it != v.end()) v.erase(it);
+}
+
+void Scene::flushDestroys() {
+    while (!delayedDestroys_.empty() && delayedDestroys_.begin()->first <= Time::time + kStepEpsilon) {
+        HandlePtr h = delayedDestroys_.begin()->second;
+        delayedDestroys_.erase(delayedDestroys_.begin());
+        if (h->ptr) Destroy(static_cast<GameObject*>(h->ptr));
+    }
+    // Destroying may queue more (OnDestroy handlers); keep going until none is left.
+    while (!destroyQueue_.empty()) {
+        std::vector<HandlePtr> batch;
+        for (auto* o : destroyQueue_) batch.push_back(o->handle_);
+        destroyQueue_.clear();
+        for (auto& h : batch)
+            if (h->ptr) destroyNow(static_cast<GameObject*>(h->ptr));
+    }
+    std::erase_if(registry_, [](const HandlePtr& h) { return !h->ptr; });
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    std::vector<GameObject*> stack;
+    for (auto it = root_->children_.rbegin(); it != root_->children_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        if (o->name == name) return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+void Scene::AddRaycaster(int priority, bool isInterface, Raycaster r) {
+    raycasters_.push_back({priority, isInterface, std::move(r)});
+    std::stable_sort(raycasters_.begin(), raycasters_.end(), [](auto& a, auto& b) {
+        if (a.isInterface != b.isInterface) return a.isInterface;
+        return a.priority < b.priority;
+    });
+}
+
+Scene::Hit Scene::RaycastScreen(Vec2 screen) const {
+    for (auto& r : raycasters_)
+        if (GameObject* o = r.fn(screen)) return {o, r.isInterface};
+    return {};
+}
+
+// ---------------------------------------------------------------- delayed calls and sequences
+
+void Scene::scheduleInvoke(Behaviour* b, std::string name, double delay, std::function<void()> fn) {
+    invokes_.emplace(std::make_pair(Time::time + std::max(0.0, delay), invokeSeq_++), Invoke{b->handle_, std::move(name), std::move(fn)});
+}
+
+void Scene::cancelInvoke(const Behaviour* b, std::string_view name, bool all) {
+    for (auto it = invokes_.begin(); it != invokes_.end();) {
+        if (it->second.owner->ptr == b && (all || it->second.name == name)) it = invokes_.erase(it);
+        else ++it;
+    }
+}
+
+bool Scene::isInvoking(const Behaviour* b, std::string_view name) const {
+    for (auto& [k, v] : invokes_)
+        if (v.owner->ptr == b && v.name == name) return true;
+    return false;
+}
+
+void Scene::runDueInvokes() {
+    const std::uint64_t limit = invokeSeq_;  // calls scheduled now wait for the next frame
+    while (!invokes_.empty()) {
+        auto it = invokes_.begin();
+        if (it->first.first > Time::time + kStepEpsilon || it->first.second >= limit) break;
+        Invoke call = std::move(it->second);
+        invokes_.erase(it);
+        if (call.owner->ptr) call.fn();
+    }
+}
+
+std::uint64_t Scene::startSequence(Behaviour* b, Sequence seq) {
+    Sequence::Handle h = seq.release();
+    if (!h) return 0;
+    std::uint64_t id = ++sequenceSeq_;
+    sequences_.push_back({b->handle_, id, h});
+    h.resume();
+    if (h.done()) {
+        for (auto& r : sequences_)
+            if (r.id == id) r.h = {};
+        h.destroy();
+        return id;
+    }
+    return id;
+}
+
+void Scene::stopSequences(const Behaviour* b, std::uint64_t id, bool all) {
+    for (auto& r : sequences_) {
+        if (!r.h) continue;
+        if (r.owner->ptr == b && (all || r.id == id)) {
+            auto h = r.h;
+            r.h = {};
+            h.destroy();
+        }
+    }
+}
+
+std::size_t Scene::runningSequenceCount() const {
+    return std::size_t(std::count_if(sequences_.begin(), sequences_.end(), [](auto& r) { return bool(r.h); }));
+}
+
+void Scene::resumeSequences(Sequence::Wait which) {
+    const size_t n = sequences_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Sequence::Handle h = sequences_[i].h;
+        if (!h) continue;
+        auto* owner = static_cast<Behaviour*>(sequences_[i].owner->ptr);
+        if (!owner || !owner->object_ || !owner->object_->activeInHierarchy_) {
+            sequences_[i].h = {};
+            h.destroy();
+            continue;
+        }
+        auto& p = h.promise();
+        bool due = false;
+        if (which == Sequence::Wait::PhysicsStep) {
+            due = p.wait == Sequence::Wait::PhysicsStep && p.suspendedStep < Time::physicsStepCount;
+        } else if (p.wait == Sequence::Wait::Frame) {
+            due = p.suspendedFrame < Time::frameCount;
+        } else if (p.wait == Sequence::Wait::Seconds) {
+            due = p.suspendedFrame < Time::frameCount && p.until <= Time::time + kStepEpsilon;
+        }
+        if (!due) continue;
+        p.wait = Sequence::Wait::None;
+        h.resume();
+        // The vector may have grown; find this sequence again by its handle.
+        for (auto& r : sequences_)
+            if (r.h == h && (h.done() || h.promise().failed)) {
+                r.h = {};
+                h.destroy();
+                break;
+            }
+    }
+    std::erase_if(sequences_, [](auto& r) { return !r.h; });
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Scene::runPhysicsStep() {
+    Time::inPhysicsStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* b = static_cast<Behaviour*>(registry_[i]->ptr);
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b->started_) {
+            b->started_ = true;
+            HandlePtr keep = registry_[i];
+            b->Start();
+            if (!keep->ptr || !b->isActiveAndEnabled()) continue;
+        }
+        b->FixedUpdate();
+    }
+    for (auto& s : systems_) s->PhysicsStep();
+    ++Time::physicsStepCount;
+    for (auto& s : systems_) s->AfterPhysicsStep();
+    resumeSequences(Sequence::Wait::PhysicsStep);
+    Time::inPhysicsStep = false;
+}
+
+int Scene::Frame(float frameTime) {
+    if (!finished_) Finish();
+    float dt = std::clamp(frameTime, 0.0f, Time::maximumDeltaTime);
+    ++Time::frameCount;
+    Time::time += dt;
+
+    int steps = 0;
+    accumulator_ += dt;
+    while (accumulator_ + kStepEpsilon >= Time::fixedDeltaTime) {
+        accumulator_ -= Time::fixedDeltaTime;
+        runPhysicsStep();
+        ++steps;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+    Time::deltaTime = dt;
+
+    events_->Dispatch();
+
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* b = static_cast<Behaviour*>(registry_[i]->ptr);
+        if (b && !b->started_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        auto* b = static_cast<Behaviour*>(registry_[i]->ptr);
+        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+
+    runDueInvokes();
+    resumeSequences(Sequence::Wait::Seconds);
+    flushDestroys();
+    return steps;
+}
+
+void Scene::ApplicationPause(bool paused) {
+    for (size_t i = 0; i < registry_.size(); ++i)
+        if (auto* b = static_cast<Behaviour*>(registry_[i]->ptr); b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+}
+
+void Scene::ApplicationQuit() {
+    for (size_t i = 0; i < registry_.size(); ++i)
+        if (auto* b = static_cast<Behaviour*>(registry_[i]->ptr); b && b->isActiveAndEnabled()) b->OnApplicationQuit();
+}
+
+}  // namespace gg

@@ -1,0 +1,351 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
+
+namespace gg {
+
+class Scene;
+class Collider2D;
+struct PointerEvent;
+
+// Engine clock, as the behaviours read it.
+struct Time {
+    static inline float deltaTime = 0;            // this frame's duration (the fixed step inside physics steps)
+    static inline double time = 0;                // game time since the scene's clock started
+    static inline float fixedDeltaTime = 0.02f;
+    static inline float maximumDeltaTime = 1.0f / 3.0f;
+    static inline std::uint64_t frameCount = 0;
+    static inline std::uint64_t physicsStepCount = 0;
+    static inline bool inPhysicsStep = false;
+};
+
+// The engine's log; the game writes to it only where its rules say so.
+void Log(std::string_view line);
+void SetLogSink(std::function<void(std::string_view)> sink);
+
+// Shared state reset when the game scene loads: each game class with static fields registers its reset.
+class StaticReset {
+public:
+    static void Register(std::function<void()> fn);
+    static void ResetAll();
+};
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& o) : enabled_(o.enabled_) {}
+    Behaviour& operator=(const Behaviour&) = delete;
+    virtual ~Behaviour();
+
+    virtual std::unique_ptr<Behaviour> Clone() const = 0;
+
+    // Lifecycle, in the engine contract's words: create, enable, start, frame update, physics step, disable.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter2D(Collider2D& /*other*/) {}
+    virtual void OnMouseDown() {}  // a tap on a world collider of this object
+    virtual void OnMouseUp() {}
+
+    GameObject& gameObject() const { return *object_; }
+    GameObject* object() const { return object_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool awakened() const { return awake_; }
+    const HandlePtr& handle() const { return handle_; }
+
+    template <class T> T* GetComponent() const;
+
+    // Delayed calls by operation: run after `delay` seconds of game time, whether or not the
+    // object is active; dropped if this behaviour is destroyed; removed only by CancelInvoke.
+    void Invoke(std::string name, double delay, std::function<void()> fn);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
+    // Timed sequences: the first step runs at once; returns an id for StopSequence.
+    std::uint64_t StartSequence(Sequence seq);
+    void StopSequence(std::uint64_t id);
+    void StopAllSequences();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* object_ = nullptr;
+    HandlePtr handle_ = std::make_shared<Handle>();
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+};
+
+// Behaviours derive from this so that the engine can deep-copy them with their field values.
+template <class Derived>
+class BehaviourOf : public Behaviour {
+public:
+    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
+};
+
+class GameObject {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    // Hierarchy.
+    GameObject* parent() const;  // null for a root object
+    int childCount() const { return int(children_.size()); }
+    GameObject* child(int i) const { return (i >= 0 && i < childCount()) ? children_[size_t(i)].get() : nullptr; }
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    GameObject* FindChild(std::string_view childName) const;  // direct child by name, active or not
+    Scene* scene() const { return scene_; }
+    bool destroyed() const { return destroyPending_; }
+
+    // Active flags.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+
+    // Transform: local values relative to the parent; rotation in degrees about z.
+    Vec3 localPosition{};
+    float localRotation = 0;
+    Vec3 localScale{1, 1, 1};
+    Vec3 position() const;  // world
+    void SetPosition(Vec3 world);
+    void SetPosition(Vec2 world) { SetPosition(Vec3{world, position().z}); }
+    float rotation() const;  // world
+    void SetRotation(float worldDegrees);
+    Vec3 lossyScale() const;
+    Vec2 TransformPoint(Vec2 local) const;          // local → world
+    Vec2 InverseTransformPoint(Vec2 world) const;   // world → local
+
+    // Behaviours.
+    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const HandlePtr& handle() const { return handle_; }
+
+private:
+    friend class Scene;
+    friend class Behaviour;
+    Behaviour* addBehaviour(std::unique_ptr<Behaviour> b);
+    void setActiveInHierarchyRecursive(bool parentActive);
+
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;  // the scene's hidden root for root objects
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    HandlePtr handle_ = std::make_shared<Handle>();
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+};
+
+// A hook for engine modules (physics, drawing, input) that need per-scene state.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void PhysicsStep() {}              // after the behaviours' physics steps
+    virtual void AfterPhysicsStep() {}         // contact callbacks
+    virtual void BeforeDestroy(GameObject&) {}
+};
+
+// A ray that finds what a screen point hits (the interface first, then world colliders).
+using Raycaster = std::function<GameObject*(Vec2 screen)>;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current();
+
+    // Building: objects made while building get their lifecycle calls when Finish() runs
+    // (every create before any start); afterwards new objects get theirs at once.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Templates live outside the active scene: their behaviours never run; copies of them do.
+    GameObject* CreateTemplate(std::string name);
+    GameObject* templateRoot() const { return templates_.get(); }
+    void Finish();
+    bool finished() const { return finished_; }
+
+    GameObject* Instantiate(const GameObject& original, Vec3 position, float rotation, GameObject* parent);
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    void Destroy(GameObject* obj, double delay = 0);
+    GameObject* Find(std::string_view name) const;  // first active-in-hierarchy object with exactly that name
+    std::vector<GameObject*> roots() const;
+
+    // One frame (engine contract order). Returns the number of physics steps taken.
+    int Frame(float frameTime);
+    void ApplicationPause(bool paused);
+    void ApplicationQuit();
+
+    // Modules.
+    template <class T> T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <class T> T* GetSystem() const {
+        for (auto& s : systems_) if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    // Raycasters are asked in priority order (lower first); interface ones before world ones.
+    void AddRaycaster(int priority, bool isInterface, Raycaster r);
+    struct Hit { GameObject* object = nullptr; bool isInterface = false; };
+    Hit RaycastScreen(Vec2 screen) const;
+    class EventSystem& events() { return *events_; }
+    void QueuePointerEvent(const struct PointerInput& e);
+
+    // Every behaviour of the scene, in creation order (entries whose pointer is null are destroyed ones).
+    const std::vector<HandlePtr>& allBehaviours() const { return registry_; }
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const;
+
+    // Internal, used by GameObject / Behaviour.
+    void registerBehaviour(Behaviour* b);
+    void awakeAndEnable(GameObject& root);
+    void deactivate(GameObject& root);
+    void scheduleInvoke(Behaviour* b, std::string name, double delay, std::function<void()> fn);
+    void cancelInvoke(const Behaviour* b, std::string_view name, bool all);
+    bool isInvoking(const Behaviour* b, std::string_view name) const;
+    std::uint64_t startSequence(Behaviour* b, Sequence seq);
+    void stopSequences(const Behaviour* b, std::uint64_t id, bool all);
+    void stopSequencesOfSubtree(GameObject& root);
+    std::size_t runningSequenceCount() const;
+    std::size_t pendingInvokeCount() const { return invokes_.size(); }
+
+private:
+    friend class GameObject;
+    void runPhysicsStep();
+    void resumeSequences(Sequence::Wait which);
+    void runDueInvokes();
+    void flushDestroys();
+    void destroyNow(GameObject* obj);
+
+    std::unique_ptr<GameObject> root_;
+    std::unique_ptr<GameObject> templates_;
+    std::vector<HandlePtr> registry_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    struct RaycasterEntry { int priority; bool isInterface; Raycaster fn; };
+    std::vector<RaycasterEntry> raycasters_;
+    std::unique_ptr<class EventSystem> events_;
+    bool finished_ = false;
+    double accumulator_ = 0;
+
+    struct Invoke {
+        HandlePtr owner;
+        std::string name;
+        std::function<void()> fn;
+    };
+    std::multimap<std::pair<double, std::uint64_t>, Invoke> invokes_;
+    std::uint64_t invokeSeq_ = 0;
+
+    struct Running {
+        HandlePtr owner;
+        std::uint64_t id;
+        Sequence::Handle h;
+    };
+    std::vector<Running> sequences_;
+    std::uint64_t sequenceSeq_ = 0;
+
+    std::vector<GameObject*> destroyQueue_;
+    std::multimap<double, HandlePtr> delayedDestroys_;
+};
+
+// ---- templates ----
+
+template <class T>
+Ref<T>::Ref(T* p) {
+    if (p) h = p->handle();
+}
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    return static_cast<T*>(addBehaviour(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& b : behaviours_)
+        if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && scene_ && scene_->finished()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& c : children_) {
+        if (!includeInactive && !c->activeSelf_) continue;
+        if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent())
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !o->activeSelf_) continue;
+        for (auto& b : o->behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
+template <class T>
+T* Behaviour::GetComponent() const {
+    return object_ ? object_->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindAll(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto& h : registry_)
+        if (auto* b = static_cast<Behaviour*>(h->ptr); b && (includeInactive || b->isActiveAndEnabled()))
+            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    return out;
+}
+
+}  // namespace gg

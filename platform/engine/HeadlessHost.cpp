@@ -1,0 +1,20 @@
+#include "platform/engine/HeadlessHost.h"
+
+namespace gg {
+
+long HeadlessHost::Run(long frames) {
+    long n = 0;
+    while (frames < 0 || n < frames) {
+        Scene* s = SceneManager::current();
+        if (!s) break;
+        if (beforeFrame) beforeFrame(*s, n);
+        s->Frame(frameTime);
+        ++n;
+        bool stop = afterFrame && afterFrame(*s, n);
+        SceneManager::ApplyPendingLoad();
+        if (stop) break;
+    }
+    return n;
+}
+
+}  // namespace gg

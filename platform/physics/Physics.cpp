@@ -1,0 +1,395 @@
+#include "platform/physics/Physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Camera.h"
+
+namespace gg {
+
+namespace {
+std::array<std::uint32_t, Physics2D::kLayers>& layerMasks() {
+    static std::array<std::uint32_t, Physics2D::kLayers> m = [] {
+        std::array<std::uint32_t, Physics2D::kLayers> a{};
+        a.fill(0xFFFFu);
+        return a;
+    }();
+    return m;
+}
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+int clampLayer(int l) { return std::clamp(l, 0, Physics2D::kLayers - 1); }
+}  // namespace
+
+void Physics2D::SetLayerCollision(int a, int b, bool collide) {
+    a = clampLayer(a);
+    b = clampLayer(b);
+    auto& m = layerMasks();
+    if (collide) {
+        m[size_t(a)] |= 1u << b;
+        m[size_t(b)] |= 1u << a;
+    } else {
+        m[size_t(a)] &= ~(1u << b);
+        m[size_t(b)] &= ~(1u << a);
+    }
+}
+bool Physics2D::GetLayerCollision(int a, int b) { return (layerMasks()[size_t(clampLayer(a))] >> clampLayer(b)) & 1u; }
+void Physics2D::ResetLayers() { layerMasks().fill(0xFFFFu); }
+
+// ---------------------------------------------------------------- world
+
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& w) : w_(w) {}
+    void BeginContact(b2Contact* c) override {
+        auto* a = reinterpret_cast<Collider2D*>(c->GetFixtureA()->GetUserData().pointer);
+        auto* b = reinterpret_cast<Collider2D*>(c->GetFixtureB()->GetUserData().pointer);
+        if (!a || !b) return;
+        bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        w_.queueContact(a, b, trigger);
+    }
+
+private:
+    PhysicsWorld& w_;
+};
+
+PhysicsWorld* PhysicsWorld::Install(Scene& scene) {
+    if (auto* w = scene.GetSystem<PhysicsWorld>()) return w;
+    auto* w = scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
+    scene.AddRaycaster(100, false, [w](Vec2 screen) -> GameObject* {
+        if (!Camera::main) return nullptr;
+        Collider2D* c = w->OverlapPoint(Camera::main->ScreenToWorld(screen));
+        return c ? c->object() : nullptr;
+    });
+    return w;
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y))), listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    for (auto* rb : bodies_) rb->body_ = nullptr;
+    for (auto* c : statics_) c->ownBody_ = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Of(const GameObject& o) { return o.scene() ? o.scene()->GetSystem<PhysicsWorld>() : nullptr; }
+
+void PhysicsWorld::noteBody(Rigidbody2D* rb) { bodies_.push_back(rb); }
+void PhysicsWorld::forgetBody(Rigidbody2D* rb) { std::erase(bodies_, rb); }
+
+void PhysicsWorld::queueContact(Collider2D* a, Collider2D* b, bool trigger) { pending_.push_back({a->handle(), b->handle(), trigger}); }
+
+void PhysicsWorld::PhysicsStep() {
+    // Objects moved by code since the last step take their bodies with them.
+    for (auto* rb : bodies_) {
+        if (!rb->body_ || !rb->body_->IsEnabled()) continue;
+        Vec3 p = rb->gameObject().position();
+        float r = rb->gameObject().rotation();
+        if (p.x != rb->syncedPos_.x || p.y != rb->syncedPos_.y || r != rb->syncedRot_)
+            rb->body_->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
+    }
+    for (auto* c : statics_) {
+        if (!c->ownBody_) continue;
+        Vec3 p = c->gameObject().position();
+        float r = c->gameObject().rotation() * kDeg2Rad;
+        const b2Vec2& bp = c->ownBody_->GetPosition();
+        if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != r) c->ownBody_->SetTransform(b2Vec2(p.x, p.y), r);
+    }
+    world_->Step(Time::fixedDeltaTime, 8, 3);
+    for (auto* rb : bodies_) {
+        if (!rb->body_ || !rb->body_->IsEnabled()) continue;
+        const b2Vec2& bp = rb->body_->GetPosition();
+        GameObject& o = rb->gameObject();
+        if (rb->type_ != BodyType::Static) {
+            o.SetPosition(Vec3{bp.x, bp.y, o.position().z});
+            if (!rb->freezeRotation_) o.SetRotation(rb->body_->GetAngle() / kDeg2Rad);
+        }
+        Vec3 p = o.position();
+        rb->syncedPos_ = {p.x, p.y};
+        rb->syncedRot_ = o.rotation();
+    }
+}
+
+void PhysicsWorld::AfterPhysicsStep() {
+    std::vector<Pending> now;
+    now.swap(pending_);
+    auto tell = [](Collider2D* self, Collider2D& other, bool trigger) {
+        std::vector<GameObject*> targets{self->object()};
+        if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->object() != self->object()) targets.push_back(rb->object());
+        for (GameObject* o : targets) {
+            std::vector<HandlePtr> hs;
+            for (auto& b : o->behaviours()) hs.push_back(b->handle());
+            for (auto& h : hs) {
+                auto* b = static_cast<Behaviour*>(h->ptr);
+                if (!b || !b->isActiveAndEnabled() || !other.object()) continue;
+                if (trigger) b->OnTriggerEnter2D(other);
+                else b->OnCollisionEnter2D(other);
+            }
+        }
+    };
+    for (auto& p : now) {
+        auto* a = static_cast<Collider2D*>(static_cast<Behaviour*>(p.a->ptr));
+        auto* b = static_cast<Collider2D*>(static_cast<Behaviour*>(p.b->ptr));
+        if (!a || !b || !a->fixture_ || !b->fixture_) continue;  // gone or disabled before its turn
+        tell(a, *b, p.trigger);
+        if (p.b->ptr && p.a->ptr && a->fixture_ && b->fixture_) tell(b, *a, p.trigger);
+    }
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapAll(Vec2 p) const {
+    struct Query : b2QueryCallback {
+        b2Vec2 point;
+        std::vector<Collider2D*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->TestPoint(point))
+                if (auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer)) found.push_back(c);
+            return true;
+        }
+    } q;
+    q.point = b2Vec2(p.x, p.y);
+    b2AABB box;
+    box.lowerBound = b2Vec2(p.x - 0.001f, p.y - 0.001f);
+    box.upperBound = b2Vec2(p.x + 0.001f, p.y + 0.001f);
+    world_->QueryAABB(&q, box);
+    return q.found;
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(Vec2 p) const {
+    Collider2D* best = nullptr;
+    float bestZ = 0;
+    for (Collider2D* c : OverlapAll(p)) {
+        if (!c->isActiveAndEnabled()) continue;
+        float z = c->gameObject().position().z;
+        if (!best || z <= bestZ) {
+            best = c;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- rigidbody
+
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
+    : BehaviourOf<Rigidbody2D>(o), type_(o.type_), mass_(o.mass_), gravityScale_(o.gravityScale_), freezeRotation_(o.freezeRotation_), velocity_(o.velocity()), angularVelocity_(o.angularVelocity()) {}
+
+Rigidbody2D::~Rigidbody2D() {
+    if (body_) {
+        if (auto* w = object() ? PhysicsWorld::Of(gameObject()) : nullptr) {
+            w->forgetBody(this);
+            w->world().DestroyBody(body_);
+        }
+        body_ = nullptr;
+    }
+}
+
+void Rigidbody2D::ensureBody() {
+    if (body_) return;
+    PhysicsWorld* w = PhysicsWorld::Of(gameObject());
+    if (!w) return;
+    b2BodyDef def;
+    def.type = toB2(type_);
+    Vec3 p = gameObject().position();
+    def.position.Set(p.x, p.y);
+    def.angle = gameObject().rotation() * kDeg2Rad;
+    def.gravityScale = gravityScale_;
+    def.fixedRotation = freezeRotation_;
+    def.linearVelocity.Set(velocity_.x, velocity_.y);
+    def.angularVelocity = angularVelocity_ * kDeg2Rad;
+    def.bullet = false;
+    body_ = w->world().CreateBody(&def);
+    syncedPos_ = {p.x, p.y};
+    syncedRot_ = gameObject().rotation();
+    w->noteBody(this);
+    // Colliders that were enabled before the body existed move onto it.
+    for (auto* c : gameObject().GetComponentsInChildren<Collider2D>(false))
+        if (c->attachedRigidbody() == this && (c->fixture_ || c->ownBody_)) c->rebuild();
+    applyMass();
+}
+
+void Rigidbody2D::applyMass() {
+    if (!body_ || type_ != BodyType::Dynamic) return;
+    b2MassData md;
+    body_->GetMassData(&md);
+    float old = md.mass > 0 ? md.mass : 1.0f;
+    md.I = md.I > 0 ? md.I * (mass_ / old) : mass_ * 0.1f;
+    md.mass = std::max(mass_, 1e-4f);
+    body_->SetMassData(&md);
+}
+
+void Rigidbody2D::Awake() { ensureBody(); }
+
+void Rigidbody2D::OnEnable() {
+    ensureBody();
+    if (!body_) return;
+    Vec3 p = gameObject().position();
+    body_->SetTransform(b2Vec2(p.x, p.y), gameObject().rotation() * kDeg2Rad);
+    syncedPos_ = {p.x, p.y};
+    syncedRot_ = gameObject().rotation();
+    body_->SetEnabled(true);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (body_) body_->SetEnabled(false);
+}
+
+void Rigidbody2D::OnDestroy() {
+    if (!body_) return;
+    for (auto* c : gameObject().GetComponentsInChildren<Collider2D>(true))
+        if (c->holder_ == this) {
+            c->fixture_ = nullptr;
+            c->holder_ = nullptr;
+        }
+    if (auto* w = PhysicsWorld::Of(gameObject())) {
+        w->forgetBody(this);
+        w->world().DestroyBody(body_);
+    }
+    body_ = nullptr;
+}
+
+void Rigidbody2D::SetBodyType(BodyType t) {
+    type_ = t;
+    if (body_) {
+        body_->SetType(toB2(t));
+        applyMass();
+    }
+}
+Vec2 Rigidbody2D::velocity() const {
+    if (!body_) return velocity_;
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+void Rigidbody2D::SetVelocity(Vec2 v) {
+    velocity_ = v;
+    if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() / kDeg2Rad : angularVelocity_; }
+void Rigidbody2D::SetAngularVelocity(float d) {
+    angularVelocity_ = d;
+    if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
+}
+void Rigidbody2D::SetMass(float m) {
+    mass_ = m;
+    applyMass();
+}
+void Rigidbody2D::SetGravityScale(float g) {
+    gravityScale_ = g;
+    if (body_) body_->SetGravityScale(g);
+}
+void Rigidbody2D::SetFreezeRotation(bool f) {
+    freezeRotation_ = f;
+    if (body_) {
+        body_->SetFixedRotation(f);
+        applyMass();
+    }
+}
+void Rigidbody2D::AddForce(Vec2 f, ForceMode mode) {
+    if (!body_) {
+        if (mode == ForceMode::Impulse) velocity_ += f / std::max(mass_, 1e-4f);
+        return;
+    }
+    if (mode == ForceMode::Force) body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+    else body_->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
+}
+void Rigidbody2D::MovePosition(Vec2 p) {
+    if (!body_) {
+        gameObject().SetPosition(p);
+        return;
+    }
+    b2Vec2 cur = body_->GetPosition();
+    body_->SetLinearVelocity(b2Vec2((p.x - cur.x) / Time::fixedDeltaTime, (p.y - cur.y) / Time::fixedDeltaTime));
+}
+
+// ---------------------------------------------------------------- colliders
+
+Rigidbody2D* Collider2D::attachedRigidbody() const { return object() ? gameObject().GetComponentInParent<Rigidbody2D>() : nullptr; }
+
+void Collider2D::rebuild() {
+    OnDisable();
+    if (isActiveAndEnabled() || (enabled() && gameObject().activeInHierarchy())) OnEnable();
+}
+
+void Collider2D::OnEnable() {
+    if (fixture_ || ownBody_) return;
+    PhysicsWorld* w = PhysicsWorld::Of(gameObject());
+    if (!w) return;
+    Rigidbody2D* rb = attachedRigidbody();
+    b2Body* body = nullptr;
+    if (rb && rb->isActiveAndEnabled()) {
+        rb->ensureBody();
+        body = rb->body_;
+    }
+    if (body) {
+        holder_ = rb;
+    } else if (!rb) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        Vec3 p = gameObject().position();
+        def.position.Set(p.x, p.y);
+        def.angle = gameObject().rotation() * kDeg2Rad;
+        ownBody_ = w->world().CreateBody(&def);
+        body = ownBody_;
+        w->noteStatic(this);
+    } else {
+        return;  // its rigidbody is not active: no body to sit on
+    }
+    b2Vec2 bp = body->GetPosition();
+    makeShape(body, {bp.x, bp.y}, body->GetAngle() / kDeg2Rad);
+    if (holder_) holder_->applyMass();
+}
+
+void Collider2D::OnDisable() {
+    if (fixture_ && holder_ && holder_->body_) {
+        holder_->body_->DestroyFixture(fixture_);
+        holder_->applyMass();
+    }
+    fixture_ = nullptr;
+    holder_ = nullptr;
+    if (ownBody_) {
+        if (auto* w = PhysicsWorld::Of(gameObject())) {
+            w->forgetStatic(this);
+            w->world().DestroyBody(ownBody_);
+        }
+        ownBody_ = nullptr;
+    }
+}
+
+void Collider2D::OnDestroy() { OnDisable(); }
+
+bool Collider2D::OverlapPoint(Vec2 world) const { return fixture_ && fixture_->TestPoint(b2Vec2(world.x, world.y)); }
+
+void BoxCollider2D::makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) {
+    GameObject& o = gameObject();
+    Vec3 s = o.lossyScale();
+    float hx = std::max(std::abs(size.x * s.x) * 0.5f, 0.005f);
+    float hy = std::max(std::abs(size.y * s.y) * 0.5f, 0.005f);
+    Vec2 centerWorld = o.TransformPoint(offset);
+    float r = -bodyRotDeg * kDeg2Rad;
+    Vec2 d = centerWorld - bodyPos;
+    b2Vec2 centerLocal(d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r));
+    b2PolygonShape shape;
+    shape.SetAsBox(hx, hy, centerLocal, (o.rotation() - bodyRotDeg) * kDeg2Rad);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.isSensor = isTrigger;
+    fd.density = 1;
+    fd.friction = 0.4f;
+    int layer = clampLayer(o.layer);
+    fd.filter.categoryBits = std::uint16_t(1u << std::min(layer, 15));
+    fd.filter.maskBits = std::uint16_t(layerMasks()[size_t(layer)] & 0xFFFFu);
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Collider2D*>(this));
+    fixture_ = body->CreateFixture(&fd);
+}
+
+}  // namespace gg

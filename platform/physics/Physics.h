@@ -1,0 +1,138 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace gg {
+
+class Rigidbody2D;
+
+enum class BodyType { Dynamic, Kinematic, Static };
+enum class ForceMode { Force, Impulse };
+
+// Which layers touch which: scene data. All layers touch all by default.
+struct Physics2D {
+    static constexpr int kLayers = 16;  // Box2D's filter bits
+    static void SetLayerCollision(int a, int b, bool collide);
+    static bool GetLayerCollision(int a, int b);
+    static void ResetLayers();
+    static inline Vec2 gravity{0, -9.81f};
+};
+
+class Collider2D : public Behaviour {
+public:
+    Collider2D() = default;
+    Collider2D(const Collider2D& o) : Behaviour(o), isTrigger(o.isTrigger), offset(o.offset) {}
+    bool isTrigger = false;
+    Vec2 offset{};
+    Rigidbody2D* attachedRigidbody() const;
+    bool OverlapPoint(Vec2 world) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+    virtual void makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) = 0;
+    void rebuild();
+    b2Fixture* fixture_ = nullptr;
+    b2Body* ownBody_ = nullptr;  // a static body of its own when no rigidbody holds it
+    Rigidbody2D* holder_ = nullptr;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vec2 size{1, 1};
+    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<BoxCollider2D>(*this); }
+
+protected:
+    void makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) override;
+};
+
+class Rigidbody2D : public BehaviourOf<Rigidbody2D> {
+public:
+    Rigidbody2D() = default;
+    Rigidbody2D(const Rigidbody2D& o);
+    ~Rigidbody2D() override;
+
+    BodyType bodyType() const { return type_; }
+    void SetBodyType(BodyType t);
+    Vec2 velocity() const;
+    void SetVelocity(Vec2 v);
+    float angularVelocity() const;
+    void SetAngularVelocity(float degPerSecond);
+    float mass() const { return mass_; }
+    void SetMass(float m);
+    float gravityScale() const { return gravityScale_; }
+    void SetGravityScale(float g);
+    bool freezeRotation() const { return freezeRotation_; }
+    void SetFreezeRotation(bool f);
+    void AddForce(Vec2 f, ForceMode mode = ForceMode::Force);
+    void MovePosition(Vec2 p);  // kinematic move through the next step
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    b2Body* body() const { return body_; }
+
+private:
+    friend class PhysicsWorld;
+    friend class Collider2D;
+    void ensureBody();
+    void applyMass();
+    b2Body* body_ = nullptr;
+    BodyType type_ = BodyType::Dynamic;
+    float mass_ = 1;
+    float gravityScale_ = 1;
+    bool freezeRotation_ = false;
+    Vec2 velocity_{};          // kept while there is no body yet
+    float angularVelocity_ = 0;
+    Vec2 syncedPos_{};
+    float syncedRot_ = 0;
+};
+
+// Box2D moves a body at most 2 units per step, so speeds above 100 units/s are capped.
+// The scene's physics world (Box2D): behaviours' physics steps run, then the world advances one
+// fixed step, then contact and trigger entries are told to both sides.
+class PhysicsWorld : public SceneSystem {
+public:
+    static PhysicsWorld* Install(Scene& scene);
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    void PhysicsStep() override;
+    void AfterPhysicsStep() override;
+    b2World& world() { return *world_; }
+    static PhysicsWorld* Of(const GameObject& o);
+    // The collider under a world point (nearest the camera first: lowest z, then newest).
+    Collider2D* OverlapPoint(Vec2 p) const;
+    std::vector<Collider2D*> OverlapAll(Vec2 p) const;
+
+    // Used by the bodies and colliders.
+    void noteBody(Rigidbody2D* rb);
+    void forgetBody(Rigidbody2D* rb);
+    void noteStatic(Collider2D* c) { statics_.push_back(c); }
+    void forgetStatic(Collider2D* c) { std::erase(statics_, c); }
+    void queueContact(Collider2D* a, Collider2D* b, bool trigger);
+
+private:
+    class Listener;
+    Scene& scene_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> statics_;  // colliders on a static body of their own
+    struct Pending { HandlePtr a, b; bool trigger; };
+    std::vector<Pending> pending_;
+};
+
+}  // namespace gg

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gg {
+
+// Straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom.
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba> pixels;  // width * height
+
+    Image() = default;
+    Image(int w, int h, Rgba fill = {0, 0, 0, 0}) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), fill) {}
+    Rgba& at(int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    const Rgba& at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// A picture as the game uses it: an image plus how big it is in world units and where its pivot lies.
+struct SpriteAsset {
+    std::string name;
+    std::shared_ptr<const Image> image;
+    float pixelsPerUnit = 100.0f;   // image pixels per world unit
+    float pivotX = 0.5f, pivotY = 0.5f;  // 0..1 from the left / bottom
+    // Nine-slice borders in image pixels (0 = plain stretch), for panels and buttons.
+    int sliceLeft = 0, sliceRight = 0, sliceTop = 0, sliceBottom = 0;
+    float worldWidth() const { return image ? float(image->width) / pixelsPerUnit : 0.0f; }
+    float worldHeight() const { return image ? float(image->height) / pixelsPerUnit : 0.0f; }
+};
+
+// Records and behaviours hold pictures by shared reference; an absent picture is a null pointer.
+using Sprite = std::shared_ptr<const SpriteAsset>;
+
+}  // namespace gg

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/core/Camera.h"
+#include "platform/physics/Physics.h"
+
+using namespace gg;
+
+namespace {
+
+std::map<std::string, int> g_entries;
+
+class TriggerCounter : public BehaviourOf<TriggerCounter> {
+public:
+    void OnTriggerEnter2D(Collider2D& other) override { ++g_entries[gameObject().name + "<" + other.gameObject().tag]; }
+    void OnCollisionEnter2D(Collider2D& other) override { ++g_entries[gameObject().name + "|" + other.gameObject().tag]; }
+};
+
+struct PhysicsFixture : ::testing::Test {
+    Scene scene;
+    PhysicsWorld* world = PhysicsWorld::Install(scene);
+    void SetUp() override { g_entries.clear(); }
+
+    GameObject* body(const char* name, const char* tag, Vec2 at, BodyType type, bool trigger, float gravity = 0) {
+        auto* o = scene.CreateObject(name);
+        o->tag = tag;
+        o->localPosition = Vec3{at};
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        rb->SetBodyType(type);
+        rb->SetGravityScale(gravity);
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->isTrigger = trigger;
+        o->AddComponent<TriggerCounter>();
+        return o;
+    }
+    void run(int frames) { for (int i = 0; i < frames; ++i) scene.Frame(0.02f); }
+};
+
+TEST_F(PhysicsFixture, TriggerEntryReachesBothSidesOnce) {
+    auto* shot = body("shot", "ThrowingObject", {-3, 0}, BodyType::Dynamic, true);
+    body("enemy", "Enemy", {0, 0}, BodyType::Kinematic, true);
+    scene.Finish();
+    shot->GetComponent<Rigidbody2D>()->SetVelocity({10, 0});
+    run(60);  // passes through and out again
+    EXPECT_EQ(g_entries["shot<Enemy"], 1);
+    EXPECT_EQ(g_entries["enemy<ThrowingObject"], 1);
+    EXPECT_EQ(g_entries.size(), 2u);
+}
+
+TEST_F(PhysicsFixture, DisabledColliderAndMaskedLayersDoNotTouch) {
+    auto* a = body("a", "A", {0, 0}, BodyType::Dynamic, true);
+    auto* b = body("b", "B", {0, 0}, BodyType::Dynamic, true);
+    auto* c = body("c", "C", {0, 0}, BodyType::Dynamic, true);
+    a->layer = 1;
+    c->layer = 2;
+    Physics2D::SetLayerCollision(1, 2, false);
+    b->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    scene.Finish();
+    run(3);
+    Physics2D::ResetLayers();
+    EXPECT_TRUE(g_entries.empty());
+}
+
+TEST_F(PhysicsFixture, SolidContactsAreCollisions) {
+    auto* falling = body("box", "Box", {0, 2}, BodyType::Dynamic, false, 1);
+    body("ground", "Ground", {0, 0}, BodyType::Static, false);
+    scene.Finish();
+    run(60);
+    EXPECT_EQ(g_entries["box|Ground"], 1);
+    EXPECT_EQ(g_entries["ground|Box"], 1);
+    EXPECT_NEAR(falling->position().y, 1.0f, 0.05f) << "rests on the ground";
+}
+
+TEST_F(PhysicsFixture, ForceActsOverOneStepImpulseAtOnce) {
+    struct Case { ForceMode mode; float mass; float push; float expectAfterStep; float expectAtOnce; };
+    const Case cases[] = {
+        {ForceMode::Force, 2, 100, 100.0f / 2 * 0.02f, 0},
+        {ForceMode::Impulse, 2, 100, 50, 50},
+        {ForceMode::Impulse, 0.5f, 30, 60, 60},
+    };
+    for (const auto& c : cases) {
+        Scene s;
+        PhysicsWorld::Install(s);
+        auto* o = s.CreateObject("o");
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        o->AddComponent<BoxCollider2D>();
+        rb->SetGravityScale(0);
+        rb->SetMass(c.mass);
+        s.Finish();
+        rb->AddForce({c.push, 0}, c.mode);
+        EXPECT_NEAR(rb->velocity().x, c.expectAtOnce, 1e-3);
+        s.Frame(0.02f);
+        EXPECT_NEAR(rb->velocity().x, c.expectAfterStep, 1e-2);
+    }
+}
+
+TEST_F(PhysicsFixture, GravityScaleAndMovedObjectsCarryTheirBodies) {
+    auto* o = body("o", "O", {0, 0}, BodyType::Dynamic, true, 1);
+    scene.Finish();
+    run(50);  // one second of free fall
+    EXPECT_NEAR(o->GetComponent<Rigidbody2D>()->velocity().y, -9.81f, 0.05f);
+    o->GetComponent<Rigidbody2D>()->SetVelocity({});
+    o->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    o->SetPosition(Vec2{5, 5});
+    run(1);
+    EXPECT_NEAR(o->position().x, 5, 1e-4);
+    EXPECT_NEAR(o->position().y, 5, 1e-4);
+}
+
+TEST_F(PhysicsFixture, TapOnAColliderFindsItThroughTheCamera) {
+    auto* cam = scene.CreateObject("Camera1");
+    cam->AddComponent<Camera>();
+    auto* t = body("target", "T", {2, 0}, BodyType::Static, false);
+    scene.Finish();
+    Vec2 screen = Camera::main->WorldToScreen({2, 0});
+    EXPECT_EQ(scene.RaycastScreen(screen).object, t);
+    EXPECT_EQ(scene.RaycastScreen(Camera::main->WorldToScreen({-2, 0})).object, nullptr);
+    t->SetActive(false);
+    EXPECT_EQ(scene.RaycastScreen(screen).object, nullptr);
+}
+
+}  // namespace
