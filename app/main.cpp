@@ -27,6 +27,22 @@ fs::path defaultDataDir() {
     return fs::current_path() / "goo-garrison-data";
 }
 
+// A whole number of at least zero, with a message a person can read.
+const CLI::Validator kCount(
+    [](std::string& s) -> std::string {
+        std::size_t used = 0;
+        long long v = 0;
+        try {
+            v = std::stoll(s, &used);
+        } catch (...) {
+            return "expected a whole number, got '" + s + "'";
+        }
+        if (used != s.size()) return "expected a whole number, got '" + s + "'";
+        if (v < 0) return "must be 0 or more, got " + s;
+        return {};
+    },
+    "N");
+
 fs::path findAssets(const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
@@ -46,7 +62,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string sceneName = "title";
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
-    app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
     app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
     app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
     app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));

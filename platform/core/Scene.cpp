@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/Events.h"
-// RANDOM_INCLUDE #include "platform/util/Random.h"
+#include "platform/util/Random.h"
 
 namespace gg {
 
@@ -33,7 +33,7 @@ void SetLogSink(std::function<void(std::string_view)> sink) { logSink() = std::m
 void StaticReset::Register(std::function<void()> fn) { resets().push_back(std::move(fn)); }
 void StaticReset::ResetAll() {
     for (auto& fn : resets()) fn();
-    // RANDOM_RESET Random::ResetSequence();
+    Random::ResetSequence();
 }
 
 namespace detail {
@@ -616,11 +616,26 @@ void Scene::runPhysicsStep() {
     Time::inPhysicsStep = false;
 }
 
+void Scene::runStarts() {
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* b = static_cast<Behaviour*>(registry_[i]->ptr);
+        if (b && !b->started_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
 int Scene::Frame(float frameTime) {
     if (!finished_) Finish();
     float dt = std::clamp(frameTime, 0.0f, Time::maximumDeltaTime);
     ++Time::frameCount;
     Time::time += dt;
+
+    // Start comes before a behaviour's first physics step as well as its first frame update.
+    Time::deltaTime = dt;
+    runStarts();
 
     int steps = 0;
     accumulator_ += dt;
@@ -634,14 +649,8 @@ int Scene::Frame(float frameTime) {
 
     events_->Dispatch();
 
+    runStarts();
     const size_t n = registry_.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto* b = static_cast<Behaviour*>(registry_[i]->ptr);
-        if (b && !b->started_ && b->isActiveAndEnabled()) {
-            b->started_ = true;
-            b->Start();
-        }
-    }
     for (size_t i = 0; i < n; ++i) {
         auto* b = static_cast<Behaviour*>(registry_[i]->ptr);
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();

@@ -247,6 +247,7 @@ public:
 private:
     friend class GameObject;
     void runPhysicsStep();
+    void runStarts();
     void resumeSequences(Sequence::Wait which);
     void runDueInvokes();
     void flushDestroys();

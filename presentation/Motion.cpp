@@ -1,0 +1,13 @@
+#include "presentation/Motion.h"
+
+#include "platform/util/Smooth.h"
+
+gg::Vec2 SmoothStepTowards(gg::Vec2 current, gg::Vec2 goal, float smoothTime) {
+    return {gg::SmoothStep1(current.x, goal.x, smoothTime, gg::Time::deltaTime), gg::SmoothStep1(current.y, goal.y, smoothTime, gg::Time::deltaTime)};
+}
+
+void SmoothMove(gg::GameObject& o, gg::Vec2 goal, float smoothTime, bool dropZ) {
+    gg::Vec3 p = o.position();
+    gg::Vec2 next = SmoothStepTowards(p.xy(), goal, smoothTime);
+    o.SetPosition(gg::Vec3{next.x, next.y, dropZ ? 0.0f : p.z});
+}

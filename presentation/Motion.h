@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+
+// One frame's critically damped move of x and y towards a goal, from zero velocity.
+gg::Vec2 SmoothStepTowards(gg::Vec2 current, gg::Vec2 goal, float smoothTime = 0.05f);
+// The same applied to an object's world position; z is kept unless `dropZ`, which sets it to 0.
+void SmoothMove(gg::GameObject& o, gg::Vec2 goal, float smoothTime = 0.05f, bool dropZ = false);

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Graphics.h"
+
+// A short message to the player: each call makes its own copy of this (inactive) template,
+// which slides to the show marker, stays 1.5 s, slides to the leave marker and disappears.
+class SendingMessage : public gg::BehaviourOf<SendingMessage> {
+public:
+    gg::Ref<gg::GameObject> OriginalDummy;
+    gg::Ref<gg::GameObject> TargetDummy1;
+    gg::Ref<gg::GameObject> TargetDummy2;
+    gg::Vec3 Original{}, Target{}, Target2{};
+    bool SwitchMessage = false;
+    gg::Ref<gg::GameObject> Instant;
+
+    void ActTheText(const std::string& text);
+    void SetFalseDF() { SwitchMessage = false; }
+    void Update() override;
+};
