@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "scenes/art/Sounds.h"
+
+namespace {
+
+struct Expected {
+    std::string_view name;
+    double minSeconds, maxSeconds;
+};
+
+// Interface and battle sounds are short; the banners get short tunes.
+constexpr Expected kExpected[] = {
+    {"confirm", 0.05, 0.6},     {"cancel", 0.05, 0.6},      {"success", 0.05, 0.6},
+    {"fail", 0.05, 0.6},        {"skill", 0.05, 0.6},       {"fix", 0.05, 0.6},
+    {"equip", 0.05, 0.6},       {"sell", 0.05, 0.6},        {"bow", 0.05, 0.6},
+    {"magic", 0.05, 0.6},       {"hit", 0.05, 0.6},         {"coin", 0.05, 0.6},
+    {"item", 0.05, 0.6},        {"enemy_pop", 0.05, 0.6},   {"castle_hit", 0.05, 0.6},
+    {"squish", 0.05, 0.6},      {"egg_crack", 0.05, 0.6},   {"lever", 0.05, 0.6},
+    {"title_tap", 0.05, 0.6},   {"battle_start", 0.7, 1.3}, {"victory", 1.2, 1.8},
+    {"defeat", 1.2, 1.8},
+};
+
+double Peak(const gg::AudioClip& c) {
+    double p = 0;
+    for (float s : c.samples) p = std::max(p, static_cast<double>(std::abs(s)));
+    return p;
+}
+
+double Rms(const gg::AudioClip& c) {
+    double sum = 0;
+    for (float s : c.samples) sum += s * s;
+    return c.samples.empty() ? 0.0 : std::sqrt(sum / c.samples.size());
+}
+
+TEST(Sounds, EveryNamedSoundIsAUsableClip) {
+    const auto names = art::SoundNames();
+    ASSERT_EQ(names.size(), std::size(kExpected));
+    for (const Expected& e : kExpected) {
+        SCOPED_TRACE(std::string(e.name));
+        EXPECT_NE(std::find(names.begin(), names.end(), e.name), names.end()) << "missing from SoundNames()";
+        const gg::ClipPtr clip = art::GetSound(e.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, e.name);
+        EXPECT_EQ(clip->sampleRate, 44100);
+        EXPECT_GE(clip->length(), e.minSeconds);
+        EXPECT_LE(clip->length(), e.maxSeconds);
+        EXPECT_LE(Peak(*clip), 0.99);
+        EXPECT_GT(Rms(*clip), 0.03) << "too quiet to hear";
+        // Starting or stopping away from zero is an audible click.
+        EXPECT_LT(std::abs(clip->samples.front()), 1e-3);
+        EXPECT_LT(std::abs(clip->samples.back()), 1e-3);
+        EXPECT_EQ(art::GetSound(e.name), clip) << "made once, then cached";
+    }
+}
+
+TEST(Sounds, AreAllDifferent) {
+    std::vector<gg::ClipPtr> clips;
+    for (std::string_view name : art::SoundNames()) clips.push_back(art::GetSound(name));
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        for (std::size_t j = i + 1; j < clips.size(); ++j) {
+            EXPECT_NE(clips[i]->samples, clips[j]->samples) << clips[i]->name << " and " << clips[j]->name;
+        }
+    }
+}
+
+TEST(Sounds, UnknownNamesGiveNothing) {
+    EXPECT_EQ(art::GetSound("no such sound"), nullptr);
+    EXPECT_EQ(art::GetSound(""), nullptr);
+    EXPECT_EQ(art::GetMusic("confirm"), nullptr) << "sounds and music are separate lists";
+}
+
+TEST(Music, LoopsAreCalmAndSeamless) {
+    for (std::string_view name : {"home", "battle"}) {
+        SCOPED_TRACE(std::string(name));
+        const gg::ClipPtr music = art::GetMusic(name);
+        ASSERT_NE(music, nullptr);
+        EXPECT_GE(music->length(), 8.0);
+        EXPECT_LE(music->length(), 16.0);
+        EXPECT_LE(Peak(*music), 0.99);
+        EXPECT_GT(Rms(*music), 0.03);
+        // Wrapping from the last sample to the first must not jump.
+        EXPECT_LT(std::abs(music->samples.back() - music->samples.front()), 0.05);
+    }
+}
+
+}  // namespace
