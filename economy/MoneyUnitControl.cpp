@@ -1,0 +1,22 @@
+#include "economy/MoneyUnitControl.h"
+
+#include "platform/util/Format.h"
+#include "records/Records.h"
+
+void maxValueController::ApplyLimits() {
+    if (PlayerInfor::Money > MaxMoney) PlayerInfor::Money = MaxMoney;
+    if (PlayerInfor::Diamond > MaxDia) PlayerInfor::Diamond = MaxDia;
+}
+
+std::string MoneyUnitControl::FormatNumber(std::int64_t num) {
+    // Below 10^11 every quotient has at most 11 significant digits, so the double division and
+    // the formatter's 15-digit reading give exactly the decimal quotient before it is rounded.
+    const double n = double(num);
+    if (num > 99999999999) return gg::FormatGrouped(num / 1000000000) + " B";
+    if (num >= 10000000000) return gg::FormatFixed(n / 1e9, 1) + " B";
+    if (num > 99999999) return gg::FormatFixed(n / 1e6, 2) + "M";
+    if (num > 999999) return gg::FormatFixed(n / 1e6, 3) + "M";
+    if (num > 99999) return gg::FormatFixed(n / 1e3, 2) + "k";
+    if (num >= 10000) return gg::FormatFixed(n / 1e3, 3) + "k";
+    return gg::FormatGrouped(num);
+}
