@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Camera.h"
-#include "platform/core/Math.h"
+#include "platform/util/Math.h"
 
 // The world is five views side by side; the camera glides between them, and jumps onto a
 // selected slime, zoomed in.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Math.h"
+#include "platform/util/Math.h"
 #include "platform/core/Scene.h"
 
 // One frame's critically damped move of x and y towards a goal, from zero velocity.

@@ -1,23 +1,26 @@
 #include "scenes/Scenes.h"
 
-#include "platform/core/Camera.h"
+#include "platform/core/Graphics.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/Physics.h"
-
-void BuildTitleScene(gg::Scene& scene) {
-    auto* cam = scene.CreateObject("Camera1");
-    cam->localPosition = {0, 0, -10};
-    cam->AddComponent<gg::Camera>();
-}
+#include "scenes/PresentationBuilder.h"
+#include "scenes/Statics.h"
 
 void BuildGameScene(gg::Scene& scene) {
     gg::PhysicsWorld::Install(scene);
-    auto* cam = scene.CreateObject("Camera1");
-    cam->localPosition = {0, 0, -10};
-    cam->AddComponent<gg::Camera>();
+    gg::InstallInterfaceRaycaster(scene);
+    BuildPresentation(scene);
 }
 
 void RegisterScenes() {
-    gg::SceneManager::Register(kTitleScene, BuildTitleScene);
+    static bool once = [] {
+        gg::StaticReset::Register(ResetGameStatics);
+        return true;
+    }();
+    (void)once;
+    gg::SceneManager::Register(kTitleScene, [](gg::Scene& s) {
+        gg::InstallInterfaceRaycaster(s);
+        BuildTitleScene(s);
+    });
     gg::SceneManager::Register(kGameScene, BuildGameScene);
 }

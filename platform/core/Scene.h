@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/util/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 

@@ -1,0 +1,148 @@
+#include "scenes/PresentationBuilder.h"
+
+#include "platform/core/Application.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/physics/Physics.h"
+#include "presentation/CameraControl.h"
+#include "presentation/SendingMessage.h"
+#include "presentation/SmallBehaviours.h"
+#include "presentation/SoundController.h"
+#include "presentation/Title.h"
+#include "scenes/SceneKit.h"
+#include "scenes/art/Sounds.h"
+#include "scenes/art/Sprites.h"
+#include "slimes/SlimeSelection.h"
+
+using namespace gg;
+
+float ViewCentreX(int view) {
+    float x = 0;
+    CameraController::ViewX(view, x);
+    return x;
+}
+
+namespace {
+
+const char* kViewNames[] = {"Home Field", "Mine", "Battle Field", "Slime Creator", "Workshop"};
+
+void addPool(Scene& s, GameObject* parent, const char* name, std::string_view sound, int voices, float volume) {
+    GameObject* pool = s.CreateObject(name, parent);
+    for (int i = 0; i < voices; ++i) {
+        auto* src = s.CreateObject("Voice", pool)->AddComponent<AudioSource>();
+        src->SetClip(art::GetSound(sound));
+        src->SetVolume(volume);
+    }
+}
+
+void buildSounds(Scene& s) {
+    GameObject* root = s.CreateObject("SoundSources");
+    root->AddComponent<SoundController>();
+    GameObject* ui = s.CreateObject("Interface", root);
+    addPool(s, ui, "Confirm", art::sound::Confirm, 3, 0.7f);
+    addPool(s, ui, "Cancel", art::sound::Cancel, 3, 0.6f);
+    addPool(s, ui, "Success", art::sound::Success, 2, 0.8f);
+    addPool(s, ui, "Fail", art::sound::Fail, 2, 0.8f);
+    addPool(s, ui, "SkillUse", art::sound::SkillUse, 3, 0.8f);
+    addPool(s, ui, "Fix", art::sound::Fix, 2, 0.8f);
+    addPool(s, ui, "Equip", art::sound::Equip, 2, 0.7f);
+    addPool(s, ui, "Sell", art::sound::Sell, 2, 0.7f);
+    // Pool 1 holds the music; no sound call plays it.
+    GameObject* music = s.CreateObject("Music", root);
+    auto* m = s.CreateObject("Home", music)->AddComponent<AudioSource>();
+    m->SetClip(art::GetMusic("home"));
+    m->SetLoop(true);
+    m->SetVolume(0.35f);
+    m->playOnAwake = true;
+    addPool(s, root, "Bow", art::sound::Bow, 8, 0.45f);
+    addPool(s, root, "Magic", art::sound::Magic, 8, 0.45f);
+    addPool(s, root, "Hit", art::sound::Hit, 8, 0.5f);
+}
+
+// A world arrow at the edge of a view: tapping it picks the neighbouring view.
+void navMarker(Scene& s, GameObject* parent, int fromView, int toView, bool right) {
+    float x = ViewCentreX(fromView) + (right ? 8.1f : -8.1f);
+    auto* r = kit::WorldSprite(s, parent, right ? "MarkerRight" : "MarkerLeft", art::GetSprite(right ? art::sprite::ArrowRight : art::sprite::ArrowLeft),
+                               Vec3{x, 0.6f, 0}, 50);
+    r->gameObject().localScale = {0.8f, 0.8f, 1};
+    auto* box = r->gameObject().AddComponent<BoxCollider2D>();
+    box->size = {1.2f, 1.2f};
+    box->isTrigger = true;
+    r->gameObject().AddComponent<CameraMove01>()->Position = toView;
+}
+
+}  // namespace
+
+void BuildPresentation(Scene& s) {
+    GameObject* camObj = s.CreateObject("Camera1");
+    camObj->localPosition = {0, 0, -10};
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    camObj->AddComponent<Resolution>();
+    camObj->AddComponent<FrameSet>();
+    s.CreateObject("SC")->AddComponent<SlimeSelection>();
+
+    buildSounds(s);
+
+    // The five views, side by side.
+    GameObject* world = s.CreateObject("World");
+    for (int v = 0; v < art::kViews; ++v) {
+        auto* bg = kit::WorldSprite(s, world, std::string("View") + std::to_string(v), art::GetViewBackground(v), Vec3{ViewCentreX(v), 0, 20}, -100);
+        (void)bg;
+    }
+    GameObject* markers = s.CreateObject("NavigationMarkers", world);
+    navMarker(s, markers, 0, 2, true);
+    navMarker(s, markers, 0, 1, false);
+    navMarker(s, markers, 1, 0, true);
+    navMarker(s, markers, 1, 3, false);
+    navMarker(s, markers, 3, 1, true);
+    navMarker(s, markers, 3, 4, false);
+    navMarker(s, markers, 4, 3, true);
+    navMarker(s, markers, 2, 0, false);
+
+    // The interface.
+    GameObject* canvas = kit::MakeCanvas(s, "Canvas", 10);
+    GameObject* uis = kit::Node(s, canvas, "UIS");
+    GameObject* viewTitle = kit::Image(s, uis, "ViewTitle", art::GetSprite(art::sprite::Tab), {0, 322}, {300, 56}, Color::White(), false)->object();
+    auto* title = kit::Label(s, viewTitle, "Text", kViewNames[0], {0, 2}, {280, 48}, 28, kit::kLight, Text::Align::MiddleCenter, true);
+    title->outlineColor = kit::kOutline;
+
+    auto* cancel = kit::MakeButton(s, canvas, "ButtonCancel", "Back", {-560, 300}, {150, 64}, nullptr);
+    auto* back = cancel->gameObject().AddComponent<BackToCamera>();
+    back->ForComponentSlimeSelection = s.Find("SC");
+    back->Camera = camObj;
+    cancel->AddListener([back] { back->ClickCancel(); });
+    cancel->gameObject().SetActive(false);
+
+    auto* ctl = camObj->AddComponent<CameraController>();
+    ctl->SelectedS = s.Find("SC");
+    ctl->Cam = camObj;
+    ctl->CancelButton = &cancel->gameObject();
+    ctl->UIS = uis;
+
+    // Messages slide down from above the view, rest, and slide back up.
+    GameObject* msgRest = kit::Marker(s, canvas, "MessageRest", {0, 430});
+    GameObject* msgShow = kit::Marker(s, canvas, "MessageShow", {0, 230});
+    GameObject* msgLeave = kit::Marker(s, canvas, "MessageLeave", {0, 440});
+    auto* bubble = kit::Image(s, canvas, "Message", art::GetSprite(art::sprite::Bubble), {0, 430}, {640, 84}, Color::White(), false);
+    kit::Label(s, &bubble->gameObject(), "Text", "", {0, 4}, {600, 70}, 26, kit::kInk, Text::Align::MiddleCenter, true);
+    auto* msg = bubble->gameObject().AddComponent<SendingMessage>();
+    msg->OriginalDummy = msgRest;
+    msg->TargetDummy1 = msgShow;
+    msg->TargetDummy2 = msgLeave;
+    bubble->gameObject().SetActive(false);
+
+    // The fade-in covers everything, and never catches a tap.
+    GameObject* top = kit::MakeCanvas(s, "FadeCanvas", 100);
+    auto* panel = kit::Image(s, top, "FadePanel", nullptr, {0, 0}, {1280, 720}, Color::Black(), false);
+    top->AddComponent<FadOut>()->Panel = &panel->gameObject();
+
+    // The view title follows the camera's view.
+    struct ViewTitle : BehaviourOf<ViewTitle> {
+        Text* label = nullptr;
+        void Update() override {
+            int v = CameraController::CameraPosition;
+            if (label && v >= 0 && v < 5) label->text = kViewNames[v];
+        }
+    };
+    viewTitle->AddComponent<ViewTitle>()->label = title;
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/core/Scene.h"
+
+// The camera with its controller, the five views with their backgrounds and navigation markers,
+// "SoundSources" with its pools, the interface canvas "Canvas" with the message template, the
+// view group shown at rest, the cancel button and the inventory panel, and the fade-in.
+void BuildPresentation(gg::Scene& scene);
+
+// World x of each view, by view number.
+float ViewCentreX(int view);

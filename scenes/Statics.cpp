@@ -1,0 +1,35 @@
+#include "scenes/Statics.h"
+
+#include "battle/ButtonStartBattle.h"
+#include "creation/ButtonSwitSC.h"
+#include "items/DetailSwitches.h"
+#include "platform/core/Application.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Graphics.h"
+#include "platform/physics/Physics.h"
+#include "presentation/CameraControl.h"
+#include "presentation/SmallBehaviours.h"
+#include "records/Holders.h"
+#include "records/Records.h"
+#include "slimes/PanelSwitches.h"
+#include "slimes/SlimeSelection.h"
+
+void ResetGameStatics() {
+    PlayerInfor::Reset();
+    ButtonStartBattle::ResetStatics();
+    ButtonSwitSC::ResetStatics();
+    CoreUI::ResetStatics();
+    MaterialUI::ResetStatics();
+    EquipmentUI::ResetStatics();
+    CameraController::ResetStatics();
+    ButtonSwitch::ResetStatics();
+    UIController::ResetStatics();
+    SlimeDatabase::ResetStatics();
+    SlimeDB::ResetStatics();
+    CoreDatabase::ResetStatics();
+    MoveStatusUI::ResetStatics();
+    MoveWorkUI::ResetStatics();
+    SlimeCasUITrans::ResetStatics();
+    SlimeSelection::ResetStatics();
+    gg::Physics2D::ResetLayers();
+}

@@ -1,0 +1,57 @@
+#include "platform/core/Application.h"
+#include "platform/engine/AudioSource.h"
+#include "presentation/CameraControl.h"
+#include "presentation/SmallBehaviours.h"
+#include "presentation/Title.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+#include "scenes/art/Sounds.h"
+#include "scenes/art/Sprites.h"
+
+using namespace gg;
+
+void BuildTitleScene(Scene& s) {
+    GameObject* camObj = s.CreateObject("Camera1");
+    camObj->localPosition = {0, 0, -10};
+    camObj->AddComponent<Camera>();
+    camObj->AddComponent<Resolution>();
+    camObj->AddComponent<FrameSet>();
+
+    kit::WorldSprite(s, nullptr, "Background", art::GetSprite(art::sprite::TitleBackground), {0, 0, 20}, -100);
+
+    GameObject* canvas = kit::MakeCanvas(s, "Canvas", 10);
+    kit::Image(s, canvas, "TitlePlate", art::GetSprite(art::sprite::TitlePlate), {0, 170}, {760, 190}, Color::White(), false);
+    auto* name = kit::Label(s, canvas, "TitleText", "Goo Garrison", {0, 178}, {720, 130}, 92, kit::kLight, Text::Align::MiddleCenter, true);
+    name->outlineColor = kit::kOutline;
+    auto* tagline = kit::Label(s, canvas, "Tagline", "Raise slimes. Hold the castle.", {0, 88}, {700, 40}, 28, kit::kInk, Text::Align::MiddleCenter, true);
+    (void)tagline;
+
+    auto* prompt = kit::Label(s, canvas, "TextBlink", "", {0, -250}, {700, 60}, 40, kit::kLight, Text::Align::MiddleCenter, true);
+    prompt->outlineColor = kit::kOutline;
+    prompt->gameObject().AddComponent<StartGameBip>();
+
+    // The fade panel, above everything; it never takes a tap.
+    GameObject* top = kit::MakeCanvas(s, "FadeCanvas", 100);
+    auto* panel = kit::Image(s, top, "FadePanel", nullptr, {0, 0}, {1280, 720}, Color{0, 0, 0, 0}, false);
+    panel->gameObject().SetActive(false);
+
+    GameObject* fader = s.CreateObject("Fader");
+    auto* fade = fader->AddComponent<FadeScript>();
+    fade->Panel = &panel->gameObject();
+    auto* music = fader->AddComponent<AudioSource>();
+    music->SetClip(art::GetMusic("home"));
+    music->SetLoop(true);
+    music->SetVolume(0.4f);
+    music->playOnAwake = true;
+    auto* tapSound = fader->AddComponent<AudioSource>();
+    tapSound->SetClip(art::GetSound(art::sound::TitleTap));
+
+    // A tap anywhere starts the game, once.
+    auto* tapArea = kit::Image(s, canvas, "TapToStart", nullptr, {0, 0}, {1280, 720}, Color::Clear(), true);
+    auto* tap = tapArea->gameObject().AddComponent<Button>();
+    tap->AddListener([fade, tap, tapSound] {
+        tap->interactable = false;
+        tapSound->Play();
+        fade->Fade();
+    });
+}
