@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/HeadlessHost.h"
+#include "platform/engine/WindowHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "scenes/Scenes.h"
@@ -61,11 +62,13 @@ int main(int argc, char** argv) {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string sceneName = "title";
+    std::string screenshot;
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
     app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
     app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
     app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
     app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
+    app.add_option("--screenshot", screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
 
     try {
         app.parse(argc, argv);
@@ -92,8 +95,17 @@ int main(int argc, char** argv) {
     }
 
     if (!headless) {
-        std::cerr << "goo-garrison: the window is not built yet; run with --headless\n";
-        return 1;
+        gg::WindowHost window;
+        window.stop = [](gg::Scene&, long) { return g_stop != 0; };
+        gg::WindowHost::Options opt;
+        opt.frames = frames ? *frames : -1;
+        opt.screenshot = screenshot;
+        opt.fixedFrameTime = frames.has_value() && !screenshot.empty();
+        return window.Run(opt);
+    }
+    if (!screenshot.empty()) {
+        std::cerr << "goo-garrison: --screenshot needs the window (leave out --headless; without a display it draws offscreen)\n";
+        return 2;
     }
     gg::HeadlessHost host;
     host.afterFrame = [](gg::Scene&, long) { return g_stop != 0; };

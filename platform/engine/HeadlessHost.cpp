@@ -1,14 +1,19 @@
 #include "platform/engine/HeadlessHost.h"
 
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/SceneRenderer.h"
+
 namespace gg {
 
 long HeadlessHost::Run(long frames) {
+    InstallGameAudioClock();
     long n = 0;
     while (frames < 0 || n < frames) {
         Scene* s = SceneManager::current();
         if (!s) break;
         if (beforeFrame) beforeFrame(*s, n);
         s->Frame(frameTime);
+        LateFrame(*s);
         ++n;
         bool stop = afterFrame && afterFrame(*s, n);
         SceneManager::ApplyPendingLoad();

@@ -38,6 +38,7 @@ void SceneManager::LoadNow(int number) {
     scene_ = std::make_unique<Scene>();
     active_ = number;
     (*build)(*scene_);
+    if (onBuilt) onBuilt(*scene_, number);
     scene_->Finish();
 }
 

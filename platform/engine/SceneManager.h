@@ -25,6 +25,8 @@ public:
     static void ApplyPendingLoad();
     static void LoadNow(int number);
     static void Unload();
+    // Called after every scene is built, before it is finished (tools add their own objects).
+    static inline std::function<void(Scene&, int)> onBuilt;
 
 private:
     static inline std::vector<std::pair<int, Builder>> builders_;

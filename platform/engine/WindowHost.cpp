@@ -1,0 +1,113 @@
+#include "platform/engine/WindowHost.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Application.h"
+#include "platform/core/Events.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace gg {
+
+int WindowHost::Run(const Options& opt) {
+    std::string error;
+    auto window = Window::Create({}, &error);
+    if (!window) {
+        std::cerr << "goo-garrison: cannot open a window: " << error << "\n";
+        return 1;
+    }
+    auto renderer = Renderer::Create(*window, &error);
+    if (!renderer) {
+        std::cerr << "goo-garrison: cannot draw: " << error << "\n";
+        return 1;
+    }
+    AudioMixer mixer;
+    mixer.Open(!window->Offscreen());
+    AudioMixer::SetCurrent(&mixer);
+    InstallGameAudioClock();
+    // The area the game draws in is always the letterboxed 16:9 view.
+    Screen::width = int(kViewWidth);
+    Screen::height = int(kViewHeight);
+
+    long n = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    bool paused = false;
+    while (opt.frames < 0 || n < opt.frames) {
+        Scene* scene = SceneManager::current();
+        if (!scene) break;
+        bool quit = false;
+        for (const InputEvent& e : window->PollEvents()) {
+            switch (e.kind) {
+                case InputKind::Quit: quit = true; break;
+                case InputKind::FocusLost:
+                    if (!paused) {
+                        paused = true;
+                        scene->ApplicationPause(true);
+                        mixer.SetPaused(true);
+                    }
+                    break;
+                case InputKind::FocusGained:
+                    if (paused) {
+                        paused = false;
+                        scene->ApplicationPause(false);
+                        mixer.SetPaused(false);
+                    }
+                    break;
+                case InputKind::PointerDown:
+                case InputKind::PointerUp:
+                case InputKind::PointerMove: {
+                    if (e.kind == InputKind::PointerDown && !e.inView) break;
+                    if (e.kind == InputKind::PointerMove && !e.down) break;
+                    PointerInput::Kind k = e.kind == InputKind::PointerDown ? PointerInput::Kind::Down
+                                           : e.kind == InputKind::PointerUp ? PointerInput::Kind::Up
+                                                                            : PointerInput::Kind::Move;
+                    scene->QueuePointerEvent({k, e.pointer, {e.x, kViewHeight - e.y}});
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (quit || Application::quitRequested) break;
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = opt.fixedFrameTime ? 1.0f / 60.0f : float(double(now - last) / freq);
+        last = now;
+        if (beforeFrame) beforeFrame(*scene, n);
+        scene->Frame(dt);
+        LateFrame(*scene);
+        if (renderer->BeginFrame()) {
+            DrawScene(*scene, *renderer);
+            renderer->EndFrame();
+        }
+        ++n;
+        bool stopNow = stop && stop(*scene, n);
+        SceneManager::ApplyPendingLoad();
+        if (stopNow) break;
+
+        // Pace to the target frame rate when vertical sync is off.
+        if (Application::targetFrameRate > 0 && !opt.fixedFrameTime) {
+            double budget = 1.0 / Application::targetFrameRate;
+            double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+        }
+    }
+    int rc = 0;
+    if (!opt.screenshot.empty() && !renderer->SavePng(opt.screenshot, &error)) {
+        std::cerr << "goo-garrison: cannot write the screenshot " << opt.screenshot << ": " << error << "\n";
+        rc = 1;
+    }
+    if (Scene* scene = SceneManager::current()) scene->ApplicationQuit();
+    SceneManager::Unload();
+    AudioMixer::SetCurrent(nullptr);
+    renderer.reset();
+    window.reset();
+    return rc;
+}
+
+}  // namespace gg

@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/SceneManager.h"
+
+namespace gg {
+
+// Runs the current scene in a real window (or SDL's offscreen driver when there is no display):
+// real frame times, mouse and touch as pointers, F11 for fullscreen, pause on focus loss, and
+// the application-quit notification when the window closes.
+class WindowHost {
+public:
+    struct Options {
+        long frames = -1;            // stop after this many frames; -1 runs until the window closes
+        std::string screenshot;      // write the last frame here as PNG
+        bool fixedFrameTime = false; // step 1/60 s a frame (repeatable pictures)
+    };
+    // Before each frame, with its number (input injection); return true from `stop` to end.
+    std::function<void(Scene&, long)> beforeFrame;
+    std::function<bool(Scene&, long)> stop;
+
+    // Returns the process exit code: 0, or 1 when the window could not be made.
+    int Run(const Options& options);
+};
+
+}  // namespace gg
