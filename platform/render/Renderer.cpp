@@ -1,0 +1,705 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/render/Window.h"
+
+namespace gg {
+
+static_assert(sizeof(Rgba) == 4, "Image pixels are uploaded as RGBA32 bytes");
+
+namespace {
+
+constexpr const char* kDefaultFonts[2] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+};
+constexpr int kGlowSize = 64;
+constexpr std::uint64_t kSweepEvery = 30;
+constexpr int kMaxRawTiles = 4096;  // a runaway uv window must not stall the frame
+
+void SetError(std::string* error, const std::string& message) {
+    if (error) *error = message;
+}
+
+SDL_Color ToSdl(Rgba c) { return {c.r, c.g, c.b, c.a}; }
+
+void Mod(SDL_Texture* t, Rgba c) {
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+}
+
+// Transparent pixels take the colour of their opaque neighbours, so linear filtering does not
+// pull a dark fringe into sprite edges.
+std::vector<Rgba> Bleed(const Image& img) {
+    std::vector<Rgba> out(img.pixels.begin(), img.pixels.begin() + std::ptrdiff_t(img.width) * img.height);
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            if (img.at(x, y).a != 0) continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
+                    const Rgba& p = img.at(nx, ny);
+                    if (p.a == 0) continue;
+                    r += p.r, g += p.g, b += p.b, ++n;
+                }
+            }
+            if (n) out[std::size_t(y) * std::size_t(img.width) + std::size_t(x)] =
+                       {std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n), 0};
+        }
+    }
+    return out;
+}
+
+SDL_Vertex Vert(Vec2 p, SDL_Color c, float u, float v) { return {{p.x, p.y}, c, {u, v}}; }
+
+int WrappedAlign(HAlign a) {
+    switch (a) {
+    case HAlign::Centre: return TTF_WRAPPED_ALIGN_CENTER;
+    case HAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    default: return TTF_WRAPPED_ALIGN_LEFT;
+    }
+}
+
+}  // namespace
+
+// ---- text cache keys ----
+
+std::size_t Renderer::TextHash::operator()(const TextKeyView& k) const {
+    auto pack = [](Rgba c) { return std::uint32_t(c.r) | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16 | std::uint32_t(c.a) << 24; };
+    std::size_t h = std::hash<std::string_view>{}(k.text);
+    const std::uint64_t parts[] = {std::uint64_t(k.face) << 32 | std::uint32_t(k.px),
+                                   std::uint64_t(std::uint32_t(k.wrap)) << 32 | std::uint32_t(k.outline),
+                                   std::uint64_t(pack(k.colour)) << 32 | pack(k.outlineColour),
+                                   std::uint64_t(k.align)};
+    for (std::uint64_t p : parts) h ^= std::hash<std::uint64_t>{}(p) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::size_t Renderer::TextHash::operator()(const TextKey& k) const {
+    return (*this)(TextKeyView{k.text, k.face, k.px, k.wrap, k.outline, k.align, k.colour, k.outlineColour});
+}
+
+bool Renderer::TextEq::operator()(const TextKeyView& a, const TextKeyView& b) const {
+    return a.text == b.text && a.face == b.face && a.px == b.px && a.wrap == b.wrap && a.outline == b.outline &&
+           a.align == b.align && a.colour == b.colour && a.outlineColour == b.outlineColour;
+}
+bool Renderer::TextEq::operator()(const TextKey& a, const TextKey& b) const {
+    return (*this)(TextKeyView{a.text, a.face, a.px, a.wrap, a.outline, a.align, a.colour, a.outlineColour}, b);
+}
+bool Renderer::TextEq::operator()(const TextKey& a, const TextKeyView& b) const {
+    return (*this)(TextKeyView{a.text, a.face, a.px, a.wrap, a.outline, a.align, a.colour, a.outlineColour}, b);
+}
+bool Renderer::TextEq::operator()(const TextKeyView& a, const TextKey& b) const {
+    return (*this)(a, TextKeyView{b.text, b.face, b.px, b.wrap, b.outline, b.align, b.colour, b.outlineColour});
+}
+
+// ---- lifetime ----
+
+std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->window_ = &window;
+    r->renderer_ = SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r->renderer_)
+        r->renderer_ = SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!r->renderer_) {
+        SetError(error, std::string("cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r->renderer_, &info);
+    r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+
+    r->ttfReady_ = TTF_Init() == 0;
+    if (!r->ttfReady_) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "text disabled: %s", TTF_GetError());
+    r->fontPath_[0] = kDefaultFonts[0];
+    r->fontPath_[1] = kDefaultFonts[1];
+
+    // Soft dot: white, alpha falling off smoothly to zero at the rim.
+    Image glow(kGlowSize, kGlowSize, {255, 255, 255, 0});
+    for (int y = 0; y < kGlowSize; ++y) {
+        for (int x = 0; x < kGlowSize; ++x) {
+            const float dx = (float(x) + 0.5f) / (0.5f * kGlowSize) - 1.0f;
+            const float dy = (float(y) + 0.5f) / (0.5f * kGlowSize) - 1.0f;
+            const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            glow.at(x, y).a = std::uint8_t(std::lround(255.0f * t * t));
+        }
+    }
+    r->glow_ = SDL_CreateTexture(r->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kGlowSize, kGlowSize);
+    if (r->glow_) {
+        SDL_UpdateTexture(r->glow_, nullptr, glow.pixels.data(), kGlowSize * 4);
+        SDL_SetTextureBlendMode(r->glow_, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(r->glow_, SDL_ScaleModeLinear);
+    }
+    r->verts_.reserve(256);
+    r->indices_.reserve(384);
+    return r;
+}
+
+Renderer::~Renderer() {
+    for (auto& [key, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : textures_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    if (glow_) SDL_DestroyTexture(glow_);
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (ttfReady_) TTF_Quit();
+}
+
+// ---- frames ----
+
+bool Renderer::EnsureTarget() {
+    if (target_ && targetW_ == box_.width && targetH_ == box_.height) return true;
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box_.width, box_.height);
+    targetW_ = target_ ? box_.width : 0;
+    targetH_ = target_ ? box_.height : 0;
+    drewFrame_ = false;
+    if (!target_) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot create the view texture: %s", SDL_GetError());
+    return target_ != nullptr;
+}
+
+bool Renderer::BeginFrame() {
+    drawing_ = false;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    box_ = (SDL_GetWindowFlags(window_->Native()) & SDL_WINDOW_MINIMIZED) ? Letterbox{} : ComputeLetterbox(ow, oh);
+    if (box_.Empty() || !EnsureTarget()) return false;
+    SDL_SetRenderTarget(renderer_, target_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawing_ = true;
+    SetCamera(RenderCamera{});
+    return true;
+}
+
+void Renderer::EndFrame() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (drawing_) {
+        const SDL_Rect dst{box_.x, box_.y, box_.width, box_.height};
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+        drewFrame_ = true;
+    }
+    SDL_RenderPresent(renderer_);
+    drawing_ = false;
+    if (++frame_ % kSweepEvery == 0) Sweep();
+}
+
+void Renderer::SetCamera(const RenderCamera& camera) {
+    camera_ = camera;
+    const float s = box_.scale;
+    const float ppu = CameraPixelsPerUnit(camera);
+    const RectF r = CameraScreenRect(camera);
+    a_ = ppu * s;
+    bx_ = (r.x + 0.5f * r.w - camera.x * ppu) * s;
+    by_ = (r.y + 0.5f * r.h + camera.y * ppu) * s;
+    if (!drawing_) return;
+    const bool full = r.x <= 0 && r.y <= 0 && r.x + r.w >= kViewWidth && r.y + r.h >= kViewHeight;
+    if (full) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        const int x0 = std::clamp(int(std::lround(r.x * s)), 0, targetW_);
+        const int y0 = std::clamp(int(std::lround(r.y * s)), 0, targetH_);
+        const int x1 = std::clamp(int(std::lround((r.x + r.w) * s)), 0, targetW_);
+        const int y1 = std::clamp(int(std::lround((r.y + r.h) * s)), 0, targetH_);
+        // SDL treats an empty clip rectangle as "no clipping", so an empty camera draws nothing.
+        const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        if (clip.w == 0 || clip.h == 0) a_ = 0;
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
+}
+
+void Renderer::Sweep() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const RenderStats& Renderer::Stats() {
+    stats_.cachedTexts = texts_.size();
+    stats_.cachedTextures = textures_.size();
+    return stats_;
+}
+
+// ---- textures ----
+
+SDL_Texture* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
+    if (!image || image->empty()) return nullptr;
+    auto it = textures_.find(image.get());
+    if (it != textures_.end()) {
+        const std::weak_ptr<const Image>& owner = it->second.owner;
+        if (!owner.owner_before(image) && !image.owner_before(owner)) return it->second.texture;
+        // The old image died and a new one took its address.
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+    }
+    SDL_Texture* tex = nullptr;
+    if (image->pixels.size() >= std::size_t(image->width) * std::size_t(image->height)) {
+        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+        if (tex) {
+            const std::vector<Rgba> pixels = Bleed(*image);
+            SDL_UpdateTexture(tex, nullptr, pixels.data(), image->width * 4);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            ++stats_.textureUploads;
+        } else {
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot upload a %dx%d image: %s", image->width, image->height,
+                        SDL_GetError());
+        }
+    } else {
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "image has fewer pixels than its size says; not drawn");
+    }
+    // A failure is remembered too, so a bad image costs one warning, not one per frame.
+    textures_.emplace(image.get(), TextureEntry{image, tex});
+    return tex;
+}
+
+// ---- sprites and images ----
+
+void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotationDeg, Vec2 scale, Rgba tint,
+                          bool flipX, bool flipY) {
+    if (!drawing_ || !(sprite.pixelsPerUnit > 0)) return;
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
+    const bool fx = flipX != (scale.x < 0), fy = flipY != (scale.y < 0);
+    const float w = sprite.worldWidth() * std::abs(scale.x) * a_;
+    const float h = sprite.worldHeight() * std::abs(scale.y) * a_;
+    if (!(w > 0 && h > 0)) return;
+    // Mirroring happens about the pivot, so the mirrored picture's pivot is the far side.
+    const float px = fx ? 1.0f - sprite.pivotX : sprite.pivotX;
+    const float py = fy ? 1.0f - sprite.pivotY : sprite.pivotY;
+    const Vec2 p = ToOutput(position);
+    const SDL_FRect dst{p.x - px * w, p.y - (1.0f - py) * h, w, h};
+    const SDL_FPoint centre{px * w, (1.0f - py) * h};
+    const int flags = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+    Mod(tex, tint);
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -rotationDeg, &centre, SDL_RendererFlip(flags));
+}
+
+void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSize, Rgba tint) {
+    if (!drawing_ || !(sprite.pixelsPerUnit > 0)) return;
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
+    const int W = sprite.image->width, H = sprite.image->height;
+    const float tw = std::abs(worldSize.x) * a_, th = std::abs(worldSize.y) * a_;
+    if (!(tw > 0 && th > 0)) return;
+    // Borders that overlap in the image itself are clamped to it.
+    const int L = std::clamp(sprite.sliceLeft, 0, W), R = std::clamp(sprite.sliceRight, 0, W - L);
+    const int T = std::clamp(sprite.sliceTop, 0, H), B = std::clamp(sprite.sliceBottom, 0, H - T);
+    const float k = a_ / sprite.pixelsPerUnit;
+    float l = float(L) * k, r = float(R) * k, t = float(T) * k, b = float(B) * k;
+    if (l + r > tw) {
+        const float f = tw / (l + r);
+        l *= f, r *= f;
+    }
+    if (t + b > th) {
+        const float f = th / (t + b);
+        t *= f, b *= f;
+    }
+    const Vec2 p = ToOutput(position);
+    const float left = p.x - sprite.pivotX * tw, top = p.y - (1.0f - sprite.pivotY) * th;
+    const float sx[4] = {0.0f, float(L), float(W - R), float(W)};
+    const float sy[4] = {0.0f, float(T), float(H - B), float(H)};
+    const float dx[4] = {left, left + l, left + tw - r, left + tw};
+    const float dy[4] = {top, top + t, top + th - b, top + th};
+    // Each piece samples half a texel inside its seams, so linear filtering does not bleed the
+    // border into the stretched middle (or the other way round).
+    auto inset = [](const float* s, int i, int n, float& a, float& b) {
+        a = s[i] + (i > 0 ? 0.5f : 0.0f);
+        b = s[i + 1] - (i + 1 < n ? 0.5f : 0.0f);
+        if (b < a) a = b = 0.5f * (s[i] + s[i + 1]);
+    };
+    const SDL_Color c = ToSdl(tint);
+    verts_.clear();
+    indices_.clear();
+    for (int row = 0; row < 3; ++row) {
+        if (sy[row + 1] <= sy[row] || dy[row + 1] <= dy[row]) continue;
+        float v0, v1;
+        inset(sy, row, 3, v0, v1);
+        v0 /= float(H), v1 /= float(H);
+        for (int col = 0; col < 3; ++col) {
+            if (sx[col + 1] <= sx[col] || dx[col + 1] <= dx[col]) continue;
+            float u0, u1;
+            inset(sx, col, 3, u0, u1);
+            u0 /= float(W), u1 /= float(W);
+            const int base = int(verts_.size());
+            verts_.push_back(Vert({dx[col], dy[row]}, c, u0, v0));
+            verts_.push_back(Vert({dx[col + 1], dy[row]}, c, u1, v0));
+            verts_.push_back(Vert({dx[col + 1], dy[row + 1]}, c, u1, v1));
+            verts_.push_back(Vert({dx[col], dy[row + 1]}, c, u0, v1));
+            indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    if (!indices_.empty())
+        SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+}
+
+void Renderer::DrawImage(const SpriteAsset& sprite, RectF rect, Rgba tint) {
+    if (!drawing_) return;
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
+    const Vec2 a = ToOutput({std::min(rect.x, rect.x + rect.w), std::max(rect.y, rect.y + rect.h)});
+    const Vec2 b = ToOutput({std::max(rect.x, rect.x + rect.w), std::min(rect.y, rect.y + rect.h)});
+    const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+    if (!(dst.w > 0 && dst.h > 0)) return;
+    Mod(tex, tint);
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+}
+
+// uv here is in texture space: u to the right, v downwards, 0..1 over the texture.
+void Renderer::TexturedQuad(SDL_Texture* tex, Vec2 worldMin, Vec2 worldMax, RectF uv, Rgba tint) {
+    const Vec2 tl = ToOutput({worldMin.x, worldMax.y}), br = ToOutput({worldMax.x, worldMin.y});
+    const SDL_Color c = ToSdl(tint);
+    const SDL_Vertex v[4] = {Vert(tl, c, uv.x, uv.y), Vert({br.x, tl.y}, c, uv.x + uv.w, uv.y),
+                             Vert(br, c, uv.x + uv.w, uv.y + uv.h), Vert({tl.x, br.y}, c, uv.x, uv.y + uv.h)};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
+}
+
+void Renderer::DrawImageFilled(const SpriteAsset& sprite, RectF rect, Rgba tint, FillMethod method, float amount,
+                               bool reverse) {
+    if (!drawing_ || !(amount > 0)) return;  // also rejects NaN
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
+    amount = std::min(amount, 1.0f);
+    const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
+    switch (method) {
+    case FillMethod::Horizontal:
+        if (!reverse)
+            TexturedQuad(tex, {x0, y0}, {x0 + amount * rect.w, y1}, {0, 0, amount, 1}, tint);
+        else
+            TexturedQuad(tex, {x1 - amount * rect.w, y0}, {x1, y1}, {1 - amount, 0, amount, 1}, tint);
+        return;
+    case FillMethod::Vertical:
+        if (!reverse)
+            TexturedQuad(tex, {x0, y0}, {x1, y0 + amount * rect.h}, {0, 1 - amount, 1, amount}, tint);
+        else
+            TexturedQuad(tex, {x0, y1 - amount * rect.h}, {x1, y1}, {0, 0, 1, amount}, tint);
+        return;
+    case FillMethod::Radial360: break;
+    }
+    // A fan from the centre round the rectangle's edge, clockwise from the top.
+    const float cx = x0 + 0.5f * rect.w, cy = y0 + 0.5f * rect.h;
+    const SDL_Color c = ToSdl(tint);
+    auto edge = [&](float turns) {
+        const float ang = turns * 6.28318530718f;
+        const float dx = (reverse ? -1.0f : 1.0f) * std::sin(ang), dy = std::cos(ang);
+        const float m = std::max(std::abs(dx), std::abs(dy));
+        const float qx = dx / m, qy = dy / m;  // on the square [-1, 1]^2
+        return Vert(ToOutput({cx + 0.5f * qx * rect.w, cy + 0.5f * qy * rect.h}), c, 0.5f + 0.5f * qx,
+                    0.5f - 0.5f * qy);
+    };
+    verts_.clear();
+    indices_.clear();
+    verts_.push_back(Vert(ToOutput({cx, cy}), c, 0.5f, 0.5f));
+    verts_.push_back(edge(0.0f));
+    for (float corner : {0.125f, 0.375f, 0.625f, 0.875f})
+        if (corner < amount) verts_.push_back(edge(corner));
+    verts_.push_back(edge(amount));
+    for (int i = 1; i + 1 < int(verts_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+}
+
+void Renderer::DrawRawImage(const std::shared_ptr<const Image>& image, RectF rect, RectF uv, Rgba tint) {
+    if (!drawing_ || uv.w == 0 || uv.h == 0 || !std::isfinite(uv.x + uv.y + uv.w + uv.h)) return;
+    SDL_Texture* tex = TextureFor(image);
+    if (!tex) return;
+    const float u0 = std::min(uv.x, uv.x + uv.w), u1 = std::max(uv.x, uv.x + uv.w);
+    const float v0 = std::min(uv.y, uv.y + uv.h), v1 = std::max(uv.y, uv.y + uv.h);
+    const double tiles = (std::floor(double(u1)) - std::floor(double(u0)) + 1) *
+                         (std::floor(double(v1)) - std::floor(double(v0)) + 1);
+    if (tiles > kMaxRawTiles) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "texture window repeats %.0f times; drawn once instead", tiles);
+        TexturedQuad(tex, {rect.x, rect.y}, {rect.x + rect.w, rect.y + rect.h}, {0, 0, 1, 1}, tint);
+        return;
+    }
+    // One piece per whole repeat of the image; each piece maps its part of the window onto the
+    // matching part of the rectangle (a negative window size mirrors).
+    for (float cv = std::floor(v0); cv < v1; cv += 1.0f) {
+        const float va = std::max(v0, cv), vb = std::min(v1, cv + 1.0f);
+        if (vb <= va) continue;
+        const float fy0 = (va - uv.y) / uv.h, fy1 = (vb - uv.y) / uv.h;
+        for (float cu = std::floor(u0); cu < u1; cu += 1.0f) {
+            const float ua = std::max(u0, cu), ub = std::min(u1, cu + 1.0f);
+            if (ub <= ua) continue;
+            const float fx0 = (ua - uv.x) / uv.w, fx1 = (ub - uv.x) / uv.w;
+            // World corners for (ua, va) .. (ub, vb); image rows run top down, v bottom up.
+            const Vec2 wa{rect.x + fx0 * rect.w, rect.y + fy0 * rect.h};
+            const Vec2 wb{rect.x + fx1 * rect.w, rect.y + fy1 * rect.h};
+            const SDL_Color c = ToSdl(tint);
+            const float ta = ua - cu, tb = ub - cu;                 // texture u
+            const float sa = 1.0f - (va - cv), sb = 1.0f - (vb - cv);  // texture v
+            const SDL_Vertex v[4] = {Vert(ToOutput({wa.x, wa.y}), c, ta, sa), Vert(ToOutput({wb.x, wa.y}), c, tb, sa),
+                                     Vert(ToOutput({wb.x, wb.y}), c, tb, sb), Vert(ToOutput({wa.x, wb.y}), c, ta, sb)};
+            static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
+        }
+    }
+}
+
+void Renderer::DrawParticleGlow(Vec2 position, float radiusWorld, Rgba colour) {
+    if (!drawing_ || !glow_ || !(radiusWorld > 0)) return;
+    const Vec2 p = ToOutput(position);
+    const float r = radiusWorld * a_;
+    const SDL_FRect dst{p.x - r, p.y - r, 2 * r, 2 * r};
+    Mod(glow_, colour);
+    SDL_RenderCopyF(renderer_, glow_, nullptr, &dst);
+}
+
+// ---- shapes ----
+
+void Renderer::DrawRect(RectF rect, Rgba colour, float outlinePx) {
+    if (!drawing_) return;
+    const Vec2 a = ToOutput({std::min(rect.x, rect.x + rect.w), std::max(rect.y, rect.y + rect.h)});
+    const Vec2 b = ToOutput({std::max(rect.x, rect.x + rect.w), std::min(rect.y, rect.y + rect.h)});
+    const float w = b.x - a.x, h = b.y - a.y;
+    if (!(w > 0 && h > 0)) return;
+    SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+    const float t = outlinePx * box_.scale;
+    if (!(t > 0) || 2 * t >= w || 2 * t >= h) {
+        const SDL_FRect r{a.x, a.y, w, h};
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    const SDL_FRect sides[4] = {{a.x, a.y, w, t}, {a.x, b.y - t, w, t}, {a.x, a.y + t, t, h - 2 * t},
+                                {b.x - t, a.y + t, t, h - 2 * t}};
+    SDL_RenderFillRectsF(renderer_, sides, 4);
+}
+
+void Renderer::DrawLine(std::span<const Vec2> points, float widthPx, Rgba colour) {
+    if (!drawing_ || points.size() < 2 || !(widthPx > 0)) return;
+    const float hw = 0.5f * widthPx * box_.scale;
+    const SDL_Color c = ToSdl(colour);
+    // Output-space points without repeats (a zero-length segment has no direction).
+    verts_.clear();
+    for (const Vec2& w : points) {
+        const Vec2 p = ToOutput(w);
+        if (!verts_.empty()) {
+            const SDL_FPoint& q = verts_.back().position;
+            if (std::abs(p.x - q.x) < 1e-3f && std::abs(p.y - q.y) < 1e-3f) continue;
+        }
+        verts_.push_back(Vert(p, c, 0, 0));
+    }
+    const int n = int(verts_.size());
+    if (n < 2) return;
+    auto dir = [&](int i) {  // unit direction of segment i -> i + 1
+        const float dx = verts_[i + 1].position.x - verts_[i].position.x;
+        const float dy = verts_[i + 1].position.y - verts_[i].position.y;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        return Vec2{dx / len, dy / len};
+    };
+    // Two vertices per point, offset along the mitred normal; sharp turns have their miter
+    // capped at four half-widths so they do not spike.
+    const int base = n;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 d0 = dir(std::max(0, i - 1)), d1 = dir(std::min(n - 2, i));
+        const Vec2 n0{-d0.y, d0.x}, n1{-d1.y, d1.x};
+        Vec2 m{n0.x + n1.x, n0.y + n1.y};
+        const float ml = std::sqrt(m.x * m.x + m.y * m.y);
+        m = ml > 1e-4f ? Vec2{m.x / ml, m.y / ml} : n0;
+        const float len = hw / std::max(m.x * n0.x + m.y * n0.y, 0.25f);
+        const SDL_FPoint p = verts_[i].position;
+        verts_.push_back(Vert({p.x + m.x * len, p.y + m.y * len}, c, 0, 0));
+        verts_.push_back(Vert({p.x - m.x * len, p.y - m.y * len}, c, 0, 0));
+    }
+    indices_.clear();
+    for (int i = 0; i + 1 < n; ++i) {
+        const int a = base + 2 * i, b = a + 2;
+        indices_.insert(indices_.end(), {a, a + 1, b, a + 1, b + 1, b});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+}
+
+// ---- text ----
+
+TTF_Font* Renderer::FontFor(FontFace face, int px, int outline) {
+    const std::uint64_t key = std::uint64_t(face) | std::uint64_t(px) << 8 | std::uint64_t(outline) << 40;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
+    const int f = face == FontFace::Bold ? 1 : 0;
+    TTF_Font* font = TTF_OpenFont(fontPath_[f].c_str(), px);
+    if (!font) {
+        if (!fontWarned_[f]) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot open font %s: %s", fontPath_[f].c_str(), TTF_GetError());
+        fontWarned_[f] = true;
+        return nullptr;
+    }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts_.emplace(key, FontEntry{font, frame_});
+    return font;
+}
+
+const Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& style) {
+    if (text.empty() || !ttfReady_ || !(style.sizePx > 0)) return nullptr;
+    const float s = box_.Empty() ? 1.0f : box_.scale;
+    const int px = std::max(1, int(std::lround(style.sizePx * s)));
+    const int wrap = style.maxWidthPx > 0 ? std::max(1, int(std::lround(style.maxWidthPx * s))) : 0;
+    const int outline = style.outlinePx > 0 ? std::max(1, int(std::lround(style.outlinePx * s))) : 0;
+    const bool multiline = wrap > 0 || text.find('\n') != std::string_view::npos;
+    const int align = multiline ? int(style.halign) : 0;  // alignment only moves lines within a block
+    Rgba colour = style.colour;
+    colour.a = 255;  // alpha is applied when drawing, so fading a label does not re-render it
+    const Rgba outlineColour = outline > 0 ? style.outlineColour : Rgba{};
+    const TextKeyView view{text, int(style.face), px, wrap, outline, align, colour, outlineColour};
+    if (auto it = texts_.find(view); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+
+    TextKey key{std::string(text), view.face, px, wrap, outline, align, colour, outlineColour};
+    TextEntry entry;
+    entry.lastUsed = frame_;
+    ++stats_.textRenders;
+    auto render = [&](TTF_Font* font, Rgba c, int wrapLength) -> SDL_Surface* {
+        TTF_SetFontWrappedAlign(font, WrappedAlign(style.halign));
+        return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), ToSdl(c), wrapLength)
+                         : TTF_RenderUTF8_Blended(font, key.text.c_str(), ToSdl(c));
+    };
+    SDL_Surface* surface = nullptr;
+    if (TTF_Font* font = FontFor(style.face, px, 0)) surface = render(font, colour, wrap);
+    if (surface && outline > 0) {
+        // The outline font draws each glyph grown by the outline; the plain text goes on top.
+        TTF_Font* of = FontFor(style.face, px, outline);
+        SDL_Surface* back = of ? render(of, outlineColour, wrap > 0 ? wrap + 2 * outline : 0) : nullptr;
+        if (back) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{outline, outline, surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, back, &at);
+            SDL_FreeSurface(surface);
+            surface = back;
+        }
+    }
+    if (surface) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        entry.w = surface->w;
+        entry.h = surface->h;
+        SDL_FreeSurface(surface);
+        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    return &texts_.emplace(std::move(key), entry).first->second;
+}
+
+Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style) {
+    const TextEntry* e = TextFor(text, style);
+    if (!e) return {};
+    const float s = box_.Empty() ? 1.0f : box_.scale;
+    return {float(e->w) / s, float(e->h) / s};
+}
+
+Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, Vec2 position) {
+    const TextEntry* e = TextFor(text, style);
+    if (!e) return {};
+    const float s = box_.Empty() ? 1.0f : box_.scale;
+    const Vec2 size{float(e->w) / s, float(e->h) / s};
+    if (!drawing_ || !e->texture || a_ == 0) return size;
+    const Vec2 p = ToOutput(position);
+    const float w = float(e->w), h = float(e->h);
+    float x = p.x, y = p.y;
+    if (style.halign == HAlign::Centre) x -= 0.5f * w;
+    if (style.halign == HAlign::Right) x -= w;
+    if (style.valign == VAlign::Middle) y -= 0.5f * h;
+    if (style.valign == VAlign::Bottom) y -= h;
+    // Whole output pixels keep glyphs drawn 1:1, i.e. crisp.
+    const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    SDL_SetTextureAlphaMod(e->texture, style.colour.a);
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    return size;
+}
+
+// ---- read-back ----
+
+bool Renderer::ReadTarget(Image& out, bool wholeWindow, std::string* error) {
+    if (!drawing_ && !drewFrame_) {
+        SetError(error, "no frame has been drawn yet");
+        return false;
+    }
+    int w = targetW_, h = targetH_;
+    if (wholeWindow) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        SetError(error, "nothing to read: the view is empty");
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, wholeWindow ? nullptr : target_);
+    Image img(w, h);
+    const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4);
+    SDL_SetRenderTarget(renderer_, previous);
+    if (drawing_) SetCamera(camera_);  // switching targets drops the clip rectangle
+    if (rc != 0) {
+        SetError(error, std::string("cannot read pixels: ") + SDL_GetError());
+        return false;
+    }
+    out = std::move(img);
+    return true;
+}
+
+bool Renderer::ReadView(Image& out, std::string* error) { return ReadTarget(out, false, error); }
+bool Renderer::ReadWindow(Image& out, std::string* error) { return ReadTarget(out, true, error); }
+
+bool Renderer::SavePng(const std::string& path, std::string* error) {
+    Image view;
+    if (!ReadView(view, error)) return false;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(view.pixels.data(), view.width, view.height, 32,
+                                                          view.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!src) {
+        SetError(error, std::string("cannot wrap the pixels: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* png = src;
+    const int W = int(kViewWidth), H = int(kViewHeight);
+    if (view.width != W || view.height != H) {
+        // Pictures are always view-sized, whatever the window.
+        png = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!png || SDL_SoftStretchLinear(src, nullptr, png, nullptr) != 0) {
+            SetError(error, std::string("cannot scale the picture: ") + SDL_GetError());
+            if (png) SDL_FreeSurface(png);
+            SDL_FreeSurface(src);
+            return false;
+        }
+    }
+    const bool ok = IMG_SavePNG(png, path.c_str()) == 0;
+    if (!ok) SetError(error, "cannot write " + path + ": " + IMG_GetError());
+    if (png != src) SDL_FreeSurface(png);
+    SDL_FreeSurface(src);
+    return ok;
+}
+
+}  // namespace gg

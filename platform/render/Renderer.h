@@ -1,0 +1,182 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/util/Image.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+typedef struct _TTF_Font TTF_Font;
+
+namespace gg {
+
+class Window;
+
+enum class FontFace { Regular, Bold };
+enum class HAlign { Left, Centre, Right };
+enum class VAlign { Top, Middle, Bottom };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+struct TextStyle {
+    FontFace face = FontFace::Regular;
+    float sizePx = 24.0f;             // view pixels
+    Rgba colour{255, 255, 255, 255};  // alpha fades the whole label, outline included
+    HAlign halign = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    float maxWidthPx = 0.0f;          // > 0: wrap words at this width
+    float outlinePx = 0.0f;           // > 0: outline of this thickness
+    Rgba outlineColour{0, 0, 0, 255};
+};
+
+struct RenderStats {
+    std::uint64_t textRenders = 0;     // texts rasterised (cache misses)
+    std::uint64_t textureUploads = 0;  // images turned into textures
+    std::size_t cachedTexts = 0;
+    std::size_t cachedTextures = 0;
+};
+
+// Immediate-mode drawing on an SDL_Renderer, in call order.
+//
+// Positions and shape sizes are in world units under the current camera (SetCamera); text sizes,
+// stroke widths and outlines are in view pixels, so they stay the same on screen whatever the
+// camera. Each frame is drawn into a texture the size of the letterboxed view at the window's
+// resolution (crisp on large screens), which is then copied into the window with black bars;
+// that texture outlives the frame, so a screenshot can be taken at any time.
+//
+// Images are treated as immutable once drawn: a texture is made once per image and released
+// when the image is freed. Texts are rasterised once and reused while they keep being drawn.
+// The renderer must be destroyed before its window.
+class Renderer {
+public:
+    static std::unique_ptr<Renderer> Create(Window& window, std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the view to black and resets the camera. False when there is nothing to draw
+    // into (e.g. a minimised window); draws are then ignored until the next frame.
+    bool BeginFrame();
+    void EndFrame();  // letterbox into the window and present
+
+    void SetCamera(const RenderCamera& camera);  // clips drawing to the camera's viewport
+    const RenderCamera& CurrentCamera() const { return camera_; }
+
+    // A sprite at its pivot; rotation in degrees counter-clockwise. Negative scale mirrors like
+    // a flip, and both mirror about the pivot.
+    void DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotationDeg = 0.0f, Vec2 scale = {1, 1},
+                    Rgba tint = {255, 255, 255, 255}, bool flipX = false, bool flipY = false);
+    // Nine-slice: borders keep their size, the centre and edges stretch to the target world
+    // size; borders shrink proportionally if the target is smaller than both together.
+    void DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSize, Rgba tint = {255, 255, 255, 255});
+    // The whole picture stretched over a world rectangle (x, y = bottom-left corner).
+    void DrawImage(const SpriteAsset& sprite, RectF worldRect, Rgba tint = {255, 255, 255, 255});
+    // A partly filled picture. Horizontal fills from the left, vertical from the bottom, radial
+    // clockwise from the top; reverse flips the direction.
+    void DrawImageFilled(const SpriteAsset& sprite, RectF worldRect, Rgba tint, FillMethod method, float amount,
+                         bool reverse = false);
+    // An image through a texture window (uv from bottom-left, in image sizes); the image repeats
+    // outside 0..1, so moving the window scrolls it.
+    void DrawRawImage(const std::shared_ptr<const Image>& image, RectF worldRect, RectF uv,
+                      Rgba tint = {255, 255, 255, 255});
+    // Filled when outlinePx <= 0, else an outline of that thickness inside the rectangle.
+    void DrawRect(RectF worldRect, Rgba colour, float outlinePx = 0.0f);
+    void DrawLine(std::span<const Vec2> points, float widthPx, Rgba colour);
+    // Returns the label's size in view pixels.
+    Vec2 DrawText(std::string_view text, const TextStyle& style, Vec2 position);
+    Vec2 MeasureText(std::string_view text, const TextStyle& style);
+    // A soft round dot, added onto what is below (glows, sparks).
+    void DrawParticleGlow(Vec2 position, float radiusWorld, Rgba colour);
+
+    // The last drawn view at the window's resolution.
+    bool ReadView(Image& out, std::string* error = nullptr);
+    // The whole window as last presented, bars included (reliable on the software renderer).
+    bool ReadWindow(Image& out, std::string* error = nullptr);
+    // The last drawn view as a 1280x720 PNG.
+    bool SavePng(const std::string& path, std::string* error = nullptr);
+
+    const RenderStats& Stats();
+    Letterbox ViewLetterbox() const { return box_; }  // in output pixels
+    bool Software() const { return software_; }
+    SDL_Renderer* Native() const { return renderer_; }
+
+    // Texts not drawn for this many frames are released.
+    static constexpr std::uint64_t kTextKeepFrames = 120;
+
+private:
+    struct TextKey {
+        std::string text;
+        int face, px, wrap, outline, align;
+        Rgba colour, outlineColour;  // alpha of colour is not part of the key
+    };
+    struct TextKeyView {
+        std::string_view text;
+        int face, px, wrap, outline, align;
+        Rgba colour, outlineColour;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(const TextKeyView& k) const;
+        std::size_t operator()(const TextKey& k) const;
+    };
+    struct TextEq {
+        using is_transparent = void;
+        bool operator()(const TextKeyView& a, const TextKeyView& b) const;
+        bool operator()(const TextKey& a, const TextKey& b) const;
+        bool operator()(const TextKey& a, const TextKeyView& b) const;
+        bool operator()(const TextKeyView& a, const TextKey& b) const;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;  // null: nothing to draw (empty text, failed render)
+        int w = 0, h = 0;                // output pixels
+        std::uint64_t lastUsed = 0;
+    };
+    struct TextureEntry {
+        std::weak_ptr<const Image> owner;
+        SDL_Texture* texture = nullptr;
+    };
+    struct FontEntry {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+
+    Renderer() = default;
+    SDL_Texture* TextureFor(const std::shared_ptr<const Image>& image);
+    const TextEntry* TextFor(std::string_view text, const TextStyle& style);
+    TTF_Font* FontFor(FontFace face, int px, int outline);
+    Vec2 ToOutput(Vec2 world) const { return {a_ * world.x + bx_, by_ - a_ * world.y}; }
+    void TexturedQuad(SDL_Texture* tex, Vec2 worldMin, Vec2 worldMax, RectF uv, Rgba tint);
+    void Sweep();
+    bool EnsureTarget();
+    bool ReadTarget(Image& out, bool wholeWindow, std::string* error);
+
+    Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    SDL_Texture* glow_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
+    bool software_ = false;
+    bool ttfReady_ = false;
+    bool drawing_ = false;
+    bool drewFrame_ = false;
+    Letterbox box_;
+    RenderCamera camera_;
+    float a_ = 0, bx_ = 0, by_ = 0;  // world -> output pixels
+    std::uint64_t frame_ = 0;
+    std::unordered_map<const Image*, TextureEntry> textures_;
+    std::unordered_map<TextKey, TextEntry, TextHash, TextEq> texts_;
+    std::unordered_map<std::uint64_t, FontEntry> fonts_;
+    std::string fontPath_[2];
+    bool fontWarned_[2] = {false, false};
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    RenderStats stats_;
+};
+
+}  // namespace gg

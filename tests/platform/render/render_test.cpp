@@ -1,0 +1,586 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace gg {
+namespace {
+
+// ---- pure view geometry ----
+
+TEST(Letterbox, BarsGoWhereTheWindowHasSpareRoom) {
+    struct Case {
+        const char* name;
+        int w, h;
+        Letterbox expected;
+    } cases[] = {
+        {"16:9 fits exactly", 1280, 720, {0, 0, 1280, 720, 1.0f}},
+        {"16:9 larger", 1920, 1080, {0, 0, 1920, 1080, 1.5f}},
+        {"2:1 bars left and right", 1440, 720, {80, 0, 1280, 720, 1.0f}},
+        {"4:3 bars top and bottom", 960, 720, {0, 90, 960, 540, 0.75f}},
+        {"4:3 at full width", 1280, 960, {0, 120, 1280, 720, 1.0f}},
+        {"tall phone", 720, 1280, {0, 437, 720, 405, 0.5625f}},
+        {"minimised", 0, 0, {}},
+        {"negative", -5, 100, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ComputeLetterbox(c.w, c.h), c.expected) << c.name;
+}
+
+TEST(Letterbox, WindowPositionsMapToViewPixelsAndBarsAreOutside) {
+    const Letterbox wide = ComputeLetterbox(1440, 720);   // bars 80 px left and right
+    const Letterbox boxy = ComputeLetterbox(960, 720);    // bars 90 px above and below, scale 0.75
+    struct Case {
+        const char* name;
+        const Letterbox* box;
+        Vec2 window;
+        Vec2 view;
+        bool inside;
+    } cases[] = {
+        {"wide: view's top-left corner", &wide, {80, 0}, {0, 0}, true},
+        {"wide: centre", &wide, {720, 360}, {640, 360}, true},
+        {"wide: left bar", &wide, {40, 360}, {-40, 360}, false},
+        {"wide: right bar", &wide, {1400, 10}, {1320, 10}, false},
+        {"wide: right edge is outside", &wide, {1360, 10}, {1280, 10}, false},
+        {"boxy: centre", &boxy, {480, 360}, {640, 360}, true},
+        {"boxy: scaled point", &boxy, {96, 180}, {128, 120}, true},
+        {"boxy: top bar", &boxy, {480, 45}, {640, -60}, false},
+        {"boxy: bottom bar", &boxy, {480, 700}, {640, 813.333f}, false},
+    };
+    for (const Case& c : cases) {
+        Vec2 v;
+        EXPECT_EQ(WindowToView(*c.box, c.window, v), c.inside) << c.name;
+        EXPECT_NEAR(v.x, c.view.x, 1e-3f) << c.name;
+        EXPECT_NEAR(v.y, c.view.y, 1e-3f) << c.name;
+    }
+    Vec2 v;
+    EXPECT_FALSE(WindowToView(Letterbox{}, {10, 10}, v)) << "a minimised window has no view";
+}
+
+TEST(RenderCamera, WorldAndViewPixelsConvertBothWays) {
+    RenderCamera full;  // size 5: 10 units over 720 px, so 72 px a unit
+    RenderCamera moved;
+    moved.x = 3;
+    moved.y = -2;
+    moved.orthoSize = 2.5f;
+    RenderCamera upperRight;  // draws into the upper-right quarter of the view
+    upperRight.viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+    struct Case {
+        const char* name;
+        const RenderCamera* cam;
+        Vec2 world, screen;
+    } cases[] = {
+        {"centre", &full, {0, 0}, {640, 360}},
+        {"y is up in the world, down on screen", &full, {1, 1}, {712, 288}},
+        {"bottom-left corner", &full, {-640.0f / 72, -5}, {0, 720}},
+        {"moved and zoomed", &moved, {4, -2}, {640 + 144, 360}},
+        {"sub-viewport centre", &upperRight, {0, 0}, {960, 180}},
+        {"sub-viewport keeps its own scale", &upperRight, {5, 0}, {960 + 180, 180}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 s = WorldToScreen(*c.cam, c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-3f) << c.name;
+        EXPECT_NEAR(s.y, c.screen.y, 1e-3f) << c.name;
+        const Vec2 w = ScreenToWorld(*c.cam, c.screen);
+        EXPECT_NEAR(w.x, c.world.x, 1e-3f) << c.name;
+        EXPECT_NEAR(w.y, c.world.y, 1e-3f) << c.name;
+    }
+    EXPECT_NEAR(CameraAspect(full), 16.0f / 9.0f, 1e-5f);
+
+    RenderCamera broken;
+    broken.orthoSize = 0;
+    broken.x = 7;
+    const Vec2 w = ScreenToWorld(broken, {100, 100});
+    EXPECT_EQ(w, (Vec2{7, 0})) << "a zero-size camera must not produce infinities";
+}
+
+// ---- drawing on the offscreen driver ----
+
+struct Gfx {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+Gfx Open(int w, int h) {
+    Gfx g;
+    std::string error;
+    WindowOptions options;
+    options.width = w;
+    options.height = h;
+    g.window = Window::Create(options, &error);
+    EXPECT_TRUE(g.window) << error;
+    if (!g.window) return g;
+    g.renderer = Renderer::Create(*g.window, &error);
+    EXPECT_TRUE(g.renderer) << error;
+    g.window->PollEvents();
+    return g;
+}
+
+Sprite MakeSprite(Image img, float pivotX, float pivotY, float ppu = 100) {
+    auto s = std::make_shared<SpriteAsset>();
+    s->image = std::make_shared<const Image>(std::move(img));
+    s->pixelsPerUnit = ppu;
+    s->pivotX = pivotX;
+    s->pivotY = pivotY;
+    return s;
+}
+
+// Left half green, right half blue; pivot at the middle of the left edge.
+Sprite TwoToneSprite() {
+    Image img(100, 50, {0, 200, 0, 255});
+    for (int y = 0; y < 50; ++y)
+        for (int x = 50; x < 100; ++x) img.at(x, y) = {0, 0, 255, 255};
+    return MakeSprite(std::move(img), 0.0f, 0.5f);
+}
+
+// Quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.
+std::shared_ptr<const Image> QuadrantImage() {
+    Image img(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            img.at(x, y) = y < 32 ? (x < 32 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255})
+                                  : (x < 32 ? Rgba{0, 0, 255, 255} : Rgba{255, 255, 255, 255});
+    return std::make_shared<const Image>(std::move(img));
+}
+
+Sprite PanelSprite() {  // 10 px white border round a dark blue middle
+    Image img(30, 30, {255, 255, 255, 255});
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) img.at(x, y) = {0, 0, 120, 255};
+    auto s = MakeSprite(std::move(img), 0.5f, 0.5f);
+    auto p = std::const_pointer_cast<SpriteAsset>(s);
+    p->sliceLeft = p->sliceRight = p->sliceTop = p->sliceBottom = 10;
+    return s;
+}
+
+const Sprite& RedSquare() {  // one world unit, pivot bottom-left
+    static const Sprite s = MakeSprite(Image(100, 100, {255, 0, 0, 255}), 0.0f, 0.0f);
+    return s;
+}
+
+// The red square at world (-3, 0): view pixels x 424..496, y 288..360.
+constexpr Vec2 kRedProbe{460, 324};
+
+Image LoadPng(const std::string& path) {
+    Image out;
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    out = Image(s->w, s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&out.at(0, y), static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch, std::size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+std::string TempPng(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::string("gg_render_") + name + ".png")).string();
+}
+
+::testing::AssertionResult Near(Rgba got, Rgba want, int tol) {
+    auto d = [](int a, int b) { return std::abs(a - b); };
+    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want ("
+                                         << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
+}
+
+TEST(RenderScene, DrawsEveryKindOfPictureWhereTheCameraSaysAndSavesIt) {
+    Gfx g = Open(1280, 720);
+    ASSERT_TRUE(g.renderer);
+    Renderer& r = *g.renderer;
+    const Sprite twoTone = TwoToneSprite();
+    const Sprite panel = PanelSprite();
+    const Sprite white = MakeSprite(Image(100, 100, {255, 255, 255, 255}), 0.5f, 0.5f);
+    const Sprite bar = MakeSprite(Image(20, 100, {255, 220, 0, 255}), 0.5f, 0.0f);
+    const auto quadrants = QuadrantImage();
+    const std::vector<Vec2> line{{-2, -1}, {2, -1}};
+
+    ASSERT_TRUE(r.BeginFrame());
+    r.DrawSprite(*RedSquare(), {-3, 0});
+    r.DrawSprite(*twoTone, {3.5f, 2}, 0, {1, 1}, {255, 255, 255, 255}, /*flipX=*/true);
+    r.DrawSprite(*bar, {0, -3}, 90);  // a bar standing up from its foot, turned to point left
+    r.DrawSliced(*panel, {-4, 3}, {3, 1});
+    r.DrawImageFilled(*white, {-6, -4, 2, 1}, {255, 255, 255, 255}, FillMethod::Horizontal, 0.5f);
+    r.DrawImageFilled(*white, {3, -4, 2, 1}, {255, 255, 255, 255}, FillMethod::Radial360, 0.25f);
+    r.DrawRawImage(quadrants, {-1, 1, 2, 2}, {0.5f, 0.5f, 1, 1});
+    r.DrawLine(line, 6, {0, 255, 255, 255});
+    r.DrawRect({5.5f, 1, 2, 2}, {255, 0, 255, 255}, 4);
+    r.DrawParticleGlow({-7, -1}, 0.5f, {255, 160, 40, 255});
+    r.DrawRect({-6, 3.9f, 12, 1.1f}, {70, 90, 70, 255});  // a band behind the title, so its outline shows
+    TextStyle title;
+    title.face = FontFace::Bold;
+    title.sizePx = 40;
+    title.halign = HAlign::Centre;
+    title.valign = VAlign::Middle;
+    title.outlinePx = 2;
+    r.DrawText("Goo Garrison", title, ScreenToWorld(r.CurrentCamera(), {640, 32}));
+    TextStyle body;
+    body.sizePx = 18;
+    body.maxWidthPx = 260;
+    body.halign = HAlign::Right;
+    body.colour = {230, 230, 120, 255};
+    r.DrawText("A slime that eats enough goo splits in two; keep the walls up until dawn.", body,
+               ScreenToWorld(r.CurrentCamera(), {1270, 300}));
+    r.EndFrame();
+
+    const std::string path = TempPng("scene");
+    std::string error;
+    ASSERT_TRUE(r.SavePng(path, &error)) << error;
+    const Image png = LoadPng(path);
+    ASSERT_EQ(png.width, 1280);
+    ASSERT_EQ(png.height, 720);
+
+    constexpr Rgba kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+    struct Probe {
+        const char* what;
+        int x, y;
+        Rgba colour;
+    } probes[] = {
+        {"red square, above its bottom-left pivot", int(kRedProbe.x), int(kRedProbe.y), {255, 0, 0, 255}},
+        {"nothing below the pivot", 460, 370, kBlack},
+        {"flipped sprite: blue half now on the left", 838, 216, {0, 0, 255, 255}},
+        {"flipped sprite: green half next to the pivot", 874, 216, {0, 200, 0, 255}},
+        {"flipped sprite extends left of its pivot only", 910, 216, kBlack},
+        {"turned bar points left", 600, 576, {255, 220, 0, 255}},
+        {"turned bar no longer points up", 640, 530, kBlack},
+        {"panel border keeps its width", 248, 144, kWhite},
+        {"panel middle stretches", 270, 144, {0, 0, 120, 255}},
+        {"panel middle does not blur into the border", 255, 144, {0, 0, 120, 255}},
+        {"panel top border", 352, 110, kWhite},
+        {"panel middle below the top border", 352, 125, {0, 0, 120, 255}},
+        {"horizontal fill: left half drawn", 240, 612, kWhite},
+        {"horizontal fill: right half empty", 320, 612, kBlack},
+        {"radial fill: first quarter drawn", 960, 590, kWhite},
+        {"radial fill: last quarter empty", 896, 590, kBlack},
+        {"radial fill: second quarter empty", 960, 635, kBlack},
+        {"raw window bottom-left shows image top-right", 604, 252, {0, 255, 0, 255}},
+        {"raw window bottom-right wraps to image top-left", 676, 252, {255, 0, 0, 255}},
+        {"raw window top-left wraps to image bottom-right", 604, 180, kWhite},
+        {"raw window top-right wraps to image bottom-left", 676, 180, {0, 0, 255, 255}},
+        {"line", 640, 432, {0, 255, 255, 255}},
+        {"line is only as wide as asked", 640, 440, kBlack},
+        {"rectangle outline", 1038, 250, {255, 0, 255, 255}},
+        {"outlined rectangle is hollow", 1080, 216, kBlack},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(Near(png.at(p.x, p.y), p.colour, 12)) << p.what;
+
+    const Rgba glow = png.at(136, 432);
+    EXPECT_GT(glow.r, 150) << "glow centre is bright";
+    EXPECT_TRUE(Near(png.at(136 + 40, 432), kBlack, 2)) << "glow fades out within its radius";
+
+    int lit = 0;  // the title is drawn: plenty of near-white pixels round the top centre
+    for (int y = 12; y < 52; ++y)
+        for (int x = 500; x < 780; ++x) lit += png.at(x, y).r > 200 && png.at(x, y).b > 200;
+    EXPECT_GT(lit, 300);
+    std::filesystem::remove(path);
+}
+
+TEST(RenderScene, ACameraDrawsOnlyInsideItsViewport) {
+    Gfx g = Open(1440, 720);  // letterboxed, so the clip must be relative to the view, not the window
+    ASSERT_TRUE(g.renderer);
+    Renderer& r = *g.renderer;
+    ASSERT_TRUE(r.BeginFrame());
+    RenderCamera upperRight;
+    upperRight.viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+    r.SetCamera(upperRight);
+    r.DrawRect({-50, -50, 100, 100}, {0, 200, 0, 255});
+    r.DrawSprite(*RedSquare(), {0, 0});  // world origin is the viewport's centre (960, 180)
+    r.SetCamera(RenderCamera{});
+    r.DrawRect({-8.8f, -5, 0.5f, 0.5f}, {0, 0, 255, 255});  // back to the full view: bottom-left corner
+    r.EndFrame();
+    Image view;
+    std::string error;
+    ASSERT_TRUE(r.ReadView(view, &error)) << error;
+    struct Probe {
+        int x, y;
+        Rgba colour;
+    } probes[] = {{700, 300, {0, 200, 0, 255}}, {600, 300, {0, 0, 0, 255}}, {700, 400, {0, 0, 0, 255}},
+                  {970, 170, {255, 0, 0, 255}}, {950, 170, {0, 200, 0, 255}}, {20, 710, {0, 0, 255, 255}}};
+    for (const Probe& p : probes) EXPECT_TRUE(Near(view.at(p.x, p.y), p.colour, 12)) << p.x << "," << p.y;
+}
+
+TEST(RenderScene, ScreenshotFailuresAreReported) {
+    Gfx g = Open(1280, 720);
+    ASSERT_TRUE(g.renderer);
+    std::string error;
+    EXPECT_FALSE(g.renderer->SavePng(TempPng("early"), &error));
+    EXPECT_FALSE(error.empty()) << "nothing drawn yet";
+    EXPECT_FALSE(std::filesystem::exists(TempPng("early")));
+
+    ASSERT_TRUE(g.renderer->BeginFrame());
+    g.renderer->EndFrame();
+    error.clear();
+    EXPECT_FALSE(g.renderer->SavePng("/nonexistent-dir/shot.png", &error));
+    EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+}
+
+// ---- letterboxing in differently shaped windows ----
+
+struct WindowCase {
+    const char* name;
+    int w, h;
+    std::vector<SDL_Point> bars;  // window pixels that must stay black
+};
+
+class Letterboxed : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(Letterboxed, ScreenshotIsViewSizedAndBarsAreBlack) {
+    const WindowCase& c = GetParam();
+    Gfx g = Open(c.w, c.h);
+    ASSERT_TRUE(g.renderer);
+    Renderer& r = *g.renderer;
+    ASSERT_TRUE(r.BeginFrame());
+    // Fill the whole view, so that anything outside it showing colour is a misplaced view.
+    r.DrawRect({-20, -20, 40, 40}, {40, 40, 90, 255});
+    r.DrawSprite(*RedSquare(), {-3, 0});
+    r.EndFrame();
+
+    const std::string path = TempPng(c.name);
+    std::string error;
+    ASSERT_TRUE(r.SavePng(path, &error)) << error;
+    const Image png = LoadPng(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(png.width, 1280);
+    ASSERT_EQ(png.height, 720);
+    EXPECT_TRUE(Near(png.at(int(kRedProbe.x), int(kRedProbe.y)), {255, 0, 0, 255}, 12));
+    EXPECT_TRUE(Near(png.at(2, 2), {40, 40, 90, 255}, 12)) << "the view reaches its corners";
+
+    Image win;
+    ASSERT_TRUE(r.ReadWindow(win, &error)) << error;
+    ASSERT_EQ(win.width, c.w);
+    ASSERT_EQ(win.height, c.h);
+    for (const SDL_Point& p : c.bars) EXPECT_TRUE(Near(win.at(p.x, p.y), {0, 0, 0, 255}, 0)) << p.x << "," << p.y;
+    const Letterbox box = ComputeLetterbox(c.w, c.h);
+    const int rx = box.x + int(kRedProbe.x * box.scale), ry = box.y + int(kRedProbe.y * box.scale);
+    EXPECT_TRUE(Near(win.at(rx, ry), {255, 0, 0, 255}, 12)) << "red square inside the letterboxed view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Letterboxed,
+                         ::testing::Values(WindowCase{"wide_2_1", 1440, 720, {{10, 360}, {79, 0}, {1360, 719}}},
+                                           WindowCase{"boxy_4_3", 1280, 960, {{640, 10}, {0, 119}, {1279, 840}}},
+                                           WindowCase{"small_4_3", 960, 720, {{480, 45}, {480, 680}}},
+                                           WindowCase{"exact_16_9", 1280, 720, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- caches ----
+
+class Caches : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g = Open(1280, 720);
+        ASSERT_TRUE(g.renderer);
+    }
+    void Frames(int n, const std::function<void(Renderer&)>& draw = {}) {
+        for (int i = 0; i < n; ++i) {
+            g.renderer->BeginFrame();
+            if (draw) draw(*g.renderer);
+            g.renderer->EndFrame();
+        }
+    }
+    std::uint64_t Renders() { return g.renderer->Stats().textRenders; }
+    Gfx g;
+    TextStyle style;
+};
+
+TEST_F(Caches, UnchangedTextIsRasterisedOnce) {
+    const std::uint64_t before = Renders();
+    Frames(3, [&](Renderer& r) {
+        r.DrawText("Wave 3", style, {0, 0});
+        r.DrawText("Wave 3", style, {1, 1});  // position is not part of the picture
+    });
+    EXPECT_EQ(Renders() - before, 1u);
+
+    TextStyle faded = style;
+    faded.colour.a = 60;
+    Frames(1, [&](Renderer& r) { r.DrawText("Wave 3", faded, {0, 0}); });
+    EXPECT_EQ(Renders() - before, 1u) << "fading only changes alpha, which is applied at draw time";
+
+    struct Variant {
+        const char* what;
+        void (*change)(TextStyle&);
+    } variants[] = {
+        {"colour", [](TextStyle& s) { s.colour = {255, 0, 0, 255}; }},
+        {"size", [](TextStyle& s) { s.sizePx = 30; }},
+        {"font", [](TextStyle& s) { s.face = FontFace::Bold; }},
+        {"wrap width", [](TextStyle& s) { s.maxWidthPx = 50; }},
+        {"outline", [](TextStyle& s) { s.outlinePx = 2; }},
+    };
+    for (const Variant& v : variants) {
+        TextStyle s = style;
+        v.change(s);
+        const std::uint64_t n = Renders();
+        Frames(2, [&](Renderer& r) { r.DrawText("Wave 3", s, {0, 0}); });
+        EXPECT_EQ(Renders() - n, 1u) << v.what << " makes a new picture, once";
+    }
+}
+
+TEST_F(Caches, TextsNotDrawnForAWhileAreReleased) {
+    Frames(1, [&](Renderer& r) {
+        r.DrawText("gone soon", style, {0, 0});
+        r.DrawText("kept", style, {0, 0});
+    });
+    const std::size_t both = g.renderer->Stats().cachedTexts;
+    Frames(int(Renderer::kTextKeepFrames) + 40, [&](Renderer& r) { r.DrawText("kept", style, {0, 0}); });
+    EXPECT_EQ(g.renderer->Stats().cachedTexts, both - 1);
+    const std::uint64_t n = Renders();
+    Frames(1, [&](Renderer& r) { r.DrawText("gone soon", style, {0, 0}); });
+    EXPECT_EQ(Renders() - n, 1u) << "a released text is drawn again when it comes back";
+}
+
+TEST_F(Caches, ImagesUploadOnceAndTheirTexturesDieWithThem) {
+    Sprite s = MakeSprite(Image(8, 8, {255, 255, 255, 255}), 0.5f, 0.5f);
+    const std::uint64_t before = g.renderer->Stats().textureUploads;
+    Frames(3, [&](Renderer& r) {
+        r.DrawSprite(*s, {0, 0});
+        r.DrawSliced(*s, {1, 1}, {2, 2});
+    });
+    EXPECT_EQ(g.renderer->Stats().textureUploads - before, 1u);
+    const std::size_t cached = g.renderer->Stats().cachedTextures;
+    s.reset();
+    Frames(40);
+    EXPECT_EQ(g.renderer->Stats().cachedTextures, cached - 1);
+}
+
+TEST_F(Caches, MalformedImagesAreSkippedNotRead) {
+    Image bad(64, 64);
+    bad.pixels.resize(10);  // claims 64x64
+    auto s = std::make_shared<SpriteAsset>();
+    s->image = std::make_shared<const Image>(std::move(bad));
+    const std::uint64_t before = g.renderer->Stats().textureUploads;
+    Frames(2, [&](Renderer& r) { r.DrawSprite(*s, {0, 0}); });
+    EXPECT_EQ(g.renderer->Stats().textureUploads, before);
+}
+
+// ---- input ----
+
+class Input : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions o;
+        o.width = 1440;  // 2:1, so the view has 80 px bars left and right
+        o.height = 720;
+        std::string error;
+        window = Window::Create(o, &error);
+        ASSERT_TRUE(window) << error;
+        window->PollEvents();  // whatever creating the window queued
+    }
+    void Push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+    }
+    void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.windowID = SDL_GetWindowID(window->Native());
+        e.button.x = x;
+        e.button.y = y;
+        Push(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float nx, float ny) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = nx;
+        e.tfinger.y = ny;
+        Push(e);
+    }
+    void WindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(window->Native());
+        Push(e);
+    }
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(Input, MouseAndTouchBecomePointersInViewPixels) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 720, 360);
+    Mouse(SDL_MOUSEBUTTONUP, 720, 360, SDL_TOUCH_MOUSEID);  // the copy SDL makes of a touch
+    Mouse(SDL_MOUSEBUTTONDOWN, 40, 100);                    // on the left bar
+    Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
+    Finger(SDL_FINGERDOWN, 78, 0.75f, 0.5f);
+    Finger(SDL_FINGERUP, 77, 0.5f, 0.25f);
+    Finger(SDL_FINGERDOWN, 79, 0.25f, 0.5f);  // takes the freed id
+    Finger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f);  // never pressed: ignored
+    const std::vector<InputEvent> ev = window->PollEvents();
+
+    struct Want {
+        InputKind kind;
+        int pointer;
+        float x, y;
+        bool inView;
+    } want[] = {
+        {InputKind::PointerDown, kMousePointer, 640, 360, true},
+        {InputKind::PointerDown, kMousePointer, -40, 100, false},
+        {InputKind::PointerDown, 1, 640, 180, true},
+        {InputKind::PointerDown, 2, 1000, 360, true},
+        {InputKind::PointerUp, 1, 640, 180, true},
+        {InputKind::PointerDown, 1, 280, 360, true},
+    };
+    ASSERT_EQ(ev.size(), std::size(want));
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        EXPECT_EQ(ev[i].kind, want[i].kind) << i;
+        EXPECT_EQ(ev[i].pointer, want[i].pointer) << i;
+        EXPECT_NEAR(ev[i].x, want[i].x, 1e-3f) << i;
+        EXPECT_NEAR(ev[i].y, want[i].y, 1e-3f) << i;
+        EXPECT_EQ(ev[i].inView, want[i].inView) << i;
+    }
+}
+
+TEST_F(Input, WindowStateChangesAreReportedOnce) {
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    WindowEvent(SDL_WINDOWEVENT_RESTORED);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    WindowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    const std::vector<InputEvent> ev = window->PollEvents();
+    const InputKind want[] = {InputKind::FocusLost, InputKind::FocusGained, InputKind::Quit};
+    ASSERT_EQ(ev.size(), std::size(want));
+    for (std::size_t i = 0; i < ev.size(); ++i) EXPECT_EQ(ev[i].kind, want[i]) << i;
+    EXPECT_TRUE(window->QuitRequested());
+}
+
+TEST_F(Input, KeysPassThroughExceptTheFullscreenToggle) {
+    auto key = [&](Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.windowID = SDL_GetWindowID(window->Native());
+        Push(e);
+    };
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    std::vector<InputEvent> ev;
+    for (const InputEvent& e : window->PollEvents())
+        if (e.kind == InputKind::Key) ev.push_back(e);  // going fullscreen may also resize
+    EXPECT_TRUE(window->IsFullscreen());
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].key, keys::Escape);
+    EXPECT_TRUE(ev[0].down);
+    EXPECT_EQ(ev[1].key, keys::Escape);
+    EXPECT_FALSE(ev[1].down);
+}
+
+}  // namespace
+}  // namespace gg
