@@ -54,7 +54,7 @@ void BM_EngineFrame(benchmark::State& state) {
     scene.Finish();
     for (int i = 0; i < 60; ++i) scene.Frame(1.0f / 60);
     for (auto _ : state) scene.Frame(1.0f / 60);
-    state.SetLabel("ns per frame; budget 16.7 ms");
+    state.SetLabel("per frame; the budget is 16.7 ms");
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
