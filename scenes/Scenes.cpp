@@ -3,6 +3,7 @@
 #include "platform/core/Graphics.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/Physics.h"
+#include "scenes/BattleBuilder.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/Statics.h"
 
@@ -10,6 +11,7 @@ void BuildGameScene(gg::Scene& scene) {
     gg::PhysicsWorld::Install(scene);
     gg::InstallInterfaceRaycaster(scene);
     BuildPresentation(scene);
+    BuildBattleField(scene);
 }
 
 void RegisterScenes() {

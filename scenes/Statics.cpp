@@ -1,6 +1,9 @@
 #include "scenes/Statics.h"
 
 #include "battle/ButtonStartBattle.h"
+#include "battle/RaidConfirm.h"
+#include "battle/StageCurrent.h"
+#include "skills/SkillDatabase.h"
 #include "creation/ButtonSwitSC.h"
 #include "items/DetailSwitches.h"
 #include "platform/core/Application.h"
@@ -17,6 +20,12 @@
 void ResetGameStatics() {
     PlayerInfor::Reset();
     ButtonStartBattle::ResetStatics();
+    StageCurrent::ResetStatics();
+    TransFormStage::ResetStatics();
+    TransFormStageVictory::ResetStatics();
+    TransFormStageDefeat::ResetStatics();
+    RaidConfirm::ResetStatics();
+    SkillDatabase::ResetStatics();
     ButtonSwitSC::ResetStatics();
     CoreUI::ResetStatics();
     MaterialUI::ResetStatics();

@@ -569,7 +569,10 @@ void Scene::resumeSequences(Sequence::Wait which) {
             h.destroy();
             continue;
         }
-        auto& p = h.promise();
+        // A sequence waiting for another waits on the innermost one.
+        Sequence::Handle leaf = h;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        auto& p = leaf.promise();
         bool due = false;
         if (which == Sequence::Wait::PhysicsStep) {
             due = p.wait == Sequence::Wait::PhysicsStep && p.suspendedStep < Time::physicsStepCount;
@@ -580,7 +583,16 @@ void Scene::resumeSequences(Sequence::Wait which) {
         }
         if (!due) continue;
         p.wait = Sequence::Wait::None;
-        h.resume();
+        leaf.resume();
+        // A finished inner sequence hands over to the one that waited for it.
+        while (leaf != h && (leaf.done() || leaf.promise().failed)) {
+            Sequence::Handle parent = leaf.promise().parent;
+            parent.promise().child = {};
+            leaf.destroy();
+            parent.promise().wait = Sequence::Wait::None;
+            parent.resume();
+            leaf = parent;
+        }
         // The vector may have grown; find this sequence again by its handle.
         for (auto& r : sequences_)
             if (r.h == h && (h.done() || h.promise().failed)) {

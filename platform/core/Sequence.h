@@ -10,10 +10,15 @@ namespace gg {
 // it ends for good when its object leaves the active hierarchy or is destroyed.
 class Sequence {
 public:
-    enum class Wait { None, Seconds, Frame, PhysicsStep };
+    enum class Wait { None, Seconds, Frame, PhysicsStep, Child };
 
     struct promise_type {
         Wait wait = Wait::None;
+        std::coroutine_handle<promise_type> child;   // a sequence this one waits for (co_await)
+        std::coroutine_handle<promise_type> parent;  // the one waiting for this
+        ~promise_type() {
+            if (child) child.destroy();
+        }
         double until = 0;               // game time at which a seconds-wait is over
         std::uint64_t suspendedFrame = 0;  // a wait never ends in the pass that began it
         std::uint64_t suspendedStep = 0;
@@ -39,6 +44,31 @@ public:
     ~Sequence() { reset(); }
 
     Handle release() { return std::exchange(h_, {}); }
+
+    // co_await another sequence: it runs at once up to its first wait, and this one goes on
+    // when it has ended.
+    struct Awaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child; }
+        bool await_suspend(Handle parent) noexcept {
+            child.resume();
+            if (child.done()) {
+                child.destroy();
+                child = {};
+                return false;
+            }
+            parent.promise().child = child;
+            parent.promise().wait = Wait::Child;
+            child.promise().parent = parent;
+            child = {};
+            return true;
+        }
+        void await_resume() const noexcept {}
+        ~Awaiter() {
+            if (child) child.destroy();
+        }
+    };
+    Awaiter operator co_await() && noexcept { return Awaiter{release()}; }
     explicit operator bool() const { return bool(h_); }
 
 private:

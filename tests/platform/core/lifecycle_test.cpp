@@ -291,3 +291,36 @@ TEST(PointerEvents, PressDragDropAndTapRouting) {
 }
 
 }  // namespace
+
+namespace {
+
+Sequence innerSteps(std::vector<std::string>& m, const char* name, int frames) {
+    m.push_back(std::string(name) + ".begin");
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+    m.push_back(std::string(name) + ".end");
+}
+
+TEST_F(LifecycleTest, ASequenceCanWaitForAnother) {
+    auto* o = scene.CreateObject("o");
+    auto* r = addRecorder(o, "o");
+    scene.Finish();
+    std::vector<std::string> m;
+    r->StartSequence([](std::vector<std::string>& m) -> Sequence {
+        co_await innerSteps(m, "instant", 0);  // ends at once: no frame passes
+        m.push_back("after instant@" + std::to_string(Time::frameCount));
+        co_await innerSteps(m, "two", 2);
+        m.push_back("after two@" + std::to_string(Time::frameCount));
+    }(m));
+    for (int i = 0; i < 5; ++i) scene.Frame(0.01f);
+    EXPECT_EQ(m, (std::vector<std::string>{"instant.begin", "instant.end", "after instant@0", "two.begin", "two.end", "after two@2"}));
+    EXPECT_EQ(scene.runningSequenceCount(), 0u);
+
+    // Stopping the outer one stops the inner one too.
+    m.clear();
+    r->StartSequence([](std::vector<std::string>& m) -> Sequence { co_await innerSteps(m, "long", 100); }(m));
+    o->SetActive(false);
+    for (int i = 0; i < 5; ++i) scene.Frame(0.01f);
+    EXPECT_EQ(m, (std::vector<std::string>{"long.begin"}));
+}
+
+}  // namespace
