@@ -1,0 +1,282 @@
+#include "scenes/art/Sprites.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <unordered_map>
+
+#include "scenes/art/SpriteKit.h"
+
+namespace art {
+
+namespace kit {
+
+const char* const kElementNames[kElements] = {"none", "fire", "ice", "light", "dark"};
+const char* const kRankNames[kRanks] = {"S", "A", "B", "C", "D"};
+
+Color ElementColor(int element) {
+    switch (element) {
+        case 1: return Hex(0xff7b3a);
+        case 2: return Hex(0x7fd3ff);
+        case 3: return Hex(0xffe066);
+        case 4: return Hex(0x9a6ad8);
+        default: return Hex(0x7ed957);
+    }
+}
+
+Color ElementGlow(int element) {
+    switch (element) {
+        case 1: return Hex(0xffd04a);
+        case 2: return Hex(0xe0f7ff);
+        case 3: return Hex(0xfffbe0);
+        case 4: return Hex(0xe0a0ff);
+        default: return Hex(0xd8ffb0);
+    }
+}
+
+Color RankColor(int rank) {
+    switch (rank) {
+        case 0: return Hex(0xffc531);
+        case 1: return Hex(0xf0524d);
+        case 2: return Hex(0xa86ae6);
+        case 3: return Hex(0x4ea6f2);
+        default: return Hex(0x9ea4ad);
+    }
+}
+
+Color InkFor(Color fill) { return gg::art::Mix(gg::art::Darken(fill, 0.78f), kInk, 0.45f); }
+
+Style Look(Color fill, float outline) {
+    Style s;
+    s.fill = fill;
+    s.outline = InkFor(fill);
+    s.outlineWidth = outline;
+    return s;
+}
+
+gg::Sprite Make(std::string name, gg::Image img, float ppu, float pivotX, float pivotY) {
+    auto s = std::make_shared<gg::SpriteAsset>();
+    s->name = std::move(name);
+    s->image = std::make_shared<const gg::Image>(std::move(img));
+    s->pixelsPerUnit = ppu;
+    s->pivotX = pivotX;
+    s->pivotY = pivotY;
+    return s;
+}
+
+void GroundShadow(Canvas& c, Vec centre, float rx, float ry, float alpha) {
+    c.Fill(c.Cover(Shape::Ellipse(centre, rx, ry)).Blurred(std::max(1, int(ry * 0.35f))), WithAlpha(kShadow, alpha));
+}
+
+void Sparkle(Canvas& c, Vec p, float r, Color col, float alpha) {
+    const float t = r * 0.22f;
+    std::vector<Vec> pts = {{p.x, p.y - r}, {p.x + t, p.y - t}, {p.x + r, p.y}, {p.x + t, p.y + t},
+                            {p.x, p.y + r}, {p.x - t, p.y + t}, {p.x - r, p.y}, {p.x - t, p.y - t}};
+    c.Fill(Shape::Polygon(pts), col, alpha);
+}
+
+std::vector<Vec> SmoothClosed(const std::vector<Vec>& pts, int steps) {
+    std::vector<Vec> out;
+    const std::size_t n = pts.size();
+    if (n < 3) return pts;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec a = pts[i], b = pts[(i + 1) % n], c2 = pts[(i + 2) % n];
+        const Vec m0 = (a + b) * 0.5f, m1 = (b + c2) * 0.5f;
+        std::vector<Vec> seg;
+        gg::art::AppendQuad(seg, m0, b, m1, steps);
+        out.insert(out.end(), seg.begin(), seg.end() - 1);
+    }
+    return out;
+}
+
+gg::Image Resampled(const gg::Image& src, float sx, float sy) {
+    gg::Image out(src.width, src.height);
+    const float cx = float(src.width) * 0.5f, by = float(src.height);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const float fx = (float(x) + 0.5f - cx) / sx + cx - 0.5f;
+            const float fy = (float(y) + 0.5f - by) / sy + by - 0.5f;
+            const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+            const float tx = fx - float(ix), ty = fy - float(iy);
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const int px = ix + (k & 1), py = iy + (k >> 1);
+                if (px < 0 || py < 0 || px >= src.width || py >= src.height) continue;
+                const float w = ((k & 1) ? tx : 1 - tx) * ((k >> 1) ? ty : 1 - ty);
+                const gg::Rgba& p = src.at(px, py);
+                const float a = float(p.a) * w;  // premultiplied, so edges do not darken
+                acc[0] += float(p.r) * a;
+                acc[1] += float(p.g) * a;
+                acc[2] += float(p.b) * a;
+                acc[3] += a;
+            }
+            if (acc[3] <= 0.01f) continue;
+            const float inv = 1.0f / acc[3];
+            out.at(x, y) = {std::uint8_t(acc[0] * inv + 0.5f), std::uint8_t(acc[1] * inv + 0.5f), std::uint8_t(acc[2] * inv + 0.5f),
+                            std::uint8_t(std::min(255.0f, acc[3]) + 0.5f)};
+        }
+    }
+    return out;
+}
+
+void TintTowards(gg::Image& img, Color target, float t, float alphaScale) {
+    for (gg::Rgba& p : img.pixels) {
+        p.r = std::uint8_t(float(p.r) + (target.r * 255 - float(p.r)) * t + 0.5f);
+        p.g = std::uint8_t(float(p.g) + (target.g * 255 - float(p.g)) * t + 0.5f);
+        p.b = std::uint8_t(float(p.b) + (target.b * 255 - float(p.b)) * t + 0.5f);
+        p.a = std::uint8_t(float(p.a) * alphaScale + 0.5f);
+    }
+}
+
+std::vector<std::string> SplitName(const std::string& name) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t slash = name.find('/', at);
+        parts.push_back(name.substr(at, slash - at));
+        if (slash == std::string::npos) break;
+        at = slash + 1;
+    }
+    return parts;
+}
+
+}  // namespace kit
+
+namespace {
+
+struct Library {
+    std::vector<kit::Entry> entries;
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<gg::Sprite> cache;
+    std::mutex mutex;
+
+    Library() {
+        kit::AddUiEntries(entries);
+        kit::AddWorldEntries(entries);
+        kit::AddCreatureEntries(entries);
+        kit::AddItemEntries(entries);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            names.push_back(entries[i].name);
+            index.emplace(entries[i].name, i);
+        }
+        cache.resize(entries.size());
+    }
+};
+
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (std::string_view p : parts) {
+        if (!s.empty()) s += '/';
+        s += p;
+    }
+    return s;
+}
+
+int Wrap(int v, int n) { return ((v % n) + n) % n; }
+
+}  // namespace
+
+int RankIndex(std::string_view rank) {
+    for (int i = 0; i < kRanks; ++i)
+        if (rank == kit::kRankNames[i]) return i;
+    return 4;
+}
+
+std::span<const std::string> SpriteNames() { return Lib().names; }
+
+gg::Sprite GetSprite(std::string_view name) {
+    Library& lib = Lib();
+    std::size_t i;
+    {
+        std::lock_guard lock(lib.mutex);
+        const auto it = lib.index.find(std::string(name));
+        if (it == lib.index.end()) {
+            std::fprintf(stderr, "art: no sprite named \"%.*s\"\n", int(name.size()), name.data());
+            return nullptr;
+        }
+        i = it->second;
+        if (lib.cache[i]) return lib.cache[i];
+    }
+    // Drawn outside the lock: some pictures are made from others (death frames from a walk
+    // frame), which would otherwise deadlock. Two threads racing for one picture draw it twice
+    // and keep the first; drawing is deterministic, so both are the same.
+    gg::Sprite made = lib.entries[i].make(lib.entries[i].name);
+    std::lock_guard lock(lib.mutex);
+    if (!lib.cache[i]) lib.cache[i] = std::move(made);
+    return lib.cache[i];
+}
+
+gg::Sprite DrawSprite(std::string_view name) {
+    Library& lib = Lib();
+    const auto it = lib.index.find(std::string(name));
+    if (it == lib.index.end()) return nullptr;
+    return lib.entries[it->second].make(lib.entries[it->second].name);
+}
+
+gg::Sprite GetViewBackground(int view) { return GetSprite("view/" + std::to_string(std::clamp(view, 0, kViews - 1))); }
+
+gg::Sprite GetSlotFrame(int rank) { return GetSprite(Join({"ui", "slot", kit::kRankNames[std::clamp(rank, 0, 4)]})); }
+
+gg::Sprite GetSkillIcon(int skill) { return GetSprite("skill/" + std::to_string(Wrap(skill, kSkills))); }
+
+gg::Sprite GetCastleLevelIcon(int level) { return GetSprite("castle/level" + std::to_string(Wrap(level, kCastleLevels))); }
+
+gg::Sprite GetSlimeSprite(int element, int rank, SlimePose pose) {
+    static const char* const poses[kSlimePoses] = {"idle", "squash", "stretch", "sleep", "work"};
+    return GetSprite(Join({"slime", kit::kElementNames[std::clamp(element, 0, kElements - 1)],
+                           kit::kRankNames[std::clamp(rank, 0, kRanks - 1)], poses[std::clamp(int(pose), 0, kSlimePoses - 1)]}));
+}
+
+namespace kit {
+const char* const kEnemyNames[kEnemyKinds] = {"walker", "archer", "mage", "dragon", "tree",
+                                              "golem", "boss_ogre", "boss_dragon", "boss_treant"};
+}
+
+const EnemyFrames& GetEnemyFrames(EnemyKind kind) {
+    static std::mutex m;
+    static std::array<std::unique_ptr<EnemyFrames>, kEnemyKinds> frames;
+    const int k = std::clamp(int(kind), 0, kEnemyKinds - 1);
+    std::lock_guard lock(m);
+    if (!frames[std::size_t(k)]) {
+        auto f = std::make_unique<EnemyFrames>();
+        const std::string base = std::string("enemy/") + kit::kEnemyNames[k] + "/";
+        for (int i = 0; i < 4; ++i) f->walk.push_back(GetSprite(base + "walk" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i) f->attack.push_back(GetSprite(base + "attack" + std::to_string(i)));
+        for (int i = 0; i < 4; ++i) f->death.push_back(GetSprite(base + "death" + std::to_string(i)));
+        frames[std::size_t(k)] = std::move(f);
+    }
+    return *frames[std::size_t(k)];
+}
+
+gg::Sprite GetMagicOrb(int element) {
+    return GetSprite(Join({"shot", "orb", kit::kElementNames[std::clamp(element, 0, kElements - 1)]}));
+}
+
+gg::Sprite GetExplosionFrame(int element, int frame) {
+    return GetSprite(Join({"fx", "explosion", kit::kElementNames[std::clamp(element, 0, kElements - 1)],
+                           std::to_string(std::clamp(frame, 0, kExplosionFrames - 1))}));
+}
+
+gg::Sprite GetDropSprite(Drop drop) {
+    static const char* const names[kDrops] = {"silver", "red", "gold", "gem_red", "gem_blue", "gem_yellow", "gem_black"};
+    return GetSprite(Join({"drop", names[std::clamp(int(drop), 0, kDrops - 1)]}));
+}
+
+namespace kit {
+const char* const kItemKindNames[kItemKinds] = {"material", "sword", "bow", "staff", "ring", "amulet", "aura", "core"};
+const int kItemVariants[kItemKinds] = {kMaterialVariants, 2, 2, 2, 2, 2, kElements, kElements};
+}  // namespace kit
+
+gg::Sprite GetItemIcon(ItemKind kind, int variant, int rank) {
+    const int k = std::clamp(int(kind), 0, kItemKinds - 1);
+    return GetSprite(Join({"item", kit::kItemKindNames[k], std::to_string(Wrap(variant, kit::kItemVariants[k])),
+                           kit::kRankNames[std::clamp(rank, 0, kRanks - 1)]}));
+}
+
+}  // namespace art

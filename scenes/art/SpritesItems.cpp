@@ -1,0 +1,556 @@
+// Things: shots, effects, drops, item icons, the creator's machine and the mine's tools.
+#include <algorithm>
+#include <tuple>
+
+#include "scenes/art/SpriteKit.h"
+
+namespace art::kit {
+
+void DrawCoin(Canvas& c, Vec o, float r, Color face) {
+    c.Fill(Shape::Circle(o + Vec{0, r * 0.1f}, r), kInk);
+    c.Fill(Shape::Circle(o + Vec{0, r * 0.1f}, r - 3), Darken(face, 0.4f));
+    c.Fill(Shape::Circle(o, r), kInk);
+    c.Fill(Shape::Circle(o, r - 3), Paint::Linear(o - Vec{r, r}, o + Vec{r, r}, Lighten(face, 0.45f), Darken(face, 0.2f)));
+    c.Stroke(Shape::Circle(o, r * 0.7f), std::max(2.0f, r * 0.08f), Darken(face, 0.28f));
+    // A little slime emblem.
+    std::vector<Vec> blob;
+    const float s = r * 0.42f;
+    gg::art::AppendCubic(blob, o + Vec{-s, s * 0.6f}, o + Vec{-s, -s * 0.5f}, o + Vec{-s * 0.5f, -s}, o + Vec{0, -s});
+    gg::art::AppendCubic(blob, o + Vec{0, -s}, o + Vec{s * 0.5f, -s}, o + Vec{s, -s * 0.5f}, o + Vec{s, s * 0.6f});
+    c.Fill(Shape::Polygon(blob), Darken(face, 0.25f));
+    c.Fill(Shape::Polygon(blob).Translated({-r * 0.03f, -r * 0.04f}), Lighten(face, 0.25f));
+    Mask hi = c.Cover(Shape::Ellipse(o + Vec{-r * 0.38f, -r * 0.42f}, r * 0.3f, r * 0.14f, -0.7f));
+    c.Fill(hi, WithAlpha(kWhite, 0.7f));
+}
+
+void DrawGem(Canvas& c, Vec o, float r, Color face) {
+    const std::vector<Vec> outline = {o + Vec{-r * 0.55f, -r * 0.55f}, o + Vec{r * 0.55f, -r * 0.55f}, o + Vec{r, -r * 0.12f},
+                                      o + Vec{0, r * 0.85f}, o + Vec{-r, -r * 0.12f}};
+    c.Shadow(Shape::Polygon(outline), {0, r * 0.12f}, r * 0.2f, kShadow);
+    c.Fill(Shape::Polyline(outline, std::max(3.0f, r * 0.12f), true), InkFor(face));
+    c.Fill(Shape::Polygon(outline), face);
+    // Facets: table light, crown mid, pavilion shaded.
+    c.Fill(Shape::Polygon({o + Vec{-r * 0.55f, -r * 0.55f}, o + Vec{r * 0.55f, -r * 0.55f}, o + Vec{r * 0.3f, -r * 0.12f}, o + Vec{-r * 0.3f, -r * 0.12f}}),
+           Lighten(face, 0.45f));
+    c.Fill(Shape::Polygon({o + Vec{-r, -r * 0.12f}, o + Vec{-r * 0.3f, -r * 0.12f}, o + Vec{0, r * 0.85f}}), Lighten(face, 0.15f));
+    c.Fill(Shape::Polygon({o + Vec{r, -r * 0.12f}, o + Vec{r * 0.3f, -r * 0.12f}, o + Vec{0, r * 0.85f}}), Darken(face, 0.3f));
+    c.Fill(Shape::Polygon({o + Vec{-r * 0.3f, -r * 0.12f}, o + Vec{r * 0.3f, -r * 0.12f}, o + Vec{0, r * 0.85f}}), Darken(face, 0.05f));
+    c.Fill(Shape::Polygon({o + Vec{r * 0.55f, -r * 0.55f}, o + Vec{r, -r * 0.12f}, o + Vec{r * 0.3f, -r * 0.12f}}), Darken(face, 0.15f));
+    c.Fill(Shape::Line(o + Vec{-r * 0.4f, -r * 0.42f}, o + Vec{-r * 0.1f, -r * 0.42f}, std::max(2.0f, r * 0.09f)), WithAlpha(kWhite, 0.8f));
+    Sparkle(c, o + Vec{r * 0.5f, -r * 0.6f}, r * 0.28f, kWhite);
+}
+
+namespace {
+
+constexpr float P = kPixelsPerUnit;
+
+// ---- shots and effects --------------------------------------------------------------------
+
+gg::Sprite MakeArrow(const std::string& name) {
+    gg::Image img(112, 32);
+    Canvas c(img);
+    const float y = 16;
+    c.Fill(Shape::Line({14, y}, {90, y}, 9), kInk);
+    c.Fill(Shape::Line({14, y}, {90, y}, 4), Hex(0xd9a066));
+    const std::vector<Vec> head = {{108, y}, {86, y - 9}, {90, y}, {86, y + 9}};
+    c.Fill(Shape::Polyline(head, 5, true), kInk);
+    c.Fill(Shape::Polygon(head), Paint::Linear({86, 0}, {108, 0}, Hex(0xe8ecf4), Hex(0x9aa0b0)));
+    for (float s : {-1.0f, 1.0f}) {
+        const std::vector<Vec> f = {{6, y + s * 11}, {26, y + s * 2}, {34, y + s * 2}, {18, y + s * 11}};
+        c.Fill(Shape::Polyline(f, 4, true), kInk);
+        c.Fill(Shape::Polygon(f), Hex(0xf0524d));
+    }
+    return Make(name, std::move(img), P);
+}
+
+gg::Sprite MakeOrb(const std::string& name) {
+    int e = 0;
+    for (int i = 0; i < kElements; ++i)
+        if (SplitName(name).back() == kElementNames[i]) e = i;
+    const Color col = ElementColor(e), glow = ElementGlow(e);
+    gg::Image img(72, 72);
+    Canvas c(img);
+    const Vec o{36, 36};
+    c.Fill(Shape::Circle(o, 35), Paint::Radial(o, 35, {{0, WithAlpha(glow, 0.9f)}, {0.45f, WithAlpha(col, 0.55f)}, {1, WithAlpha(col, 0)}}));
+    c.Fill(Shape::Circle(o, 16), Darken(col, 0.35f));
+    c.Fill(Shape::Circle(o, 14), Paint::Radial(o - Vec{4, 4}, 18, kWhite, col));
+    c.Fill(Shape::Circle(o - Vec{5, 5}, 4), WithAlpha(kWhite, 0.9f));
+    Sparkle(c, o + Vec{14, -14}, 7, kWhite, 0.9f);
+    return Make(name, std::move(img), P);
+}
+
+gg::Sprite MakeRock(const std::string& name) {
+    gg::Image img(56, 56);
+    Canvas c(img);
+    const std::vector<Vec> pts = {{10, 30}, {16, 12}, {34, 8}, {48, 20}, {46, 40}, {28, 48}, {12, 42}};
+    c.Styled(Shape::Polygon(SmoothClosed(pts, 5)), Look(Hex(0x9a8a80), 3.5f));
+    c.Fill(Shape::Circle({34, 34}, 4), WithAlpha(Darken(Hex(0x9a8a80), 0.4f), 0.6f));
+    return Make(name, std::move(img), P);
+}
+
+gg::Sprite MakeFireball(const std::string& name) {
+    gg::Image img(96, 64);
+    Canvas c(img);
+    const Vec o{30, 32};
+    std::vector<Vec> tail;
+    gg::art::AppendCubic(tail, o + Vec{0, -22}, o + Vec{26, -26}, o + Vec{44, -14}, o + Vec{62, -4});
+    gg::art::AppendCubic(tail, o + Vec{62, -4}, o + Vec{50, 2}, o + Vec{56, 10}, o + Vec{50, 16});
+    gg::art::AppendCubic(tail, o + Vec{50, 16}, o + Vec{36, 22}, o + Vec{20, 24}, o + Vec{0, 22});
+    c.Fill(c.Cover(Shape::Polygon(tail)).Blurred(2), Hex(0xff7b3a, 0.8f));
+    c.Fill(Shape::Circle(o, 28), Paint::Radial(o, 28, Hex(0xffb040, 0.8f), Hex(0xff5020, 0)));
+    c.Fill(Shape::Circle(o, 17), Hex(0xd9401f));
+    c.Fill(Shape::Circle(o, 15), Paint::Radial(o - Vec{4, 4}, 18, Hex(0xfff8d0), Hex(0xff8a30)));
+    return Make(name, std::move(img), P);
+}
+
+gg::Sprite MakeDarkOrb(const std::string& name) {
+    gg::Image img(72, 72);
+    Canvas c(img);
+    const Vec o{36, 36};
+    c.Fill(Shape::Circle(o, 35), Paint::Radial(o, 35, Hex(0x8a3dc9, 0.8f), Hex(0x3a1460, 0)));
+    c.Fill(Shape::Circle(o, 17), kInk);
+    c.Fill(Shape::Circle(o, 15), Paint::Radial(o + Vec{4, 4}, 18, Hex(0x1a0a2a), Hex(0x7a3dc0)));
+    c.Fill(Shape::Arc(o, 10, kPi * 1.1f, kPi * 1.5f, 3), Hex(0xe0a0ff));
+    return Make(name, std::move(img), P);
+}
+
+gg::Sprite MakeExplosion(const std::string& name) {
+    // fx/explosion/<element>/<frame>
+    const std::vector<std::string> parts = SplitName(name);
+    int e = 0;
+    for (int i = 0; i < kElements; ++i)
+        if (parts[2] == kElementNames[i]) e = i;
+    const int f = std::stoi(parts[3]);
+    const float t = float(f) / float(kExplosionFrames - 1);  // 0..1
+    const Color col = e == 0 ? Hex(0xffb040) : ElementColor(e), glow = e == 0 ? Hex(0xfff3a0) : ElementGlow(e);
+    gg::Image img(176, 176);
+    Canvas c(img);
+    const Vec o{88, 88};
+    const float fade = 1 - 0.8f * t * t;  // the last frame is faint, not gone
+    const float r = 24 + 56 * std::sqrt(t);
+    c.Fill(Shape::Circle(o, r + 12), Paint::Radial(o, r + 12, WithAlpha(glow, 0.9f * fade), WithAlpha(col, 0)));
+    if (f < 4) {
+        // A puffy core made of overlapping circles.
+        Mask puff = c.Cover(Shape::Circle(o, r * 0.6f));
+        for (int i = 0; i < 7; ++i) {
+            const float a = float(i) * 2 * kPi / 7 + float(f) * 0.4f;
+            puff.Unite(c.Cover(Shape::Circle(o + Vec{std::cos(a), std::sin(a)} * (r * 0.55f), r * 0.38f)));
+        }
+        c.Fill(puff, Paint::Radial(o, r, WithAlpha(kWhite, fade), WithAlpha(col, fade * 0.9f)));
+    }
+    c.Stroke(Shape::Circle(o, r), std::max(2.0f, 12 * (1 - t)), WithAlpha(Lighten(col, 0.3f), fade));
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * kPi / 4 + 0.3f;
+        const Vec d{std::cos(a), std::sin(a)};
+        const float d0 = r * 0.9f + 6, d1 = d0 + 18 * (1 - t) + 4;
+        c.Fill(Shape::Line(o + d * d0, o + d * d1, 6 * (1 - t) + 2), WithAlpha(glow, fade));
+    }
+    if (f >= 2) {
+        for (int i = 0; i < 5; ++i) {
+            const float a = float(i) * 1.3f + 0.5f;
+            Sparkle(c, o + Vec{std::cos(a), std::sin(a)} * (r + 8), 8 * (1.2f - t), kWhite, fade);
+        }
+    }
+    return Make(name, std::move(img), P);
+}
+
+// ---- drops --------------------------------------------------------------------------------
+
+gg::Sprite MakeDrop(const std::string& name) {
+    const std::string kind = SplitName(name).back();
+    gg::Image img(64, 64);
+    Canvas c(img);
+    if (kind == "silver") DrawCoin(c, {32, 30}, 24, Hex(0xd9dde6));
+    else if (kind == "red") DrawCoin(c, {32, 30}, 24, Hex(0xf0645d));
+    else if (kind == "gold") DrawCoin(c, {32, 30}, 24, Hex(0xffc531));
+    else if (kind == "gem_red") DrawGem(c, {32, 32}, 24, Hex(0xf0404d));
+    else if (kind == "gem_blue") DrawGem(c, {32, 32}, 24, Hex(0x4ea6f2));
+    else if (kind == "gem_yellow") DrawGem(c, {32, 32}, 24, Hex(0xffd23a));
+    else DrawGem(c, {32, 32}, 24, Hex(0x4a3a62));
+    return Make(name, std::move(img), P);
+}
+
+// ---- item icons ---------------------------------------------------------------------------
+
+void Material(Canvas& c, int v, Color rc) {
+    const Vec o{64, 66};
+    switch (v) {
+        case 0: {  // ore: a rock with veins of the rank colour
+            const std::vector<Vec> rock = {{22, 80}, {30, 42}, {58, 26}, {92, 36}, {106, 70}, {90, 100}, {44, 104}};
+            c.Styled(Shape::Polygon(SmoothClosed(rock, 6)), Look(Hex(0x8a7f90)));
+            for (Vec p : {Vec{50, 58}, Vec{76, 72}, Vec{58, 86}}) {
+                const std::vector<Vec> g = gg::art::StarPoints(p, 11, 11, 5, 0.3f);
+                c.Fill(Shape::Polyline(g, 4, true), InkFor(rc));
+                c.Fill(Shape::Polygon(g), Paint::Linear(p - Vec{8, 8}, p + Vec{8, 8}, Lighten(rc, 0.5f), rc));
+            }
+            break;
+        }
+        case 1: {  // herb: three leaves and a flower
+            for (float a : {-0.6f, 0.0f, 0.6f}) {
+                const Vec d{std::sin(a), -std::cos(a)};
+                const Shape leaf = Shape::Ellipse(o + Vec{0, 30} + d * 34, 13, 30, a);
+                c.Styled(leaf, Look(Hex(0x6cc04a)));
+                c.Fill(Shape::Line(o + Vec{0, 30} + d * 12, o + Vec{0, 30} + d * 56, 3), Hex(0x3f8a2a));
+            }
+            for (int i = 0; i < 5; ++i) {
+                const float a = float(i) * 2 * kPi / 5;
+                c.Styled(Shape::Circle(o + Vec{24, 8} + Vec{std::cos(a), std::sin(a)} * 10, 8), Look(rc, 3));
+            }
+            c.Fill(Shape::Circle(o + Vec{24, 8}, 6), Hex(0xffe066));
+            break;
+        }
+        case 2:  // crystal cluster
+            for (auto [dx, h, w] : {std::tuple{-22.f, 54.f, 16.f}, std::tuple{20.f, 60.f, 17.f}, std::tuple{0.f, 80.f, 20.f}}) {
+                const Vec b{o.x + dx, 104};
+                const std::vector<Vec> pts = {b + Vec{-w, 0}, b + Vec{-w, -h}, b + Vec{0, -h - w}, b + Vec{w, -h}, b + Vec{w, 0}};
+                c.Fill(Shape::Polyline(pts, 5, true), InkFor(rc));
+                c.Fill(Shape::Polygon(pts), Paint::Linear(b + Vec{-w, 0}, b + Vec{w, 0}, Lighten(rc, 0.5f), Darken(rc, 0.15f)));
+                c.Fill(Shape::Line(b + Vec{-w * 0.4f, -8}, b + Vec{-w * 0.4f, -h + 4}, 4), WithAlpha(kWhite, 0.6f));
+            }
+            break;
+        case 3: {  // bone
+            const Vec a{34, 92}, b{94, 36};
+            c.Fill(Shape::Line(a, b, 30), InkFor(Hex(0xf4ecd8)));
+            for (Vec e : {a, b})
+                for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 17), InkFor(Hex(0xf4ecd8)));
+            c.Fill(Shape::Line(a, b, 22), Hex(0xf4ecd8));
+            for (Vec e : {a, b})
+                for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 13), Hex(0xf4ecd8));
+            c.Fill(Shape::Line(a + Vec{6, -14}, b + Vec{-14, 2}, 5), WithAlpha(kWhite, 0.8f));
+            c.Fill(Shape::Circle(o, 8), WithAlpha(rc, 0.8f));
+            break;
+        }
+        case 4: {  // wood log
+            c.Styled(Shape::RoundRect(18, 46, 84, 44, 20), Look(Hex(0xb0713c)));
+            c.Styled(Shape::Ellipse({98, 68}, 18, 24), Look(Hex(0xe8b878)));
+            for (float r : {14.0f, 8.0f}) c.Stroke(Shape::Ellipse({98, 68}, r * 0.75f, r), 2.5f, Hex(0xb0713c));
+            c.Fill(Shape::Ellipse({50, 44}, 12, 7, -0.3f), Hex(0x6cc04a));
+            c.Fill(Shape::Circle({46, 40}, 5), rc);
+            break;
+        }
+        case 5: {  // jelly
+            std::vector<Vec> blob;
+            gg::art::AppendCubic(blob, {24, 96}, {18, 60}, {44, 30}, {64, 30});
+            gg::art::AppendCubic(blob, {64, 30}, {84, 30}, {110, 60}, {104, 96});
+            gg::art::AppendQuad(blob, {104, 96}, {64, 106}, {24, 96});
+            Style st = Look(rc);
+            st.highlight = 0.8f;
+            c.Styled(Shape::Polygon(blob), st);
+            c.Fill(Shape::Ellipse({70, 88}, 20, 6), WithAlpha(kWhite, 0.3f));
+            break;
+        }
+        case 6: {  // feather
+            std::vector<Vec> f;
+            gg::art::AppendCubic(f, {30, 104}, {30, 70}, {60, 24}, {100, 18});
+            gg::art::AppendCubic(f, {100, 18}, {100, 56}, {70, 96}, {30, 104});
+            c.Styled(Shape::Polygon(f), Look(rc));
+            c.Fill(Shape::Line({26, 110}, {92, 28}, 4), Darken(rc, 0.5f));
+            for (int i = 1; i < 5; ++i) {
+                const Vec p = Vec{26, 110} + Vec{66, -82} * (float(i) * 0.2f);
+                c.Fill(Shape::Line(p, p + Vec{-12, -8}, 2.5f), WithAlpha(Darken(rc, 0.4f), 0.7f));
+            }
+            break;
+        }
+        default: {  // scale
+            std::vector<Vec> s;
+            gg::art::AppendCubic(s, {64, 106}, {28, 86}, {20, 48}, {30, 26});
+            gg::art::AppendQuad(s, {30, 26}, {64, 14}, {98, 26});
+            gg::art::AppendCubic(s, {98, 26}, {108, 48}, {100, 86}, {64, 106});
+            c.Styled(Shape::Polygon(s), Look(rc));
+            for (float y : {46.0f, 70.0f}) c.Fill(Shape::Arc({64, y - 28}, 28, kPi * 0.25f, kPi * 0.75f, 4), WithAlpha(Darken(rc, 0.4f), 0.6f));
+            break;
+        }
+    }
+}
+
+void SwordIcon(Canvas& c, int v, Color rc) {
+    const Vec a{32, 98}, tip{104, 24};
+    const Vec d = (tip - a) * (1.0f / std::sqrt((tip - a).x * (tip - a).x + (tip - a).y * (tip - a).y));
+    const Vec n{-d.y, d.x};
+    const float w = v == 0 ? 10.0f : 7.0f;
+    const Vec g = a + d * 16;
+    const std::vector<Vec> blade = {g + n * w, tip - d * 14 + n * w, tip, tip - d * 14 - n * w, g - n * w};
+    c.Fill(Shape::Polyline(blade, 6, true), kInk);
+    c.Styled(Shape::Polygon(blade), Look(Hex(0xe8ecf4), 0));
+    c.Fill(Shape::Line(g + d * 4, tip - d * 16, 2.5f), WithAlpha(kWhite, 0.8f));
+    const float gw = v == 0 ? 22.0f : 16.0f;
+    c.Fill(Shape::Line(g + n * gw, g - n * gw, 16), kInk);
+    c.Fill(Shape::Line(g + n * gw, g - n * gw, 9), Lighten(rc, 0.15f));
+    c.Fill(Shape::Line(a - d * 8, g, 16), kInk);
+    c.Fill(Shape::Line(a - d * 8, g, 9), Hex(0x8a5530));
+    c.Fill(Shape::Circle(a - d * 12, 9), kInk);
+    c.Fill(Shape::Circle(a - d * 12, 6), rc);
+    c.Fill(Shape::Circle(g, 5.5f), Lighten(rc, 0.5f));
+}
+
+void BowIcon(Canvas& c, int v, Color rc) {
+    const Vec o{40, 64};
+    const Color wood = v == 0 ? Hex(0xc98a4b) : Hex(0xb9bccb);
+    c.Fill(Shape::Line({46, 20}, {46, 108}, 3), Hex(0xf4ecd8));
+    c.Fill(Shape::Arc(o, 48, -1.15f, 1.15f, 16), kInk);
+    c.Fill(Shape::Arc(o, 48, -1.15f, 1.15f, 9), wood);
+    c.Fill(Shape::Arc(o, 48, -0.2f, 0.2f, 12), rc);
+    c.Fill(Shape::Line({30, 64}, {104, 64}, 8), kInk);
+    c.Fill(Shape::Line({30, 64}, {104, 64}, 3.5f), Hex(0xd9a066));
+    c.Fill(Shape::Polygon({{112, 64}, {98, 56}, {98, 72}}), kInk);
+    c.Fill(Shape::Polygon({{108, 64}, {100, 59}, {100, 69}}), Hex(0xe8ecf4));
+    c.Fill(Shape::Polygon({{24, 56}, {36, 64}, {24, 72}}), rc);
+}
+
+void StaffIcon(Canvas& c, int v, Color rc) {
+    c.Fill(Shape::Line({36, 110}, {82, 40}, 14), kInk);
+    c.Fill(Shape::Line({36, 110}, {82, 40}, 7), Hex(0x8a5530));
+    const Vec top{88, 32};
+    c.Fill(Shape::Circle(top, 34), Paint::Radial(top, 34, WithAlpha(rc, 0.6f), WithAlpha(rc, 0)));
+    if (v == 0) {
+        c.Styled(Shape::Circle(top, 16), Look(rc, 4));
+    } else {
+        c.Fill(Shape::Arc(top, 18, kPi * 0.6f, kPi * 2.1f, 14), kInk);
+        c.Fill(Shape::Arc(top, 18, kPi * 0.6f, kPi * 2.1f, 7), Hex(0xffc531));
+        c.Styled(Shape::Circle(top, 8), Look(rc, 3));
+    }
+    Sparkle(c, top + Vec{16, -16}, 8, kWhite);
+}
+
+void RingIcon(Canvas& c, int v, Color rc) {
+    const Vec o{64, 74};
+    const Color band = v == 0 ? Hex(0xffc531) : Hex(0xd9dde6);
+    c.Stroke(Shape::Ellipse(o, 36, 30), 18, kInk);
+    c.Stroke(Shape::Ellipse(o, 36, 30), 11, Paint::Linear(o - Vec{36, 30}, o + Vec{36, 30}, Lighten(band, 0.4f), Darken(band, 0.2f)));
+    c.Fill(Shape::Arc(o, 32, kPi * 1.1f, kPi * 1.4f, 3), WithAlpha(kWhite, 0.8f));
+    if (v == 0) DrawGem(c, o + Vec{0, -38}, 18, rc);
+    else
+        for (float dx : {-14.0f, 14.0f}) DrawGem(c, o + Vec{dx, -36}, 12, rc);
+}
+
+void AmuletIcon(Canvas& c, int v, Color rc) {
+    std::vector<Vec> chain;
+    gg::art::AppendQuad(chain, {24, 20}, {64, 90}, {104, 20}, 16);
+    c.Fill(Shape::Polyline(chain, 7), kInk);
+    c.Fill(Shape::Polyline(chain, 3), Hex(0xffc531));
+    const Vec o{64, 80};
+    if (v == 0) {
+        c.Styled(Shape::Circle(o, 26), Look(Hex(0xffc531)));
+        c.Styled(Shape::Circle(o, 15), Look(rc, 3));
+    } else {
+        std::vector<Vec> drop;
+        gg::art::AppendCubic(drop, o + Vec{0, -28}, o + Vec{10, -14}, o + Vec{24, 0}, o + Vec{24, 12});
+        gg::art::AppendCubic(drop, o + Vec{24, 12}, o + Vec{24, 40}, o + Vec{-24, 40}, o + Vec{-24, 12});
+        gg::art::AppendCubic(drop, o + Vec{-24, 12}, o + Vec{-24, 0}, o + Vec{-10, -14}, o + Vec{0, -28});
+        c.Styled(Shape::Polygon(drop), Look(rc));
+        c.Stroke(Shape::Polygon(drop), 4, Hex(0xffc531));
+    }
+}
+
+void AuraIcon(Canvas& c, int element, Color rc) {
+    const Color col = ElementColor(element), glow = ElementGlow(element);
+    const Vec o{64, 64};
+    c.Fill(Shape::Circle(o, 58), Paint::Radial(o, 58, WithAlpha(glow, 0.8f), WithAlpha(col, 0)));
+    for (int arm = 0; arm < 3; ++arm) {
+        std::vector<Vec> sp;
+        for (int i = 0; i <= 30; ++i) {
+            const float t = float(i) / 30;
+            const float a = float(arm) * 2 * kPi / 3 + t * 4.2f;
+            sp.push_back(o + Vec{std::cos(a), std::sin(a)} * (6 + t * 40));
+        }
+        c.Fill(Shape::Polyline(sp, 10), WithAlpha(Darken(col, 0.35f), 0.9f));
+        c.Fill(Shape::Polyline(sp, 5), Lighten(col, 0.3f));
+    }
+    c.Fill(Shape::Circle(o, 9), kWhite);
+    Sparkle(c, o + Vec{30, -34}, 10, Lighten(rc, 0.3f));
+    Sparkle(c, o + Vec{-36, 28}, 7, kWhite);
+}
+
+void CoreIcon(Canvas& c, int element, Color rc) {
+    const Vec o{64, 64};
+    c.Fill(Shape::Circle(o, 50), Paint::Radial(o, 50, WithAlpha(ElementGlow(element), 0.6f), WithAlpha(ElementColor(element), 0)));
+    // Setting in the rank colour, gem in the element colour.
+    const std::vector<Vec> setting = gg::art::StarPoints(o, 44, 44, 8, kPi / 8);
+    c.Fill(Shape::Polyline(setting, 6, true), kInk);
+    c.Fill(Shape::Polygon(setting), Paint::Linear(o - Vec{40, 40}, o + Vec{40, 40}, Lighten(rc, 0.4f), Darken(rc, 0.25f)));
+    const Color col = ElementColor(element);
+    const std::vector<Vec> hexa = gg::art::StarPoints(o, 32, 32, 6, -kPi / 2);
+    c.Fill(Shape::Polyline(hexa, 5, true), InkFor(col));
+    c.Fill(Shape::Polygon(hexa), col);
+    for (int i = 0; i < 6; ++i) {
+        const float t = float(i) / 6;
+        const Color f = t < 0.5f ? Lighten(col, 0.5f - t) : Darken(col, (t - 0.5f) * 0.6f);
+        c.Fill(Shape::Polygon({o, hexa[std::size_t(i)], hexa[std::size_t((i + 1) % 6)]}), f);
+    }
+    const std::vector<Vec> table = gg::art::StarPoints(o, 15, 15, 6, -kPi / 2);
+    c.Fill(Shape::Polygon(table), Lighten(col, 0.35f));
+    Sparkle(c, o + Vec{-12, -14}, 9, kWhite);
+}
+
+gg::Sprite MakeItem(const std::string& name) {
+    // item/<kind>/<variant>/<rank>
+    const std::vector<std::string> parts = SplitName(name);
+    int kind = 0;
+    for (int i = 0; i < kItemKinds; ++i)
+        if (parts[1] == kItemKindNames[i]) kind = i;
+    const int v = std::stoi(parts[2]);
+    const Color rc = RankColor(RankIndex(parts[3]));
+    gg::Image img(128, 128);
+    Canvas c(img);
+    switch (ItemKind(kind)) {
+        case ItemKind::Material: Material(c, v, rc); break;
+        case ItemKind::Sword: SwordIcon(c, v, rc); break;
+        case ItemKind::Bow: BowIcon(c, v, rc); break;
+        case ItemKind::Staff: StaffIcon(c, v, rc); break;
+        case ItemKind::Ring: RingIcon(c, v, rc); break;
+        case ItemKind::Amulet: AmuletIcon(c, v, rc); break;
+        case ItemKind::Aura: AuraIcon(c, v, rc); break;
+        case ItemKind::Core: CoreIcon(c, v, rc); break;
+    }
+    return Make(name, std::move(img), P);
+}
+
+// ---- creator and mine ---------------------------------------------------------------------
+
+gg::Sprite MakeMachine(const std::string& name) {
+    gg::Image img(480, 512);
+    Canvas c(img);
+    const Color brass = Hex(0xe6b85c), teal = Hex(0x4cc9b0), copper = Hex(0xd9824b);
+    GroundShadow(c, {240, 500}, 200, 14, 0.35f);
+    // Feet and body.
+    for (float x : {90.0f, 350.0f}) c.Styled(Shape::RoundRect(x, 440, 44, 56, 12), Look(Darken(brass, 0.2f)));
+    c.Styled(Shape::RoundRect(60, 250, 360, 210, 48), Look(teal, 5));
+    c.Fill(Shape::RoundRect(80, 420, 320, 16, 8), WithAlpha(Darken(teal, 0.4f), 0.5f));
+    // Display window with a little heart-beat line.
+    c.Fill(Shape::RoundRect(104, 300, 160, 90, 20), kInk);
+    c.Fill(Shape::RoundRect(110, 306, 148, 78, 16), Paint::Linear({0, 306}, {0, 384}, Hex(0x1e3a44), Hex(0x2c5c66)));
+    c.Fill(Shape::Polyline({{120, 350}, {150, 350}, {162, 322}, {176, 372}, {190, 340}, {200, 350}, {248, 350}}, 4), Hex(0x9cf06a));
+    c.Fill(Shape::RoundRect(116, 310, 60, 10, 5), WithAlpha(kWhite, 0.25f));
+    // Dials.
+    for (auto [x, y, col] : {std::tuple{322.f, 320.f, 0xf0524du}, std::tuple{372.f, 320.f, 0xffd54au}}) {
+        c.Styled(Shape::Circle({x, y}, 20), Look(Hex(0xf4ecd8), 4));
+        c.Fill(Shape::Line({x, y}, {x + 8, y - 10}, 4), kInk);
+        c.Fill(Shape::Circle({x, y}, 4), Hex(col));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float x = 310 + float(i) * 30;
+        c.Styled(Shape::RoundRect(x, 364, 22, 22, 6), Look(i == 0 ? Hex(0xf0524d) : (i == 1 ? Hex(0xffd54a) : Hex(0x9cf06a)), 3));
+    }
+    // Rivets.
+    for (float x = 84; x < 410; x += 40) c.Fill(Shape::Circle({x, 270}, 4), Darken(teal, 0.4f));
+    // Pipes on the sides.
+    for (auto [x0, x1] : {std::pair{60.f, 20.f}, std::pair{420.f, 460.f}}) {
+        c.Fill(Shape::Polyline({{x0, 300}, {x1, 300}, {x1, 200}}, 24), kInk);
+        c.Fill(Shape::Polyline({{x0, 300}, {x1, 300}, {x1, 200}}, 16), copper);
+        c.Fill(Shape::Polyline({{x0, 296}, {x1 + 3, 296}, {x1 + 3, 200}}, 4), WithAlpha(kWhite, 0.35f));
+        c.Styled(Shape::RoundRect(x1 - 16, 186, 32, 20, 6), Look(brass, 3));
+    }
+    // Neck and the glass dome where the egg forms.
+    c.Styled(Shape::RoundRect(150, 226, 180, 40, 14), Look(brass, 5));
+    const Shape dome = Shape::Ellipse({240, 140}, 120, 110);
+    c.Fill(c.Cover(dome, 5), kInk);
+    c.Fill(dome, Paint::Radial({240, 170}, 130, Hex(0xe0fbff, 0.55f), Hex(0x9fe8f0, 0.75f)));
+    c.Fill(Shape::Ellipse({240, 220}, 80, 14), Hex(0xff9ee0, 0.5f));
+    for (int i = 0; i < 6; ++i) {
+        const Vec p{170 + gg::art::Hash01(i, 1, 61) * 140, 90 + gg::art::Hash01(i, 2, 61) * 110};
+        c.Stroke(Shape::Circle(p, 5 + 6 * gg::art::Hash01(i, 3, 61)), 2.5f, Hex(0xffffff, 0.7f));
+    }
+    Mask shine = c.Cover(Shape::Arc({240, 140}, 96, kPi * 1.08f, kPi * 1.42f, 16));
+    c.Fill(shine, WithAlpha(kWhite, 0.7f));
+    c.Fill(Shape::Circle({174, 70}, 7), WithAlpha(kWhite, 0.8f));
+    c.Styled(Shape::RoundRect(214, 20, 52, 20, 8), Look(brass, 4));
+    c.Fill(Shape::Line({240, 20}, {240, 2}, 8), kInk);
+    c.Styled(Shape::Circle({240, 8}, 8), Look(Hex(0xf0524d), 3));
+    return Make(name, std::move(img), P, 0.5f, 12.0f / 512.0f);
+}
+
+gg::Sprite MakeLever(const std::string& name) {
+    const bool down = name.ends_with("down");
+    gg::Image img(112, 176);
+    Canvas c(img);
+    const Vec pivot{56, 132};
+    const float a = down ? 0.5f : -0.5f;  // tilt from vertical
+    const Vec knob = pivot + Vec{std::sin(a) * 100, -std::cos(a) * 100};
+    c.Fill(Shape::Line(pivot, knob, 16), kInk);
+    c.Fill(Shape::Line(pivot, knob, 8), Paint::Linear(pivot, knob, Hex(0x9aa0b0), Hex(0xe8ecf4)));
+    c.Styled(Shape::Circle(knob, 17), Look(Hex(0xf0524d), 4));
+    c.Styled(Shape::RoundRect(16, 124, 80, 44, 14), Look(Hex(0xe6b85c), 4));
+    c.Fill(Shape::Circle(pivot, 9), kInk);
+    c.Fill(Shape::Circle(pivot, 5), Hex(0xb9bccb));
+    return Make(name, std::move(img), P, 0.5f, 8.0f / 176.0f);
+}
+
+gg::Sprite MakeEgg(const std::string& name) {
+    gg::Image img(104, 128);
+    Canvas c(img);
+    GroundShadow(c, {52, 118}, 34, 6, 0.3f);
+    std::vector<Vec> egg;
+    gg::art::AppendCubic(egg, {52, 10}, {80, 10}, {92, 70}, {92, 84});
+    gg::art::AppendCubic(egg, {92, 84}, {92, 112}, {12, 112}, {12, 84});
+    gg::art::AppendCubic(egg, {12, 84}, {12, 70}, {24, 10}, {52, 10});
+    Style st = Look(Hex(0xfff4e0));
+    st.highlight = 0.8f;
+    c.Styled(Shape::Polygon(egg), st);
+    for (auto [x, y, r, col] : {std::tuple{36.f, 56.f, 9.f, 0x7ed957u}, std::tuple{66.f, 44.f, 7.f, 0xff9ec4u},
+                                std::tuple{64.f, 84.f, 11.f, 0x7fd3ffu}, std::tuple{34.f, 92.f, 6.f, 0xffd54au}}) {
+        Mask m = c.Cover(Shape::Circle({x, y}, r));
+        m.Intersect(c.Cover(Shape::Polygon(egg)));
+        c.Fill(m, Hex(col));
+    }
+    return Make(name, std::move(img), P, 0.5f, 10.0f / 128.0f);
+}
+
+gg::Sprite MakeMinecart(const std::string& name) {
+    gg::Image img(256, 192);
+    Canvas c(img);
+    GroundShadow(c, {128, 182}, 110, 8, 0.3f);
+    // Ore heaped in the cart.
+    for (auto [x, y, r, col] : {std::tuple{80.f, 62.f, 26.f, 0x8a7f90u}, std::tuple{128.f, 50.f, 32.f, 0x9a8fa0u},
+                                std::tuple{176.f, 64.f, 24.f, 0x8a7f90u}}) {
+        c.Styled(Shape::Circle({x, y}, r), Look(Hex(col), 4));
+    }
+    for (auto [x, y, col] : {std::tuple{110.f, 40.f, 0x6fe0ffu}, std::tuple{160.f, 56.f, 0xffd54au}, std::tuple{86.f, 58.f, 0xff7bd5u}}) {
+        const std::vector<Vec> g = gg::art::StarPoints({x, y}, 10, 10, 5, 0.2f);
+        c.Fill(Shape::Polyline(g, 4, true), kInk);
+        c.Fill(Shape::Polygon(g), Hex(col));
+    }
+    const std::vector<Vec> tub = {{24, 70}, {232, 70}, {210, 150}, {46, 150}};
+    c.Styled(Shape::Polygon(tub), Look(Hex(0x9a6238), 5));
+    c.Fill(Shape::Rect(20, 66, 216, 14), kInk);
+    c.Fill(Shape::Rect(24, 69, 208, 8), Hex(0xb9bccb));
+    for (float x : {80.0f, 128.0f, 176.0f}) c.Fill(Shape::Rect(x - 3, 80, 6, 68), WithAlpha(Darken(Hex(0x9a6238), 0.4f), 0.6f));
+    for (float x : {76.0f, 180.0f}) {
+        c.Fill(Shape::Circle({x, 156}, 22), kInk);
+        c.Fill(Shape::Circle({x, 156}, 18), Hex(0x6e7890));
+        c.Fill(Shape::Circle({x, 156}, 8), Hex(0xb9bccb));
+    }
+    return Make(name, std::move(img), P, 0.5f, 10.0f / 192.0f);
+}
+
+gg::Sprite MakePickaxe(const std::string& name) {
+    gg::Image img(144, 144);
+    Canvas c(img);
+    DrawPickaxe(c, {84, 44}, 1.3f, 2.2f);
+    return Make(name, std::move(img), P);
+}
+
+}  // namespace
+
+void AddItemEntries(std::vector<Entry>& out) {
+    out.push_back({"shot/arrow", MakeArrow});
+    for (const char* e : kElementNames) out.push_back({std::string("shot/orb/") + e, MakeOrb});
+    out.push_back({"shot/rock", MakeRock});
+    out.push_back({"shot/fireball", MakeFireball});
+    out.push_back({"shot/dark_orb", MakeDarkOrb});
+    for (const char* e : kElementNames)
+        for (int f = 0; f < kExplosionFrames; ++f) out.push_back({std::string("fx/explosion/") + e + "/" + std::to_string(f), MakeExplosion});
+    for (const char* d : {"silver", "red", "gold", "gem_red", "gem_blue", "gem_yellow", "gem_black"})
+        out.push_back({std::string("drop/") + d, MakeDrop});
+    for (int k = 0; k < kItemKinds; ++k)
+        for (int v = 0; v < kItemVariants[k]; ++v)
+            for (const char* r : kRankNames)
+                out.push_back({std::string("item/") + kItemKindNames[k] + "/" + std::to_string(v) + "/" + r, MakeItem});
+    out.push_back({"creator/machine", MakeMachine});
+    out.push_back({"creator/lever_up", MakeLever});
+    out.push_back({"creator/lever_down", MakeLever});
+    out.push_back({"creator/egg", MakeEgg});
+    out.push_back({"mine/cart", MakeMinecart});
+    out.push_back({"mine/pickaxe", MakePickaxe});
+}
+
+}  // namespace art::kit

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "scenes/art/Sprites.h"
+
+namespace {
+
+struct AlphaStats {
+    int transparent = 0, opaque = 0, max = 0;
+};
+
+AlphaStats Stats(const gg::Image& img) {
+    AlphaStats s;
+    for (const gg::Rgba& p : img.pixels) {
+        s.transparent += p.a == 0;
+        s.opaque += p.a >= 200;
+        s.max = std::max<int>(s.max, p.a);
+    }
+    return s;
+}
+
+bool StartsWith(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
+
+}  // namespace
+
+// Every picture the library names draws, with a sane size, pivot and alpha: backgrounds cover
+// the screen fully, faded death frames are faint, and everything else has a transparent
+// surround around an opaque body.
+TEST(Sprites, EveryNamedPictureDrawsWithPlausibleContent) {
+    const auto names = art::SpriteNames();
+    ASSERT_GT(names.size(), 300u);
+    std::set<std::string> unique(names.begin(), names.end());
+    EXPECT_EQ(unique.size(), names.size()) << "a name is listed twice";
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const gg::Sprite s = art::GetSprite(name);
+        ASSERT_TRUE(s && s->image);
+        const gg::Image& img = *s->image;
+        ASSERT_FALSE(img.empty());
+        ASSERT_EQ(img.pixels.size(), std::size_t(img.width) * std::size_t(img.height));
+        EXPECT_EQ(s->name, name);
+        EXPECT_GT(s->pixelsPerUnit, 0.0f);
+        EXPECT_TRUE(s->pivotX >= 0 && s->pivotX <= 1 && s->pivotY >= 0 && s->pivotY <= 1);
+        const AlphaStats a = Stats(img);
+        if (StartsWith(name, "view/") || name == "title/background") {
+            EXPECT_EQ(a.transparent, 0);
+            EXPECT_EQ(a.opaque, img.width * img.height);
+            // Full screen: 17.8 × 10 world units.
+            EXPECT_NEAR(s->worldWidth(), 17.78f, 0.05f);
+            EXPECT_NEAR(s->worldHeight(), 10.0f, 0.05f);
+        } else if (name.ends_with("death2") || name.ends_with("death3")) {
+            EXPECT_GT(a.max, 0);
+            EXPECT_LT(a.max, name.ends_with("death3") ? 128 : 200);
+        } else {
+            EXPECT_GT(a.transparent, 0);
+            if (name != art::sprite::ShieldBubble && !StartsWith(name, "fx/explosion/")) {
+                EXPECT_GT(a.opaque, 0);
+            } else {
+                EXPECT_GT(a.max, 60);
+            }
+        }
+    }
+}
+
+TEST(Sprites, NineSliceBordersFitTheirPictures) {
+    for (std::string_view name : {art::sprite::Panel, art::sprite::Button, art::sprite::ButtonPressed, art::sprite::ButtonDisabled,
+                                  art::sprite::Tab, art::sprite::TabActive, art::sprite::GaugeFrame, art::sprite::HpFrame,
+                                  art::sprite::TimeGauge, art::sprite::Bubble, art::sprite::CreationBarFrame}) {
+        SCOPED_TRACE(name);
+        const gg::Sprite s = art::GetSprite(name);
+        ASSERT_TRUE(s);
+        EXPECT_GT(s->sliceLeft, 0);
+        EXPECT_GT(s->sliceTop, 0);
+        EXPECT_LT(s->sliceLeft + s->sliceRight, s->image->width);
+        EXPECT_LT(s->sliceTop + s->sliceBottom, s->image->height);
+    }
+    for (int r = 0; r < art::kRanks; ++r) EXPECT_GT(art::GetSlotFrame(r)->sliceLeft, 0);
+}
+
+// The three button states must read differently at a glance.
+TEST(Sprites, ButtonStatesDiffer) {
+    const auto& normal = *art::GetSprite(art::sprite::Button)->image;
+    const auto& pressed = *art::GetSprite(art::sprite::ButtonPressed)->image;
+    const auto& disabled = *art::GetSprite(art::sprite::ButtonDisabled)->image;
+    auto brightness = [](const gg::Image& img) {
+        double sum = 0;
+        for (const gg::Rgba& p : img.pixels) sum += (p.r + p.g + p.b) * (p.a / 255.0);
+        return sum;
+    };
+    auto saturation = [](const gg::Image& img) {
+        double sum = 0;
+        for (const gg::Rgba& p : img.pixels) sum += (std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b})) * (p.a / 255.0);
+        return sum;
+    };
+    EXPECT_LT(brightness(pressed), brightness(normal));
+    EXPECT_LT(saturation(disabled), saturation(normal) * 0.3);
+}
+
+TEST(Sprites, DrawingIsDeterministic) {
+    // One picture of each family is enough: they share the painter.
+    for (std::string_view name : {"ui/panel", "view/0", "title/background", "castle/main", "slime/fire/S/idle",
+                                  "enemy/dragon/walk1", "enemy/walker/death2", "fx/explosion/ice/3", "item/core/4/A", "creator/machine"}) {
+        SCOPED_TRACE(name);
+        const gg::Sprite cached = art::GetSprite(name);
+        const gg::Sprite fresh = art::DrawSprite(name);
+        ASSERT_TRUE(cached && fresh);
+        EXPECT_NE(cached->image, fresh->image);
+        EXPECT_EQ(cached->image->pixels, fresh->image->pixels);
+        EXPECT_EQ(art::GetSprite(name), cached) << "the cache hands out the same picture";
+    }
+}
+
+TEST(Sprites, TypedHelpersResolveAndClamp) {
+    EXPECT_EQ(art::GetSprite("no/such/picture"), nullptr);
+    EXPECT_EQ(art::DrawSprite("no/such/picture"), nullptr);
+    EXPECT_EQ(art::RankIndex("S"), 0);
+    EXPECT_EQ(art::RankIndex("D"), 4);
+    EXPECT_EQ(art::RankIndex("Z"), 4);
+    EXPECT_EQ(art::GetSlimeSprite(1, 0, art::SlimePose::Work)->name, "slime/fire/S/work");
+    EXPECT_EQ(art::GetSlimeSprite(99, -3)->name, "slime/dark/S/idle");
+    EXPECT_EQ(art::GetItemIcon(art::ItemKind::Material, art::kMaterialVariants + 1, 2)->name, "item/material/1/B");
+    EXPECT_EQ(art::GetItemIcon(art::ItemKind::Aura, 3, 0)->name, "item/aura/3/S");
+    EXPECT_EQ(art::GetViewBackground(7)->name, "view/4");
+    EXPECT_EQ(art::GetMagicOrb(2)->name, "shot/orb/ice");
+    EXPECT_EQ(art::GetExplosionFrame(3, 9)->name, "fx/explosion/light/5");
+    EXPECT_EQ(art::GetDropSprite(art::Drop::GemBlack)->name, "drop/gem_black");
+    EXPECT_EQ(art::GetSkillIcon(art::kSkills)->name, "skill/0");
+    EXPECT_EQ(art::GetCastleLevelIcon(5)->name, "castle/level5");
+    for (int k = 0; k < art::kEnemyKinds; ++k) {
+        const art::EnemyFrames& f = art::GetEnemyFrames(art::EnemyKind(k));
+        EXPECT_EQ(f.walk.size(), 4u);
+        EXPECT_EQ(f.attack.size(), 3u);
+        EXPECT_EQ(f.death.size(), 4u);
+        for (const auto* list : {&f.walk, &f.attack, &f.death}) {
+            for (const gg::Sprite& s : *list) EXPECT_TRUE(s);
+        }
+    }
+}
+
+// Each of the 25 places sits on a ledge of the castle picture: the pixel just below a place's
+// point is solid; places run left to right within a group and groups rise tier by tier.
+TEST(Sprites, CastlePlacesStandOnTheDrawnLedges) {
+    const gg::Sprite castle = art::GetSprite(art::sprite::Castle);
+    const gg::Image& img = *castle->image;
+    EXPECT_NEAR(castle->worldHeight(), 6.0f, 0.5f);
+    EXPECT_NEAR(castle->worldWidth(), 5.0f, 0.5f);
+    const auto places = art::CastlePlaces();
+    const float px0 = castle->pivotX * float(img.width);
+    const float py0 = float(img.height) * (1 - castle->pivotY);
+    for (int i = 0; i < 25; ++i) {
+        SCOPED_TRACE(i);
+        const art::Place p = places[std::size_t(i)];
+        const int x = int(px0 + p.x * castle->pixelsPerUnit);
+        const int y = int(py0 - p.y * castle->pixelsPerUnit);
+        ASSERT_TRUE(x >= 0 && x < img.width && y >= 0 && y + 6 < img.height);
+        EXPECT_EQ(img.at(x, y + 6).a, 255);
+        if (i % 5 > 0) {
+            EXPECT_GT(p.x, places[std::size_t(i - 1)].x);
+            EXPECT_EQ(p.y, places[std::size_t(i - 1)].y);
+        }
+        if (i >= 5) {
+            EXPECT_GT(p.y, places[std::size_t(i - 5)].y);
+        }
+        // Neighbours leave room for a slime (about 0.75 units wide).
+        if (i % 5 > 0) {
+            EXPECT_GT(p.x - places[std::size_t(i - 1)].x, 0.7f);
+        }
+    }
+}
