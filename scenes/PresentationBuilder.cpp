@@ -63,9 +63,9 @@ void navMarker(Scene& s, GameObject* parent, int fromView, int toView, bool righ
     float x = ViewCentreX(fromView) + (right ? 8.1f : -8.1f);
     auto* r = kit::WorldSprite(s, parent, right ? "MarkerRight" : "MarkerLeft", art::GetSprite(right ? art::sprite::ArrowRight : art::sprite::ArrowLeft),
                                Vec3{x, 0.6f, 0}, 50);
-    r->gameObject().localScale = {0.8f, 0.8f, 1};
+    r->gameObject().localScale = {1.6f, 1.6f, 1};
     auto* box = r->gameObject().AddComponent<BoxCollider2D>();
-    box->size = {1.2f, 1.2f};
+    box->size = {0.8f, 0.8f};
     box->isTrigger = true;
     r->gameObject().AddComponent<CameraMove01>()->Position = toView;
 }

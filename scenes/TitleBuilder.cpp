@@ -23,8 +23,8 @@ void BuildTitleScene(Scene& s) {
     kit::Image(s, canvas, "TitlePlate", art::GetSprite(art::sprite::TitlePlate), {0, 170}, {760, 190}, Color::White(), false);
     auto* name = kit::Label(s, canvas, "TitleText", "Goo Garrison", {0, 178}, {720, 130}, 92, kit::kLight, Text::Align::MiddleCenter, true);
     name->outlineColor = kit::kOutline;
-    auto* tagline = kit::Label(s, canvas, "Tagline", "Raise slimes. Hold the castle.", {0, 88}, {700, 40}, 28, kit::kInk, Text::Align::MiddleCenter, true);
-    (void)tagline;
+    auto* tagline = kit::Label(s, canvas, "Tagline", "Raise slimes. Hold the castle.", {0, 40}, {700, 40}, 30, kit::kLight, Text::Align::MiddleCenter, true);
+    tagline->outlineColor = kit::kOutline;
 
     auto* prompt = kit::Label(s, canvas, "TextBlink", "", {0, -250}, {700, 60}, 40, kit::kLight, Text::Align::MiddleCenter, true);
     prompt->outlineColor = kit::kOutline;
