@@ -5,6 +5,7 @@
 #include "platform/physics/Physics.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/PresentationBuilder.h"
+#include "scenes/RosterBuilder.h"
 #include "scenes/Statics.h"
 
 void BuildGameScene(gg::Scene& scene) {
@@ -12,6 +13,7 @@ void BuildGameScene(gg::Scene& scene) {
     gg::InstallInterfaceRaycaster(scene);
     BuildPresentation(scene);
     BuildBattleField(scene);
+    BuildRoster(scene);
 }
 
 void RegisterScenes() {

@@ -15,6 +15,7 @@
 #include "records/Holders.h"
 #include "records/Records.h"
 #include "slimes/PanelSwitches.h"
+#include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
 
 void ResetGameStatics() {
@@ -40,5 +41,7 @@ void ResetGameStatics() {
     MoveWorkUI::ResetStatics();
     SlimeCasUITrans::ResetStatics();
     SlimeSelection::ResetStatics();
+    SlimeClick::ResetStatics();
+    SlimeNumberCounter::ResetStatics();
     gg::Physics2D::ResetLayers();
 }

@@ -14,8 +14,17 @@ public:
     static void ResetStatics() { SwitchWorkUI = false; }
 };
 
+// The placement panel: slides to TargetDummy while SwitchCasUI is set, else back to
+// OriginalDummy, where it deactivates itself. With no slime selected it closes, except in the
+// battle view.
 class SlimeCasUITrans : public gg::BehaviourOf<SlimeCasUITrans> {
 public:
     static inline bool SwitchCasUI = false;
+    gg::Ref<gg::GameObject> OriginalDummy;  // hidden position
+    gg::Ref<gg::GameObject> TargetDummy;    // shown position
+    gg::Ref<gg::GameObject> SS;             // holder of SlimeSelection
+
+    void Update() override;
+    void SetSwitValue() { SwitchCasUI = !SwitchCasUI; }
     static void ResetStatics() { SwitchCasUI = false; }
 };
