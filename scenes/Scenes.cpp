@@ -4,6 +4,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/Physics.h"
 #include "scenes/BattleBuilder.h"
+#include "scenes/ItemsBuilder.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "scenes/Statics.h"
@@ -12,6 +13,7 @@ void BuildGameScene(gg::Scene& scene) {
     gg::PhysicsWorld::Install(scene);
     gg::InstallInterfaceRaycaster(scene);
     BuildPresentation(scene);
+    BuildItems(scene);
     BuildBattleField(scene);
     BuildRoster(scene);
 }

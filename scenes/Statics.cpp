@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
 #include "presentation/SmallBehaviours.h"
+#include "items/ItemRefactorizing.h"
 #include "records/Holders.h"
 #include "records/Records.h"
 #include "slimes/PanelSwitches.h"
@@ -20,6 +21,7 @@
 
 void ResetGameStatics() {
     PlayerInfor::Reset();
+    ItemRefactorizing::ResetStatics();
     ButtonStartBattle::ResetStatics();
     StageCurrent::ResetStatics();
     TransFormStage::ResetStatics();
