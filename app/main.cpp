@@ -13,6 +13,7 @@
 #include "platform/engine/WindowHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
+#include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
 
 namespace fs = std::filesystem;
@@ -63,11 +64,13 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string sceneName = "title";
     std::string screenshot;
+    std::optional<long> autoplay;
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
     app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
     app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
     app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
     app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
+    app.add_option("--autoplay", autoplay, "Let a simple player play N battles, one line each")->check(kCount);
     app.add_option("--screenshot", screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
 
     try {
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
 
     RegisterScenes();
+    if (autoplay) Autoplayer::Install(int(std::min(*autoplay, 1000000L)), [](const std::string& line) { std::cout << line << std::endl; });
     try {
         gg::SceneManager::LoadNow(sceneName == "game" ? kGameScene : kTitleScene);
     } catch (const std::exception& e) {
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {
 
     if (!headless) {
         gg::WindowHost window;
-        window.stop = [](gg::Scene&, long) { return g_stop != 0; };
+        window.stop = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished); };
         gg::WindowHost::Options opt;
         opt.frames = frames ? *frames : -1;
         opt.screenshot = screenshot;
@@ -108,7 +112,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     gg::HeadlessHost host;
-    host.afterFrame = [](gg::Scene&, long) { return g_stop != 0; };
+    host.afterFrame = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished); };
     host.Run(frames ? *frames : -1);
     if (auto* s = gg::SceneManager::current()) s->ApplicationQuit();
     gg::SceneManager::Unload();

@@ -7,6 +7,7 @@
 #include "scenes/ItemsBuilder.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/RosterBuilder.h"
+#include "scenes/SkillsBuilder.h"
 #include "scenes/Statics.h"
 
 void BuildGameScene(gg::Scene& scene) {
@@ -16,6 +17,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildItems(scene);
     BuildBattleField(scene);
     BuildRoster(scene);
+    BuildSkills(scene);
 }
 
 void RegisterScenes() {

@@ -1,0 +1,76 @@
+#include "scenes/Autoplay.h"
+
+#include <cstdio>
+
+#include "battle/ButtonStartBattle.h"
+#include "battle/GateWayHP.h"
+#include "battle/StageCurrent.h"
+#include "platform/engine/SceneManager.h"
+#include "records/Records.h"
+#include "scenes/AutoplayMoves.h"
+#include "scenes/PlayerInput.h"
+#include "scenes/Scenes.h"
+
+using namespace gg;
+
+void Autoplayer::Install(int battles, std::function<void(const std::string&)> reportLine) {
+    battlesWanted = battles;
+    battlesDone = battlesWon = 0;
+    finished = battles <= 0;
+    report = std::move(reportLine);
+    SceneManager::onBuilt = [](Scene& s, int) { s.CreateObject("Autoplayer")->AddComponent<Autoplayer>(); };
+}
+
+void Autoplayer::Start() {
+    if (SceneManager::activeSceneNumber() == kTitleScene) StartSequence(PlayTitle());
+    else StartSequence(PlayGame());
+}
+
+Sequence Autoplayer::PlayTitle() {
+    co_await WaitSeconds{1.0};
+    Scene& s = *gameObject().scene();
+    if (GameObject* tap = s.Find("TapToStart")) play::TapObject(s, *tap);
+}
+
+Sequence Autoplayer::PlayGame() {
+    Scene& s = *gameObject().scene();
+    co_await WaitSeconds{1.2};  // the fade-in
+    while (battlesDone < battlesWanted) {
+        // Between battles: put every slime on the castle, spend what helps, start.
+        co_await auto_moves::PrepareForBattle(*this);
+        int stage = PlayerInfor::Stage;
+        GameObject* start = s.Find("ButtonBattle");
+        if (!start || !play::TapObject(s, *start)) {
+            co_await WaitSeconds{0.5};
+            continue;
+        }
+        // Wait for the battle to begin (or for the start to be refused).
+        double asked = Time::time;
+        while (!StageCurrent::IsItFighting && Time::time - asked < 3.0) co_await NextFrame{};
+        if (!StageCurrent::IsItFighting) {
+            co_await WaitSeconds{1.0};
+            continue;
+        }
+        double began = Time::time;
+        int enemiesSeen = 0;
+        while (StageCurrent::IsItFighting) {
+            if (GameObject* enemies = s.Find("EnemyParent")) enemiesSeen = std::max(enemiesSeen, enemies->childCount());
+            co_await auto_moves::FightStep(*this);
+        }
+        double took = Time::time - began;
+        float hpLeft = 0;
+        if (GameObject* castle = s.Find("GateWayMain"))
+            if (auto* hp = castle->GetComponent<GateWayHP>()) hpLeft = hp->GateWayHPNow;
+        // The result shows once the banner's closing step has run.
+        while (!ButtonStartBattle::Clickable) co_await auto_moves::AfterBattleStep(*this);
+        bool won = PlayerInfor::Stage > stage;
+        ++battlesDone;
+        battlesWon += won;
+        char line[256];
+        std::snprintf(line, sizeof line, "battle %d: stage %d %s in %.1f s, money %lld, enemies %d, castle HP %.0f", battlesDone, stage,
+                      won ? "won" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemiesSeen, won ? hpLeft : 0.0f);
+        if (report) report(line);
+        co_await WaitSeconds{0.5};
+    }
+    finished = true;
+}

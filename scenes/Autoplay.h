@@ -1,0 +1,27 @@
+#pragma once
+// A simple player for simulations and checks: it plays the real game through pointer events
+// only — taps on the title, slimes, placement cells and buttons, presses and drags of the launch
+// control — and reports each battle on one line.
+#include <functional>
+#include <string>
+
+#include "platform/core/Scene.h"
+
+class Autoplayer : public gg::BehaviourOf<Autoplayer> {
+public:
+    // Shared across scene loads: the run's plan and progress.
+    static inline int battlesWanted = 0;
+    static inline int battlesDone = 0;
+    static inline int battlesWon = 0;
+    static inline bool finished = false;
+    static inline std::function<void(const std::string&)> report;
+
+    // Adds an autoplayer to every scene the run loads.
+    static void Install(int battles, std::function<void(const std::string&)> reportLine);
+
+    void Start() override;
+
+private:
+    gg::Sequence PlayTitle();
+    gg::Sequence PlayGame();
+};
