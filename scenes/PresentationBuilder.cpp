@@ -61,8 +61,10 @@ void buildSounds(Scene& s) {
 // A world arrow at the edge of a view: tapping it picks the neighbouring view.
 void navMarker(Scene& s, GameObject* parent, int fromView, int toView, bool right) {
     float x = ViewCentreX(fromView) + (right ? 8.1f : -8.1f);
+    // In the battle view the castle fills the left edge: its way home sits on the ground below.
+    float y = fromView == 2 ? -4.25f : 0.6f;
     auto* r = kit::WorldSprite(s, parent, right ? "MarkerRight" : "MarkerLeft", art::GetSprite(right ? art::sprite::ArrowRight : art::sprite::ArrowLeft),
-                               Vec3{x, 0.6f, 0}, 50);
+                               Vec3{x, y, 0}, 50);
     r->gameObject().localScale = {1.6f, 1.6f, 1};
     auto* box = r->gameObject().AddComponent<BoxCollider2D>();
     box->size = {0.8f, 0.8f};

@@ -24,7 +24,8 @@ using namespace gg;
 
 namespace {
 
-constexpr float kFootDepth = 0.2f;  // slime units the collider reaches below the feet
+constexpr float kFootDepth = 0.4f;  // slime units the collider reaches below the feet
+constexpr float kSlimeArtScale = 2.0f;  // slime pictures against the 144-px-per-unit item pictures
 
 struct SlimeLayout {
     Vec2 collider{1.1f, 1.0f};
@@ -247,6 +248,13 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
         auto* bag = kit::WorldSprite(s, bags, name, art::GetItemIcon(art::ItemKind::Material, 5, name[0] == 'F' ? 1 : 4), {0, 0, 0}, 2);
         bag->gameObject().localScale = {0.45f, 0.45f, 1};
         bag->gameObject().SetActive(false);
+    }
+    // The slime picture is twice the size of the item pictures around it: so is their layout.
+    for (int i = 0; i < o->childCount(); ++i) {
+        GameObject* c = o->child(i);
+        if (c->name == "Gauges") continue;  // placed from the collider, which already fits
+        c->localPosition = c->localPosition * kSlimeArtScale;
+        c->localScale = {c->localScale.x * kSlimeArtScale, c->localScale.y * kSlimeArtScale, 1};
     }
     return o;
 }

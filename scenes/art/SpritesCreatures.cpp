@@ -187,7 +187,9 @@ gg::Sprite MakeSlime(const std::string& name) {
     gg::Image img(176, 176);
     Canvas c(img);
     DrawSlime(c, {88, 164}, 1.0f, look);
-    return Make(name, std::move(img), P, 0.5f, 12.0f / 176.0f);
+    // Slimes are drawn at half density: the scenes scale them down to 0.5 in the field and 0.3
+    // on the castle, and they should still read well there.
+    return Make(name, std::move(img), P / 2, 0.5f, 12.0f / 176.0f);
 }
 
 gg::Sprite MakeRing(const std::string& name) {
