@@ -263,7 +263,7 @@ void BuildItems(Scene& s) {
 
     // The inventory button, at the bottom right: it opens and closes the inventory panel, and
     // picked-up items fly to it.
-    auto* button = kit::IconButton(s, canvas, "ButtonInventory", art::GetSprite(art::sprite::RoundButton), {560, -300}, {100, 100}, nullptr);
+    auto* button = kit::IconButton(s, canvas, "ButtonInventory", art::GetSprite(art::sprite::RoundButton), {-575, -300}, {100, 100}, nullptr);
     kit::Image(s, &button->gameObject(), "Icon", art::GetItemIcon(art::ItemKind::Core, 0, 2), {0, 0}, {64, 64}, Color::White(), false);
     button->gameObject().AddComponent<ButtonInventory>();
     auto* panel = button->gameObject().AddComponent<UserInterfaceController>();
