@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/DropsAndCoins.h"
 #include "battle/GateWayHP.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
@@ -187,10 +188,6 @@ gg::Sequence GateOfShots::LunchingShotsEnemy() {
 }
 
 void GateOfShots::DestroyThis() { gameObject().scene()->Destroy(&gameObject()); }
-
-void DestroyAndDrop::Update() {
-    if (IsAfterDeadMotion && !gameObject().destroyed()) gameObject().scene()->Destroy(&gameObject());
-}
 
 // ---- emitters
 

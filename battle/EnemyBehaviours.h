@@ -112,12 +112,6 @@ public:
     int TypeOfDragonV = 0;
 };
 
-// Part 2.9 drops the loot; until then an enemy whose death animation is over is removed.
-class DestroyAndDrop : public gg::BehaviourOf<DestroyAndDrop> {
-public:
-    bool IsAfterDeadMotion = false;
-    void Update() override;
-};
 
 // ---- animation state hooks (attached to the attack and death states)
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/ButtonStartBattle.h"
+#include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateOfEnemy.h"
 #include "battle/GateWayHP.h"

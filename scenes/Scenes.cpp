@@ -7,6 +7,7 @@
 #include "scenes/ItemsBuilder.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/RosterBuilder.h"
+#include "scenes/ShootingBuilder.h"
 #include "scenes/SkillsBuilder.h"
 #include "scenes/Statics.h"
 
@@ -18,6 +19,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildBattleField(scene);
     BuildRoster(scene);
     BuildSkills(scene);
+    BuildShooting(scene);
 }
 
 void RegisterScenes() {

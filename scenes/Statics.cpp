@@ -1,6 +1,7 @@
 #include "scenes/Statics.h"
 
 #include "battle/ButtonStartBattle.h"
+#include "battle/Projectiles.h"
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
 #include "skills/SkillDatabase.h"
@@ -24,6 +25,7 @@ void ResetGameStatics() {
     ItemRefactorizing::ResetStatics();
     ButtonStartBattle::ResetStatics();
     StageCurrent::ResetStatics();
+    NewBehaviourScript::ResetStatics();
     TransFormStage::ResetStatics();
     TransFormStageVictory::ResetStatics();
     TransFormStageDefeat::ResetStatics();
