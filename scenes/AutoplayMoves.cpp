@@ -1,5 +1,10 @@
 #include "scenes/AutoplayMoves.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "battle/EnemyBehaviours.h"
+#include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "records/Holders.h"
 #include "scenes/Autoplay.h"
@@ -77,7 +82,72 @@ Sequence PrepareForBattle(Autoplayer& self) {
     }
 }
 
-Sequence FightStep(Autoplayer&) { co_await NextFrame{}; }
+namespace {
+
+// The living enemy closest to the castle, or none.
+GameObject* nearestEnemy(Scene& s) {
+    GameObject* parent = s.Find("EnemyParent");
+    GameObject* best = nullptr;
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        GameObject* e = parent->child(i);
+        auto* st = e->GetComponent<EnemyState>();
+        if (!e->activeInHierarchy() || e->destroyed() || !st || st->enemystate->EnemyNowHP <= 0) continue;
+        if (!best || e->position().x < best->position().x) best = e;
+    }
+    return best;
+}
+
+// Where the charged slimes shoot from, and whether any is charged.
+bool chargedSlimes(Scene& s, Vec2& from) {
+    GameObject* holder = s.Find("CasUICOPY");
+    auto* places = holder ? holder->GetComponent<SlimeInventoryCopy>() : nullptr;
+    if (!places) return false;
+    int n = 0;
+    Vec2 sum{};
+    for (int i = 0; i < 25; ++i) {
+        GameObject* slime = SlimeOnPlace(places->SlimeList1, i);
+        auto* st = slime ? slime->GetComponent<SlimeState>() : nullptr;
+        if (!st || !st->slimeState->AttackReady) continue;
+        sum += slime->position().xy();
+        ++n;
+    }
+    if (n == 0) return false;
+    from = sum / float(n);
+    return true;
+}
+
+}  // namespace
+
+Sequence FightStep(Autoplayer& self) {
+    Scene& s = *self.gameObject().scene();
+    // Skills first: a tap on a skill that cannot be used now does nothing.
+    for (int i = 0; i < 7; ++i)
+        if (GameObject* skill = s.Find("SkillButton" + std::to_string(i))) play::TapObject(s, *skill);
+    Vec2 from;
+    GameObject* target = nearestEnemy(s);
+    GameObject* control = s.Find("ButtonLunch");
+    if (!target || !control || !chargedSlimes(s, from) || !play::Reaches(s, *control)) {
+        co_await WaitSeconds{0.1};
+        co_return;
+    }
+    // Aim at 45 degrees, a little ahead of the enemy, which walks towards the castle: the push
+    // that lands a shot there follows from the throw's arc, y = x - g x² / v².
+    Ref<GameObject> aim(target);
+    float d = std::max(1.0f, target->position().x - 0.8f - from.x);
+    float dy = target->position().y + 0.5f - from.y;
+    float v = std::sqrt(9.81f * d * d / std::max(0.5f, d - dy));
+    float gauge = std::clamp(v / 12.0f, 0.15f, 1.0f);
+    Vec2 at = play::ScreenPointOf(*control);
+    play::Press(s, at);
+    co_await WaitSeconds{gauge * 2.0f};  // the gauge fills 0.01 a physics step
+    // Pull down and to the left: the shots fly the other way.
+    play::MoveTo(s, at + Vec2{-20, -20});
+    co_await NextFrame{};
+    play::MoveTo(s, at + Vec2{-51, -51});
+    co_await NextFrame{};
+    play::Release(s, at + Vec2{-51, -51});
+    co_await WaitSeconds{0.2};
+}
 
 Sequence AfterBattleStep(Autoplayer&) { co_await NextFrame{}; }
 
