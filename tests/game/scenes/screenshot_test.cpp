@@ -1,0 +1,85 @@
+// The scenes as a player sees them: drawn through the real window layer (SDL's offscreen
+// driver in tests) and read back.
+#include <gtest/gtest.h>
+
+#include "platform/core/Camera.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "presentation/CameraControl.h"
+#include "scenes/Scenes.h"
+
+using namespace gg;
+
+namespace {
+
+struct Screen : ::testing::Test {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    void SetUp() override {
+        GamePaths::assets = GG_SOURCE_DIR "/assets";
+        GamePaths::dataDir = ::testing::TempDir() + "gg-screens";
+        std::string err;
+        window = Window::Create({}, &err);
+        ASSERT_TRUE(window) << err;
+        renderer = Renderer::Create(*window, &err);
+        ASSERT_TRUE(renderer) << err;
+        RegisterScenes();
+    }
+    void TearDown() override {
+        SceneManager::Unload();
+        renderer.reset();
+        window.reset();
+    }
+    Image frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Scene* s = SceneManager::current();
+            s->Frame(1.0f / 60);
+            LateFrame(*s);
+            renderer->BeginFrame();
+            DrawScene(*s, *renderer);
+            renderer->EndFrame();
+        }
+        Image img;
+        EXPECT_TRUE(renderer->ReadView(img));
+        return img;
+    }
+    // Share of pixels in a view rectangle (1280x720 coordinates, top left) that pass a test.
+    template <class F>
+    static double share(const Image& img, int x0, int y0, int x1, int y1, F pass) {
+        double sx = img.width / 1280.0, sy = img.height / 720.0;
+        int n = 0, hit = 0;
+        for (int y = int(y0 * sy); y < int(y1 * sy); ++y)
+            for (int x = int(x0 * sx); x < int(x1 * sx); ++x) {
+                ++n;
+                hit += pass(img.at(x, y));
+            }
+        return n ? double(hit) / n : 0;
+    }
+};
+
+TEST_F(Screen, TitleShowsItsBlinkingPrompt) {
+    SceneManager::LoadNow(kTitleScene);
+    auto whiteText = [](Rgba p) { return p.r > 235 && p.g > 235 && p.b > 220; };
+    Image hidden = frames(20);         // first 0.75 s: the prompt is empty
+    Image shown = frames(40);          // then "Click To Start Game"
+    double before = share(hidden, 390, 585, 890, 635, whiteText);
+    double after = share(shown, 390, 585, 890, 635, whiteText);
+    EXPECT_GT(after, before + 0.05) << "the prompt's letters appear";
+    EXPECT_GT(share(shown, 0, 0, 1280, 300, [](Rgba p) { return p.b > p.r; }), 0.3) << "a sky behind the title";
+}
+
+TEST_F(Screen, TheBattleViewShowsTheCastle) {
+    SceneManager::LoadNow(kGameScene);
+    Image home = frames(90);  // the fade-in, at the home field
+    CameraController::CameraPosition = 2;
+    Image battle = frames(120);
+    ASSERT_TRUE(Camera::main);
+    EXPECT_NEAR(Camera::main->gameObject().position().x, 18, 0.05);
+    auto stone = [](Rgba p) { return std::abs(int(p.r) - int(p.b)) < 30 && std::abs(int(p.g) - int(p.b)) < 30 && p.r > 120 && p.r < 235; };
+    EXPECT_GT(share(battle, 40, 250, 300, 500, stone), 0.4) << "the castle's grey stone on the left";
+    EXPECT_LT(share(home, 40, 250, 300, 500, stone), 0.1) << "no castle in the home field";
+}
+
+}  // namespace
