@@ -20,6 +20,9 @@ inline constexpr int kDropItemPoolSize = 24;
 inline constexpr int kDropItemLayer = 11;
 
 // Needs "Canvas" (the presentation builder's). Throws ContentError for bad content files.
+// The inventory panel: slides in from the left, shows the three inventories by tab.
+gg::GameObject* BuildInventoryPanel(gg::Scene& s, gg::GameObject* canvas);
+
 void BuildItems(gg::Scene& scene);
 
 // The catalogues from content (assets/materials.json, equipment.json, cores.json): the record

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Camera.h"
+#include "platform/core/Events.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/render/Renderer.h"
@@ -80,6 +81,31 @@ TEST_F(Screen, TheBattleViewShowsTheCastle) {
     auto stone = [](Rgba p) { return std::abs(int(p.r) - int(p.b)) < 30 && std::abs(int(p.g) - int(p.b)) < 30 && p.r > 120 && p.r < 235; };
     EXPECT_GT(share(battle, 40, 250, 300, 500, stone), 0.4) << "the castle's grey stone on the left";
     EXPECT_LT(share(home, 40, 250, 300, 500, stone), 0.1) << "no castle in the home field";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screen, TheInventoryButtonSlidesThePanelInAndOut) {
+    SceneManager::LoadNow(kGameScene);
+    frames(90);
+    Scene& s = *SceneManager::current();
+    GameObject* button = s.Find("ButtonInventory");
+    ASSERT_TRUE(button);
+    Vec2 at = Camera::main->WorldToScreen(button->position().xy());
+    s.QueuePointerEvent({PointerInput::Kind::Down, 0, at});
+    s.QueuePointerEvent({PointerInput::Kind::Up, 0, at});
+    Image open = frames(60);
+    GameObject* panel = s.Find("InventoryUI");
+    ASSERT_TRUE(panel) << "open and active";
+    EXPECT_NEAR(panel->localPosition.x, -330, 1);
+    EXPECT_GT(share(open, 80, 150, 560, 400, [](Rgba p) { return p.r > 225 && p.g > 205 && p.b > 160 && p.b < 235; }), 0.3) << "the parchment panel is on screen";
+    renderer->SavePng(::testing::TempDir() + "inventory-open.png");
+    s.QueuePointerEvent({PointerInput::Kind::Down, 0, at});
+    s.QueuePointerEvent({PointerInput::Kind::Up, 0, at});
+    frames(90);
+    EXPECT_EQ(s.Find("InventoryUI"), nullptr) << "closed: slid away and deactivated";
 }
 
 }  // namespace
