@@ -2,6 +2,10 @@
 function(gg_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers)
+  # GCC 12 reports string concatenation at -O3 as an overlapping copy (its bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A module is every .cpp below DIR; a module without sources yet is an interface library.
