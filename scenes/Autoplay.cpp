@@ -52,11 +52,9 @@ Sequence Autoplayer::PlayGame() {
             continue;
         }
         double began = Time::time;
-        int enemiesSeen = 0;
-        while (StageCurrent::IsItFighting) {
-            if (GameObject* enemies = s.Find("EnemyParent")) enemiesSeen = std::max(enemiesSeen, enemies->childCount());
-            co_await auto_moves::FightStep(*this);
-        }
+        co_await NextFrame{};  // the battle's enemies are scheduled in its first frame
+        int enemies = StageCurrent::MaximumAmountOfMonster;
+        while (StageCurrent::IsItFighting) co_await auto_moves::FightStep(*this);
         double took = Time::time - began;
         float hpLeft = 0;
         if (GameObject* castle = s.Find("GateWayMain"))
@@ -68,7 +66,7 @@ Sequence Autoplayer::PlayGame() {
         battlesWon += won;
         char line[256];
         std::snprintf(line, sizeof line, "battle %d: stage %d %s in %.1f s, money %lld, enemies %d, castle HP %.0f", battlesDone, stage,
-                      won ? "won" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemiesSeen, won ? hpLeft : 0.0f);
+                      won ? "won" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemies, won ? hpLeft : 0.0f);
         if (report) report(line);
         co_await WaitSeconds{0.5};
     }
