@@ -1,0 +1,78 @@
+#include "scenes/SceneKit.h"
+
+#include "scenes/art/Sprites.h"
+
+using namespace gg;
+
+namespace kit {
+
+GameObject* Node(Scene& s, GameObject* parent, std::string name, Vec2 pos) {
+    GameObject* o = s.CreateObject(std::move(name), parent);
+    o->localPosition = Vec3{pos, 0};
+    return o;
+}
+
+GameObject* MakeCanvas(Scene& s, std::string name, int sortingOrder) {
+    GameObject* o = s.CreateObject(std::move(name));
+    o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    return o;
+}
+
+UIImage* Image(Scene& s, GameObject* parent, std::string name, Sprite sprite, Vec2 pos, Vec2 size, Color color, bool catchesHits) {
+    GameObject* o = Node(s, parent, std::move(name), pos);
+    auto* img = o->AddComponent<UIImage>();
+    if (sprite && (sprite->sliceLeft || sprite->sliceRight || sprite->sliceTop || sprite->sliceBottom)) img->type = UIImage::Type::Sliced;
+    img->sprite = std::move(sprite);
+    img->size = size;
+    img->color = color;
+    img->raycastTarget = catchesHits;
+    return img;
+}
+
+Text* Label(Scene& s, GameObject* parent, std::string name, std::string text, Vec2 pos, Vec2 size, int fontSize, Color color, Text::Align align,
+            bool bold) {
+    GameObject* o = Node(s, parent, std::move(name), pos);
+    auto* t = o->AddComponent<Text>();
+    t->text = std::move(text);
+    t->size = size;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = align;
+    t->bold = bold;
+    return t;
+}
+
+Button* MakeButton(Scene& s, GameObject* parent, std::string name, std::string label, Vec2 pos, Vec2 size, std::function<void()> onClick,
+                   int fontSize) {
+    UIImage* frame = Image(s, parent, std::move(name), art::GetSprite(art::sprite::Button), pos, size);
+    auto* b = frame->gameObject().AddComponent<Button>();
+    b->pressedSprite = art::GetSprite(art::sprite::ButtonPressed);
+    b->disabledSprite = art::GetSprite(art::sprite::ButtonDisabled);
+    b->disabledColor = Color{1, 1, 1, 1};  // the disabled frame is grey already
+    if (onClick) b->AddListener(std::move(onClick));
+    Text* t = Label(s, &frame->gameObject(), "Text", std::move(label), {0, 2}, {size.x - 16, size.y - 8}, fontSize, kLight,
+                    Text::Align::MiddleCenter, true);
+    t->outlineColor = kOutline;
+    return b;
+}
+
+Button* IconButton(Scene& s, GameObject* parent, std::string name, Sprite sprite, Vec2 pos, Vec2 size, std::function<void()> onClick) {
+    UIImage* img = Image(s, parent, std::move(name), std::move(sprite), pos, size);
+    img->preserveAspect = true;
+    auto* b = img->gameObject().AddComponent<Button>();
+    if (onClick) b->AddListener(std::move(onClick));
+    return b;
+}
+
+SpriteRenderer* WorldSprite(Scene& s, GameObject* parent, std::string name, Sprite sprite, Vec3 pos, int order) {
+    GameObject* o = s.CreateObject(std::move(name), parent);
+    o->localPosition = pos;
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    r->sortingOrder = order;
+    return r;
+}
+
+GameObject* Marker(Scene& s, GameObject* parent, std::string name, Vec2 pos) { return Node(s, parent, std::move(name), pos); }
+
+}  // namespace kit

@@ -1,0 +1,38 @@
+#pragma once
+// Small builders for scene objects, so the scene code reads as layout.
+//
+// Interface elements live under a canvas: one canvas unit is one pixel of the 1280×720 view, and
+// positions are relative to the parent's centre (the canvas centre is the view centre).
+// World objects are in world units (the camera shows 10 units of height; views are 18 apart).
+#include <functional>
+#include <string>
+
+#include "platform/core/Graphics.h"
+
+namespace kit {
+
+gg::GameObject* Node(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Vec2 pos = {});
+gg::GameObject* MakeCanvas(gg::Scene& s, std::string name, int sortingOrder);
+
+// An image; a sprite with nine-slice borders is drawn sliced to `size`.
+gg::UIImage* Image(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Sprite sprite, gg::Vec2 pos, gg::Vec2 size,
+                   gg::Color color = gg::Color::White(), bool catchesHits = true);
+gg::Text* Label(gg::Scene& s, gg::GameObject* parent, std::string name, std::string text, gg::Vec2 pos, gg::Vec2 size, int fontSize,
+                gg::Color color = gg::Color::White(), gg::Text::Align align = gg::Text::Align::MiddleCenter, bool bold = false);
+// A framed button with a centred label (child "Text"); pressed and disabled frames differ.
+gg::Button* MakeButton(gg::Scene& s, gg::GameObject* parent, std::string name, std::string label, gg::Vec2 pos, gg::Vec2 size,
+                       std::function<void()> onClick, int fontSize = 26);
+// A button that is only a picture (icons, markers on the interface).
+gg::Button* IconButton(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Sprite sprite, gg::Vec2 pos, gg::Vec2 size,
+                       std::function<void()> onClick);
+
+// World drawing.
+gg::SpriteRenderer* WorldSprite(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Sprite sprite, gg::Vec3 pos, int order = 0);
+gg::GameObject* Marker(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Vec2 pos);
+
+// Text colours used across the interface.
+inline constexpr gg::Color kInk{0.16f, 0.12f, 0.20f, 1};
+inline constexpr gg::Color kLight{1, 0.98f, 0.92f, 1};
+inline constexpr gg::Color kOutline{0.12f, 0.08f, 0.16f, 0.85f};
+
+}  // namespace kit
