@@ -13,6 +13,7 @@
 #include "platform/engine/WindowHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
+#include "records/SaveSystem.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
 
@@ -65,12 +66,14 @@ int main(int argc, char** argv) {
     std::string sceneName = "title";
     std::string screenshot;
     std::optional<long> autoplay;
+    std::string dumpSave;
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
     app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
     app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
     app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
     app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
     app.add_option("--autoplay", autoplay, "Let a simple player play N battles, one line each")->check(kCount);
+    app.add_option("--dump-save", dumpSave, "Print the save file FILE as JSON and exit")->type_name("FILE");
     app.add_option("--screenshot", screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
 
     try {
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
         std::cerr << "goo-garrison: " << e.what() << "\n" << app.help() << std::flush;
         return 2;
     }
+
+    if (!dumpSave.empty()) return DumpSave(dumpSave, std::cout, std::cerr);
 
     GamePaths::assets = findAssets(argv[0]);
     GamePaths::dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);

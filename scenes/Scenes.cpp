@@ -7,6 +7,7 @@
 #include "scenes/ItemsBuilder.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/RosterBuilder.h"
+#include "scenes/SaveBuilder.h"
 #include "scenes/ShootingBuilder.h"
 #include "scenes/SkillsBuilder.h"
 #include "scenes/Statics.h"
@@ -20,6 +21,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildRoster(scene);
     BuildSkills(scene);
     BuildShooting(scene);
+    BuildSave(scene);  // last: it links to everything that is saved
 }
 
 void RegisterScenes() {

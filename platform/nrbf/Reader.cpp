@@ -427,7 +427,9 @@ private:
         if (rt == kArraySinglePrimitive) a.element = TypeRef::ofPrimitive(primitiveType("array element type"));
         else if (rt == kArraySingleString) a.element = TypeRef::ofString();
         else a.element = TypeRef::ofObject();
-        return finishArray(id, std::move(a), static_cast<std::size_t>(a.lengths[0]), at, idAt);
+        // Read the length before the move: argument order is the compiler's choice.
+        const auto n = static_cast<std::size_t>(a.lengths[0]);
+        return finishArray(id, std::move(a), n, at, idAt);
     }
 
     ValuePtr finishArray(std::int32_t id, Array a, std::size_t total, std::size_t at, std::size_t idAt) {

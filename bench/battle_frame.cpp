@@ -1,0 +1,97 @@
+// Frame cost (updates and physics, headless) of the busiest battle the rules allow: stage 40,
+// so 80 enemies, all kept alive; 25 slimes on the castle, every one firing a multi-shot volley
+// at every charge; coins and dropped items on the field.
+#include <benchmark/benchmark.h>
+
+#include "battle/ButtonStartBattle.h"
+#include "battle/DropsAndCoins.h"
+#include "battle/EnemyBehaviours.h"
+#include "battle/GateWayHP.h"
+#include "battle/Launching.h"
+#include "battle/StageCurrent.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/util/Random.h"
+#include "records/Records.h"
+#include "scenes/Scenes.h"
+#include "slimes/SlimeInventory.h"
+#include "slimes/SlimeState.h"
+
+using namespace gg;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct Battle {
+    Scene* s = nullptr;
+    GateWayHP* castle = nullptr;
+    LunchingAttack* lunch = nullptr;
+    GameObject* enemies = nullptr;
+    SlimeInventoryCopy* places = nullptr;
+
+    Battle() {
+        GamePaths::assets = GG_SOURCE_ASSETS;
+        GamePaths::dataDir = "/tmp/gg-bench-battle";
+        Random::SetBaseSeed(7);
+        InstallGameAudioClock();
+        RegisterScenes();
+        SceneManager::LoadNow(kGameScene);
+        s = SceneManager::current();
+        castle = s->Find("GateWayMain")->GetComponent<GateWayHP>();
+        lunch = s->Find("ButtonLunch")->GetComponent<LunchingAttack>();
+        enemies = s->Find("EnemyParent");
+        places = s->Find("CasUICOPY")->GetComponent<SlimeInventoryCopy>();
+        // 25 slimes: copies of the first starter, one on every castle place.
+        GameObject* parent = s->Find("SlimeParent");
+        GameObject* first = parent->child(0);
+        while (parent->childCount() < 25) s->Instantiate(*first, parent);
+        for (int i = 0; i < 25; ++i) {
+            GameObject* slime = parent->child(i);
+            (*places->SlimeList1)[size_t(i)] = slime;
+            slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex = i;
+        }
+        for (int i = 0; i < 10; ++i) step();
+        PlayerInfor::Stage = 40;
+        s->Find("ButtonBattle")->GetComponent<ButtonStartBattle>()->ClickTextStart();
+        // Let every enemy come out: the last ones are due 22 s into the battle.
+        for (int i = 0; i < 60 * 25; ++i) step();
+    }
+    ~Battle() { SceneManager::Unload(); }
+
+    void step() {
+        // The castle holds and no enemy falls: the battle stays at its busiest.
+        castle->GateWayHPNow = castle->GateWayHpMax;
+        for (int i = 0; i < enemies->childCount(); ++i)
+            if (auto* st = enemies->child(i)->GetComponent<EnemyState>()) st->enemystate->EnemyNowHP = st->enemystate->EnemyHP;
+        StageCurrent::NowTime = std::min(StageCurrent::NowTime, 20.0f);
+        bool anyReady = false;
+        for (int i = 0; i < 25; ++i)
+            if (GameObject* slime = SlimeOnPlace(places->SlimeList1, i)) {
+                auto& rec = *slime->GetComponent<SlimeState>()->slimeState;
+                rec.Sprafe = true;
+                anyReady |= rec.AttackReady;
+            }
+        if (anyReady) {
+            lunch->SubVec = {1, 1};
+            lunch->Fire();
+        }
+        s->Frame(kFrame);
+        LateFrame(*s);
+    }
+};
+
+void BM_BusiestBattleFrame(benchmark::State& state) {
+    Battle b;
+    int alive = b.enemies->childCount();
+    for (auto _ : state) b.step();
+    state.counters["enemies"] = double(alive);
+    state.counters["behaviours"] = double(b.s->allBehaviours().size());
+    state.SetLabel("per frame; the budget is 16.7 ms");
+}
+BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,370 @@
+#include "records/SaveButtonForExample.h"
+
+#include <algorithm>
+#include <array>
+
+#include "battle/GateWayHP.h"
+#include "items/Inventories.h"
+#include "items/ItemRefactorizing.h"
+#include "presentation/SendingMessage.h"
+#include "records/Holders.h"
+#include "records/SaveSystem.h"
+#include "scenes/Scenes.h"
+#include "skills/SkillDatabase.h"
+#include "slimes/SlimeInventory.h"
+#include "slimes/SlimeState.h"
+#include "slimes/SlimeWork.h"
+
+using namespace gg;
+
+namespace {
+
+template <class T>
+T* behaviourOn(const Ref<GameObject>& o) {
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+template <class R>
+R* entryAt(const std::vector<Record<R>>& list, int i) {
+    return i >= 0 && std::size_t(i) < list.size() ? list[std::size_t(i)].get() : nullptr;
+}
+
+Sprite equipmentPicture(const EquipmentInventory* catalogue, int id) {
+    const Equipment* e = catalogue ? entryAt(catalogue->eqs, id) : nullptr;
+    return e ? e->EquipmentImage : nullptr;
+}
+
+Sprite corePicture(const CoreInventory* catalogue, int id) {
+    const Core* c = catalogue ? entryAt(catalogue->cores, id) : nullptr;
+    return c ? c->itemImage : nullptr;
+}
+
+// The slimes that exist: children of the slime parent not on their way out.
+std::vector<GameObject*> liveSlimes(GameObject* parent) {
+    std::vector<GameObject*> out;
+    if (!parent) return out;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        GameObject* c = parent->child(i);
+        if (c && !c->destroyed() && c->GetComponent<SlimeState>()) out.push_back(c);
+    }
+    return out;
+}
+
+// The castle place list under its two names (normally one list object); either may be absent.
+std::array<SlimePlaceList*, 2> placeLists(const Ref<GameObject>& copyHolder, const Ref<GameObject>& panelHolder) {
+    auto* copy = behaviourOn<SlimeInventoryCopy>(copyHolder);
+    auto* panel = behaviourOn<SlimeInventory>(panelHolder);
+    SlimePlaceList* a = copy ? copy->SlimeList1.get() : nullptr;
+    SlimePlaceList* b = panel ? panel->SlimeList.get() : nullptr;
+    return {a, b != a ? b : nullptr};
+}
+
+}  // namespace
+
+// ---- conversions -------------------------------------------------------------------------------
+
+#define GG_COPY_FIELD(F) out.F = in.F;
+
+EquipmentModified SaveButtonForExample::EQSetM(const Equipment& in) {
+    EquipmentModified out;
+    GG_EQUIPMENT_SAVED_FIELDS(GG_COPY_FIELD)
+    return out;
+}
+
+Record<Equipment> SaveButtonForExample::EQSet(const EquipmentModified& in) {
+    Equipment out;
+    GG_EQUIPMENT_SAVED_FIELDS(GG_COPY_FIELD)
+    return Record<Equipment>::Copy(out);
+}
+
+CoreModified SaveButtonForExample::CoreSetM(const Core& in) {
+    CoreModified out;
+    GG_CORE_SAVED_FIELDS(GG_COPY_FIELD)
+    return out;
+}
+
+Record<Core> SaveButtonForExample::CoreSet(const CoreModified& in) {
+    Core out;
+    GG_CORE_SAVED_FIELDS(GG_COPY_FIELD)
+    return Record<Core>::Copy(out);
+}
+
+SlimeStateModified SaveButtonForExample::SlimeSetM(const Slime& in) {
+    SlimeStateModified out;
+    GG_SLIME_SAVED_FIELDS(GG_COPY_FIELD)
+    return out;
+}
+
+Record<Slime> SaveButtonForExample::SlimeSet(const SlimeStateModified& in) {
+    Slime out;
+    GG_SLIME_SAVED_FIELDS(GG_COPY_FIELD)
+    out.Weapon = Record<Equipment>(nullptr);
+    out.Accessory = Record<Equipment>(nullptr);
+    out.Aura = Record<Equipment>(nullptr);
+    out.UsedCore = Record<Core>(nullptr);
+    return Record<Slime>::Copy(out);
+}
+
+#undef GG_COPY_FIELD
+
+std::filesystem::path SaveButtonForExample::SavePath() {
+    if (GamePaths::dataDir.empty()) return {};
+    return GamePaths::SaveFile();
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+bool SaveButtonForExample::OnClickSaveButton() {
+    const std::filesystem::path path = SavePath();
+    if (path.empty()) return false;
+    if (!PD) PD = Record<PlayerData>();
+    if (keepOffFile_) {
+        // The unreadable file is still where the save goes; move it now or leave it alone.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && SaveSystem::SetAside(path).empty()) {
+            Log("Save skipped: the unreadable file " + path.string() + " cannot be moved aside");
+            return false;
+        }
+        keepOffFile_ = false;
+    }
+    PlayerData& d = *PD;
+    auto* materials = behaviourOn<MaterialInventory>(MaterialInv);
+    auto* equipment = behaviourOn<EquipmentInventory>(EquipmentInv);
+    auto* cores = behaviourOn<CoreInventory>(CoreInv);
+    auto* castle = behaviourOn<GateWayHP>(GateWay);
+    auto* skills = behaviourOn<SkillDatabase>(Skills);
+    const std::vector<GameObject*> slimes = liveSlimes(SlimeDBOB.get());
+
+    // Lists only grow: entries past the current slimes keep what earlier saves wrote.
+    d.EnsureSizes(materials ? materials->ReturnLength() : 0, equipment ? equipment->ReturnLength() : 0,
+                  cores ? cores->ReturnLength() : 0, int(slimes.size()), skills ? int(skills->SkillDB.size()) : 0,
+                  castle ? int(castle->GateWayStat.size()) : 0);
+
+    d.Money = PlayerInfor::Money;
+    d.Dia = PlayerInfor::Diamond;
+    d.StageLevel = PlayerInfor::Stage;
+    if (castle)
+        for (std::size_t i = 0; i < castle->GateWayStat.size(); ++i) d.LevelOfGates[i].Level = castle->GateWayStat[i];
+    if (skills)
+        for (std::size_t i = 0; i < skills->SkillDB.size(); ++i)
+            d.LevelOfSkills[i].Level = skills->SkillDB[i] ? skills->SkillDB[i]->SkillLevel : 0;
+    if (materials)
+        for (std::size_t i = 0; i < materials->materials.size(); ++i) {
+            const Material* m = materials->materials[i].get();
+            d.Material[i] = m ? MaterialModified{m->materialID, m->Amount} : MaterialModified{};
+        }
+    if (equipment)
+        for (std::size_t i = 0; i < equipment->eqs.size(); ++i)
+            d.Equipment[i] = equipment->eqs[i] ? EQSetM(*equipment->eqs[i]) : EquipmentModified{};
+    if (cores)
+        for (std::size_t i = 0; i < cores->cores.size(); ++i)
+            d.Core[i] = cores->cores[i] ? CoreSetM(*cores->cores[i]) : CoreModified{};
+
+    for (std::size_t i = 0; i < slimes.size(); ++i) {
+        GameObject* s = slimes[i];
+        const SlimeState* st = s->GetComponent<SlimeState>();
+        const Slime* rec = st->slimeState.get();
+        auto eq = [](const Record<Equipment>& e) { return e ? EQSetM(*e) : EquipmentModified{}; };
+        d.SlimeAcc[i] = rec ? eq(rec->Accessory) : EquipmentModified{};
+        d.SlimeAura[i] = rec ? eq(rec->Aura) : EquipmentModified{};
+        d.SlimeWeapon[i] = rec ? eq(rec->Weapon) : EquipmentModified{};
+        d.SlimeCore[i] = rec && rec->UsedCore ? CoreSetM(*rec->UsedCore) : CoreModified{};
+        d.SlimeStates[i] = rec ? SlimeSetM(*rec) : SlimeStateModified{};
+        const Vec3 p = s->position();
+        d.PositionsOfSlime[i] = {p.x, p.y, p.z};
+        const SlimeWork* work = s->GetComponent<SlimeWork>();
+        d.SLimeOtherStates[i] = {st->AuraIndex, st->AuraEquipped, work ? work->WorkIndex : 0};
+    }
+    d.NumberOfSlime = int(slimes.size());
+
+    std::string error;
+    if (!SaveSystem::Save(d, path, &error)) {
+        Log(error);
+        return false;
+    }
+    return true;
+}
+
+// ---- loading -----------------------------------------------------------------------------------
+
+void SaveButtonForExample::OnClickLoadButton() {
+    const std::filesystem::path path = SavePath();
+    if (path.empty()) {
+        newGame();
+        return;
+    }
+    SaveSystem::LoadResult r = SaveSystem::Read(path);
+    if (r.status == SaveSystem::LoadResult::Status::Loaded) {
+        PD = Record<PlayerData>::Copy(std::move(*r.data));
+        restore();
+        return;
+    }
+    if (r.status == SaveSystem::LoadResult::Status::Unreadable) {
+        Log("Unreadable save file " + path.string() + ": " + r.problem);
+        if (r.keptAs.empty()) {
+            keepOffFile_ = true;
+            showMessage("Unreadable save file left untouched; a new game begins.");
+        } else {
+            showMessage("Unreadable save kept as " + r.keptAs.filename().string() + "; a new game begins.");
+        }
+    }
+    newGame();
+}
+
+void SaveButtonForExample::restore() {
+    PlayerData& d = *PD;
+    auto* materials = behaviourOn<MaterialInventory>(MaterialInv);
+    auto* equipment = behaviourOn<EquipmentInventory>(EquipmentInv);
+    auto* cores = behaviourOn<CoreInventory>(CoreInv);
+    auto* castle = behaviourOn<GateWayHP>(GateWay);
+    auto* skills = behaviourOn<SkillDatabase>(Skills);
+    auto* eqCatalogue = behaviourOn<EquipmentInventory>(OriginalEQDB);
+    auto* coreCatalogue = behaviourOn<CoreInventory>(OriginalCoreDB);
+
+    // A file from another build may hold shorter lists than this scene needs: the missing
+    // entries read as defaults rather than as whatever lies past the end.
+    d.NumberOfSlime = std::clamp(d.NumberOfSlime, 0, kMaxSlimes);
+    const std::size_t savedGates = d.LevelOfGates.size();
+    d.EnsureSizes(materials ? materials->ReturnLength() : 0, equipment ? equipment->ReturnLength() : 0,
+                  cores ? cores->ReturnLength() : 0, d.NumberOfSlime, skills ? int(skills->SkillDB.size()) : 0,
+                  castle ? int(castle->GateWayStat.size()) : 0);
+    for (std::size_t i = savedGates; i < d.LevelOfGates.size(); ++i) d.LevelOfGates[i].Level = 1;  // the level a castle starts at
+
+    // The slimes there are (at start-up, the scene's two starters) make way for the saved ones;
+    // a load bound to a button later in play must not leave the old roster beside the new one.
+    for (GameObject* s : liveSlimes(SlimeDBOB.get())) s->scene()->Destroy(s);
+    for (SlimePlaceList* list : placeLists(CasUICOPY, CasUI))
+        if (list) std::fill(list->begin(), list->end(), Ref<GameObject>());
+    if (castle)
+        for (std::size_t i = 0; i < castle->GateWayStat.size(); ++i) castle->GateWayStat[i] = d.LevelOfGates[i].Level;
+    for (int i = 0; i < d.NumberOfSlime; ++i) recreateSlime(i);
+
+    PlayerInfor::Money = d.Money;
+    PlayerInfor::Diamond = d.Dia;
+    PlayerInfor::Stage = d.StageLevel;
+
+    if (materials)
+        for (std::size_t i = 0; i < materials->materials.size(); ++i) {
+            if (!materials->materials[i]) materials->materials[i] = Record<Material>();
+            materials->materials[i]->materialID = d.Material[i].MaterialID;
+            materials->materials[i]->Amount = d.Material[i].Amount;
+        }
+    if (equipment)
+        for (std::size_t i = 0; i < equipment->eqs.size(); ++i) {
+            if (!equipment->eqs[i]) equipment->eqs[i] = Record<Equipment>();
+            *equipment->eqs[i] = *EQSet(d.Equipment[i]);
+            equipment->eqs[i]->EquipmentImage = equipmentPicture(eqCatalogue, d.Equipment[i].EquipmentID);
+        }
+    if (cores)
+        for (std::size_t i = 0; i < cores->cores.size(); ++i) {
+            if (!cores->cores[i]) cores->cores[i] = Record<Core>();
+            *cores->cores[i] = *CoreSet(d.Core[i]);
+            cores->cores[i]->itemImage = corePicture(coreCatalogue, d.Core[i].coreID);
+        }
+    if (skills)
+        for (std::size_t i = 0; i < skills->SkillDB.size(); ++i)
+            if (skills->SkillDB[i]) skills->SkillDB[i]->SkillLevel = d.LevelOfSkills[i].Level;
+}
+
+void SaveButtonForExample::recreateSlime(int i) {
+    GameObject* parent = SlimeDBOB.get();
+    auto* db = parent ? parent->GetComponent<SlimeDB>() : nullptr;
+    GameObject* tpl = db ? db->InstantSlime.get() : nullptr;
+    if (!tpl || !parent->scene()) return;
+    const PlayerData& d = *PD;
+    const std::size_t k = std::size_t(i);
+
+    GameObject* s = parent->scene()->Instantiate(*tpl, Vec3{0, 0, 0}, 0, parent);
+    Instant = s;
+    if (GameObject* first = s->child(0)) first->SetActive(false);
+    s->localScale = {0.5f, 0.5f, 1};
+
+    auto* st = s->GetComponent<SlimeState>();
+    if (!st) return;
+    Record<Slime> rec = SlimeSet(d.SlimeStates[k]);
+    rec->Weapon = EQSet(d.SlimeWeapon[k]);
+    rec->Aura = EQSet(d.SlimeAura[k]);
+    rec->Accessory = EQSet(d.SlimeAcc[k]);
+    rec->UsedCore = CoreSet(d.SlimeCore[k]);
+    auto* eqCatalogue = behaviourOn<EquipmentInventory>(OriginalEQDB);
+    rec->UsedCore->itemImage = corePicture(behaviourOn<CoreInventory>(OriginalCoreDB), rec->UsedCore->coreID);
+    for (Equipment* e : {rec->Weapon.get(), rec->Accessory.get(), rec->Aura.get()})
+        e->EquipmentImage = equipmentPicture(eqCatalogue, e->EquipmentID);
+    const PositionOfSlimes& p = d.PositionsOfSlime[k];
+    s->SetPosition(Vec3{p.x, p.y, p.z});
+    const auto* tplState = tpl->GetComponent<SlimeState>();
+    rec->SlimeSprite = tplState && tplState->slimeState ? tplState->slimeState->SlimeSprite : nullptr;
+    st->slimeState = rec;
+    st->AuraIndex = d.SLimeOtherStates[k].AuraIndex;
+    st->AuraEquipped = d.SLimeOtherStates[k].AuraEquipped;
+    if (auto* work = s->GetComponent<SlimeWork>()) work->WorkIndex = d.SLimeOtherStates[k].WorkIndex;
+
+    const int place = rec->SlimePlaceIndex;
+    if (place == -1) return;
+    // A place that does not exist or is already taken leaves the slime in the field.
+    const auto lists = placeLists(CasUICOPY, CasUI);
+    bool free = lists[0] || lists[1];
+    for (SlimePlaceList* list : lists)
+        if (list && (place < 0 || std::size_t(place) >= list->size() || (*list)[std::size_t(place)])) free = false;
+    if (!free) {
+        rec->SlimePlaceIndex = -1;
+        return;
+    }
+    for (SlimePlaceList* list : lists)
+        if (list) (*list)[std::size_t(place)] = s;
+}
+
+void SaveButtonForExample::newGame() {
+    PlayerInfor::Money = 0;
+    PlayerInfor::Diamond = 0;
+    PlayerInfor::Stage = 1;
+
+    auto* coreCatalogue = behaviourOn<CoreInventory>(OriginalCoreDB);
+    auto* eqCatalogue = behaviourOn<EquipmentInventory>(OriginalEQDB);
+    auto core = [&]() -> Record<Core> {
+        const Core* c = coreCatalogue ? entryAt(coreCatalogue->cores, kStarterCore) : nullptr;
+        return c ? CoreInventory::DeepCopyCore(*c) : nullptr;
+    };
+    auto item = [&](int id) -> Record<Equipment> {
+        const Equipment* e = eqCatalogue ? entryAt(eqCatalogue->eqs, id) : nullptr;
+        return e ? EquipmentInventory::DeepCopyEQ(*e) : nullptr;
+    };
+    GameObject* parent = SlimeDBOB.get();
+    for (int i = 0; parent && i < 2; ++i) {
+        auto* st = parent->child(i) ? parent->child(i)->GetComponent<SlimeState>() : nullptr;
+        if (!st || !st->slimeState) continue;
+        Slime& s = *st->slimeState;
+        if (Record<Core> c = core()) s.UsedCore = c;
+        if (Record<Equipment> w = item(i == 0 ? kStarterWeapon : kStarterMagicWeapon)) {
+            if (i == 1) w->EqLevel = kStarterMagicWeaponLevel;
+            s.Weapon = w;
+            ItemRefactorizing::ChaningEQ(*w);
+        }
+        if (i == 1)
+            if (Record<Equipment> a = item(kStarterAura)) {
+                s.Aura = a;
+                ItemRefactorizing::ChaningEQ(*a);
+            }
+        if (s.UsedCore) ItemRefactorizing::ChangingCore(*s.UsedCore);
+    }
+    if (auto* castle = behaviourOn<GateWayHP>(GateWay)) std::fill(castle->GateWayStat.begin(), castle->GateWayStat.end(), 1);
+    if (auto* skills = behaviourOn<SkillDatabase>(Skills)) {
+        for (Skill* sk : skills->SkillDB)
+            if (sk) sk->SkillLevel = 0;
+        if (!skills->SkillDB.empty() && skills->SkillDB[0]) skills->SkillDB[0]->SkillLevel = 1;
+    }
+}
+
+void SaveButtonForExample::showMessage(const std::string& text) {
+    Scene* scene = gameObject().scene();
+    GameObject* canvas = scene ? scene->Find("Canvas") : nullptr;
+    if (!canvas) return;
+    // The template is inactive, so Find cannot see it; shown copies sit beside it.
+    SendingMessage* msg = nullptr;
+    for (int i = 0; i < canvas->childCount() && !msg; ++i) {
+        GameObject* c = canvas->child(i);
+        if (c->name == "Message" && !c->activeSelf()) msg = c->GetComponent<SendingMessage>();
+    }
+    if (!msg) msg = canvas->GetComponentInChildren<SendingMessage>(true);
+    if (msg) msg->ActTheText(text);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Fills the save record tree from the scene and writes it (on pause and quit), and reads it
+// back and rebuilds the scene from it once at start-up, or sets up a new game.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Scene.h"
+#include "records/Records.h"
+#include "records/SaveRecords.h"
+
+class SaveButtonForExample : public gg::BehaviourOf<SaveButtonForExample> {
+public:
+    gg::Ref<gg::GameObject> MaterialInv;     // "MaterialInventory"
+    gg::Ref<gg::GameObject> EquipmentInv;    // "EquipmentInventory"
+    gg::Ref<gg::GameObject> CoreInv;         // "CoreInventory"
+    gg::Ref<gg::GameObject> Instant;         // the slime re-created last
+    gg::Ref<gg::GameObject> OriginalEQDB;    // the equipment catalogue
+    gg::Ref<gg::GameObject> OriginalCoreDB;  // the core catalogue
+    gg::Ref<gg::GameObject> SlimeDBOB;       // the slime parent, with SlimeDB
+    gg::Ref<gg::GameObject> CasUI;           // holder of SlimeInventory::SlimeList
+    gg::Ref<gg::GameObject> Skills;          // "SelectedSkill", with SkillDatabase
+    gg::Ref<gg::GameObject> GateWay;         // the castle, with GateWayStat
+    gg::Ref<gg::GameObject> CasUICOPY;       // holder of SlimeInventoryCopy::SlimeList1
+    gg::Record<PlayerData> PD;               // what is saved; replaced by a successful load
+
+    // The most slimes the game allows; a file claiming more is read up to this many.
+    static constexpr int kMaxSlimes = 30;
+    // A new game's starter items: catalogue identifiers, and the second weapon's level.
+    static constexpr int kStarterCore = 1;
+    static constexpr int kStarterWeapon = 1;
+    static constexpr int kStarterMagicWeapon = 50;
+    static constexpr int kStarterAura = 106;
+    static constexpr int kStarterMagicWeaponLevel = 7;
+
+    void Start() override { OnClickLoadButton(); }
+    void OnApplicationPause(bool paused) override {
+        if (paused) OnClickSaveButton();
+    }
+    void OnApplicationQuit() override { OnClickSaveButton(); }
+
+    // False when the file could not be written (the reason goes to the log).
+    bool OnClickSaveButton();
+    void OnClickLoadButton();
+
+    // The save conversions: each makes a new record with every saved field copied.
+    static EquipmentModified EQSetM(const Equipment& eq);
+    static gg::Record<Equipment> EQSet(const EquipmentModified& eq);
+    static CoreModified CoreSetM(const Core& core);
+    static gg::Record<Core> CoreSet(const CoreModified& core);
+    static SlimeStateModified SlimeSetM(const Slime& slime);
+    // The item links of the new record are left empty for the caller to fill.
+    static gg::Record<Slime> SlimeSet(const SlimeStateModified& slime);
+
+    // The save file's path; empty when no persistent-data directory is set (nothing is kept).
+    static std::filesystem::path SavePath();
+
+private:
+    // An unreadable file that could not be moved aside: never save over it.
+    bool keepOffFile_ = false;
+
+    void restore();
+    void newGame();
+    void recreateSlime(int i);
+    void showMessage(const std::string& text);
+};

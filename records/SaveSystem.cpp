@@ -1,0 +1,567 @@
+#include "records/SaveSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "platform/core/Scene.h"
+
+namespace fs = std::filesystem;
+namespace nrbf = gg::nrbf;
+
+namespace {
+
+// ---- values ------------------------------------------------------------------------------------
+
+[[noreturn]] void badShape(const std::string& where, const std::string& what) {
+    throw SaveFormatError("save file: " + where + " " + what);
+}
+
+template <class M>
+nrbf::TypeRef declaredType() {
+    using nrbf::PrimitiveType;
+    using nrbf::TypeRef;
+    if constexpr (std::is_same_v<M, std::int32_t>) return TypeRef::ofPrimitive(PrimitiveType::Int32);
+    else if constexpr (std::is_same_v<M, std::int64_t>) return TypeRef::ofPrimitive(PrimitiveType::Int64);
+    else if constexpr (std::is_same_v<M, float>) return TypeRef::ofPrimitive(PrimitiveType::Single);
+    else if constexpr (std::is_same_v<M, bool>) return TypeRef::ofPrimitive(PrimitiveType::Boolean);
+    else {
+        static_assert(std::is_same_v<M, std::string>);
+        return TypeRef::ofString();
+    }
+}
+
+nrbf::ValuePtr toNrbf(std::int32_t v) { return nrbf::makeInt32(v); }
+nrbf::ValuePtr toNrbf(std::int64_t v) { return nrbf::makeInt64(v); }
+nrbf::ValuePtr toNrbf(float v) { return nrbf::makeSingle(v); }
+nrbf::ValuePtr toNrbf(bool v) { return nrbf::makeBool(v); }
+nrbf::ValuePtr toNrbf(const std::string& v) { return nrbf::makeString(v); }
+
+// Integers of any width and both float widths are accepted where they fit, so files written
+// with other member types still read.
+template <class M>
+M readMember(const nrbf::Value& v, const std::string& where) {
+    try {
+        if constexpr (std::is_same_v<M, std::int32_t>) {
+            const std::int64_t i = v.asInt();
+            if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+                badShape(where, "is out of range for a 32-bit integer");
+            return static_cast<std::int32_t>(i);
+        } else if constexpr (std::is_same_v<M, std::int64_t>) {
+            return v.asInt();
+        } else if constexpr (std::is_same_v<M, float>) {
+            return static_cast<float>(v.asDouble());
+        } else if constexpr (std::is_same_v<M, bool>) {
+            return v.asBool();
+        } else {
+            return v.asString();
+        }
+    } catch (const nrbf::Error& e) {
+        badShape(where, std::string("holds the wrong kind of value (") + e.what() + ")");
+    }
+}
+
+// ---- field tables ------------------------------------------------------------------------------
+
+template <class T>
+struct Field {
+    const char* name;
+    nrbf::TypeRef (*type)();
+    nrbf::ValuePtr (*get)(const T&);
+    void (*set)(T&, const nrbf::Value&, const std::string& where);
+};
+
+template <class T> struct Saved;
+
+#define GG_FIELD(F)                                                                                  \
+    Field<T>{#F, &declaredType<decltype(T::F)>, [](const T& r) { return toNrbf(r.F); },              \
+             [](T& r, const nrbf::Value& v, const std::string& where) { r.F = readMember<decltype(T::F)>(v, where); }},
+
+#define GG_SAVED(Type, Fields)                                     \
+    template <> struct Saved<Type> {                               \
+        using T = Type;                                            \
+        static constexpr const char* kClass = #Type;               \
+        static const std::vector<Field<T>>& fields() {             \
+            static const std::vector<Field<T>> f{Fields(GG_FIELD)}; \
+            return f;                                              \
+        }                                                          \
+    };
+
+GG_SAVED(MaterialModified, GG_MATERIAL_SAVED_FIELDS)
+GG_SAVED(EquipmentModified, GG_EQUIPMENT_SAVED_FIELDS)
+GG_SAVED(CoreModified, GG_CORE_SAVED_FIELDS)
+GG_SAVED(PositionOfSlimes, GG_POSITION_SAVED_FIELDS)
+GG_SAVED(SlimeStateModified, GG_SLIME_SAVED_FIELDS)
+GG_SAVED(SlimeOtherState, GG_OTHER_STATE_SAVED_FIELDS)
+GG_SAVED(SkillLevels, GG_LEVEL_SAVED_FIELDS)
+GG_SAVED(GateLevels, GG_LEVEL_SAVED_FIELDS)
+
+#undef GG_SAVED
+#undef GG_FIELD
+
+template <class T>
+const std::shared_ptr<const nrbf::ClassLayout>& layoutOf() {
+    static const std::shared_ptr<const nrbf::ClassLayout> layout = [] {
+        auto l = std::make_shared<nrbf::ClassLayout>();
+        l->name = Saved<T>::kClass;
+        l->library = SaveSystem::kLibrary;
+        for (const Field<T>& f : Saved<T>::fields()) {
+            l->memberNames.emplace_back(f.name);
+            l->memberTypes.push_back(f.type());
+        }
+        return l;
+    }();
+    return layout;
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+template <class T>
+nrbf::ValuePtr toValue(const T& record) {
+    std::vector<nrbf::ValuePtr> values;
+    values.reserve(Saved<T>::fields().size());
+    for (const Field<T>& f : Saved<T>::fields()) values.push_back(f.get(record));
+    return nrbf::makeObject(layoutOf<T>(), std::move(values));
+}
+
+std::string listClass(const char* element) {
+    return std::string("System.Collections.Generic.List`1[[") + element + ", " + SaveSystem::kLibrary + "]]";
+}
+
+template <class T>
+nrbf::ValuePtr toList(const std::vector<T>& list) {
+    std::vector<nrbf::ValuePtr> items;
+    items.reserve(list.size());
+    for (const T& r : list) items.push_back(toValue(r));
+    return nrbf::makeList(Saved<T>::kClass, SaveSystem::kLibrary, std::move(items));
+}
+
+const std::shared_ptr<const nrbf::ClassLayout>& playerDataLayout() {
+    static const std::shared_ptr<const nrbf::ClassLayout> layout = [] {
+        using nrbf::PrimitiveType;
+        using nrbf::TypeRef;
+        auto l = std::make_shared<nrbf::ClassLayout>();
+        l->name = "PlayerData";
+        l->library = SaveSystem::kLibrary;
+        auto add = [&](const char* name, TypeRef t) {
+            l->memberNames.emplace_back(name);
+            l->memberTypes.push_back(std::move(t));
+        };
+        auto list = [&](const char* name, const char* element) { add(name, TypeRef::ofSystemClass(listClass(element))); };
+        add("StageLevel", TypeRef::ofPrimitive(PrimitiveType::Int32));
+        add("Money", TypeRef::ofPrimitive(PrimitiveType::Int64));
+        add("Dia", TypeRef::ofPrimitive(PrimitiveType::Int32));
+        add("NumberOfSlime", TypeRef::ofPrimitive(PrimitiveType::Int32));
+        list("Material", "MaterialModified");
+        list("Equipment", "EquipmentModified");
+        list("Core", "CoreModified");
+        list("PositionsOfSlime", "PositionOfSlimes");
+        list("SlimeWeapon", "EquipmentModified");
+        list("SlimeAura", "EquipmentModified");
+        list("SlimeAcc", "EquipmentModified");
+        list("SlimeCore", "CoreModified");
+        list("SlimeStates", "SlimeStateModified");
+        list("SLimeOtherStates", "SlimeOtherState");
+        list("LevelOfSkills", "SkillLevels");
+        list("LevelOfGates", "GateLevels");
+        return l;
+    }();
+    return layout;
+}
+
+// ---- reading -----------------------------------------------------------------------------------
+
+const nrbf::Object& needObject(const nrbf::Value& v, const char* cls, const std::string& where) {
+    const nrbf::Object* o = v.object();
+    if (!o) badShape(where, std::string("is not a ") + cls + " object");
+    if (o->className() != cls) badShape(where, "is a " + o->className() + ", not a " + cls);
+    return *o;
+}
+
+// Null entries and missing fields read as the record's defaults.
+template <class T>
+T fromValue(const nrbf::Value* v, const std::string& where) {
+    T out{};
+    if (!v) return out;
+    const nrbf::Object& o = needObject(*v, Saved<T>::kClass, where);
+    for (const Field<T>& f : Saved<T>::fields()) {
+        if (const nrbf::ValuePtr m = o.get(f.name)) f.set(out, *m, where + "." + f.name);
+    }
+    return out;
+}
+
+template <class T>
+std::vector<T> fromList(const nrbf::Object& root, const char* member) {
+    std::vector<T> out;
+    const nrbf::ValuePtr v = root.get(member);
+    if (!v) return out;
+    std::vector<nrbf::ValuePtr> items;
+    if (nrbf::isList(*v)) items = nrbf::listItems(*v);
+    else if (const nrbf::Array* a = v->array(); a && a->lengths.size() == 1) items = a->items;
+    else badShape(std::string("PlayerData.") + member, "is not a list");
+    out.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out.push_back(fromValue<T>(items[i].get(), std::string("PlayerData.") + member + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+// ---- files -------------------------------------------------------------------------------------
+
+// A save of 30 slimes with full inventories is tens of kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxSaveBytes = 64u << 20;
+
+bool readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = "it is a directory";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        error = "its size cannot be read";
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(size) > kMaxSaveBytes) {
+        error = "it is " + std::to_string(size) + " bytes, far larger than any save";
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    out.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
+        error = "reading stopped early";
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// So that the rename itself survives a power cut.
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Moves `from` to `to` only if nothing is at `to`.
+bool moveNoReplace(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // Hard links are not everywhere (and not for directories): check, then rename.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) return false;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+// ---- JSON dump ---------------------------------------------------------------------------------
+
+using ojson = nlohmann::ordered_json;
+
+class DumpWriter {
+public:
+    explicit DumpWriter(const nrbf::ValuePtr& root) { count(root); }
+
+    ojson convert(const nrbf::Value* v) {
+        if (!v) return nullptr;
+        nrbf::ValuePtr keep;
+        if (const nrbf::BackRef* b = v->backRef()) {
+            keep = b->target.lock();
+            v = keep.get();
+            if (!v) return ojson{{"$ref", nullptr}};
+        }
+        if (const nrbf::Primitive* p = v->primitive()) return primitive(*p);
+        if (const std::string* s = v->string()) return *s;
+
+        std::optional<int> id;
+        if (auto it = seen_.find(v); it != seen_.end() && it->second.count > 1) {
+            if (it->second.id) return ojson{{"$ref", it->second.id}};
+            it->second.id = ++lastId_;
+            id = it->second.id;
+        }
+        ojson out;
+        if (nrbf::isList(*v)) {
+            out = ojson::array();
+            for (const nrbf::ValuePtr& item : nrbf::listItems(*v)) out.push_back(convert(item.get()));
+        } else if (const nrbf::Object* o = v->object()) {
+            out = ojson::object();
+            if (id) out["$id"] = *id;
+            out["$class"] = o->className();
+            if (!o->library().empty()) out["$library"] = o->library();
+            ojson fields = ojson::object();
+            for (std::size_t i = 0; i < o->values.size() && i < o->layout->memberNames.size(); ++i)
+                fields[o->layout->memberNames[i]] = convert(o->values[i].get());
+            out["fields"] = std::move(fields);
+            return out;
+        } else if (const nrbf::Array* a = v->array()) {
+            out = ojson::array();
+            for (const nrbf::ValuePtr& item : a->items) out.push_back(convert(item.get()));
+        }
+        if (id) out = ojson{{"$id", *id}, {"items", std::move(out)}};
+        return out;
+    }
+
+private:
+    struct Seen {
+        int count = 0;
+        int id = 0;
+    };
+    std::unordered_map<const nrbf::Value*, Seen> seen_;
+    int lastId_ = 0;
+
+    static const nrbf::Value* follow(const nrbf::Value* v, nrbf::ValuePtr& keep) {
+        if (v)
+            if (const nrbf::BackRef* b = v->backRef()) {
+                keep = b->target.lock();
+                return keep.get();
+            }
+        return v;
+    }
+
+    // How often each container is reached, so that shared ones are written once.
+    void count(const nrbf::ValuePtr& root) {
+        std::vector<const nrbf::Value*> work;
+        auto visit = [&](const nrbf::Value* v) {
+            nrbf::ValuePtr keep;
+            v = follow(v, keep);
+            if (!v || !(v->object() || v->array())) return;
+            if (++seen_[v].count == 1) work.push_back(v);
+        };
+        visit(root.get());
+        while (!work.empty()) {
+            const nrbf::Value* v = work.back();
+            work.pop_back();
+            const auto& children = v->object() ? v->object()->values : v->array()->items;
+            for (const nrbf::ValuePtr& c : children) visit(c.get());
+        }
+    }
+
+    static ojson real(double d, bool single) {
+        if (std::isnan(d)) return "NaN";
+        if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+        if (!single) return d;
+        // A float's shortest text, so 0.1f reads 0.1 rather than 0.10000000149011612.
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(d));
+        return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    }
+
+    static ojson primitive(const nrbf::Primitive& p) {
+        return std::visit(
+            [&](const auto& x) -> ojson {
+                using V = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<V, float>) return real(x, true);
+                else if constexpr (std::is_same_v<V, double>) return real(x, false);
+                else if constexpr (std::is_same_v<V, char32_t>) {
+                    return nrbf::toJson(nrbf::makeChar(x)).template get<std::string>();  // the codec's own UTF-8 form
+                } else return x;
+            },
+            p.data);
+    }
+};
+
+}  // namespace
+
+// ---- SaveSystem --------------------------------------------------------------------------------
+
+nrbf::ValuePtr SaveSystem::ToValue(const PlayerData& d) {
+    return nrbf::makeObject(playerDataLayout(),
+                            {nrbf::makeInt32(d.StageLevel), nrbf::makeInt64(d.Money), nrbf::makeInt32(d.Dia),
+                             nrbf::makeInt32(d.NumberOfSlime), toList(d.Material), toList(d.Equipment), toList(d.Core),
+                             toList(d.PositionsOfSlime), toList(d.SlimeWeapon), toList(d.SlimeAura), toList(d.SlimeAcc),
+                             toList(d.SlimeCore), toList(d.SlimeStates), toList(d.SLimeOtherStates),
+                             toList(d.LevelOfSkills), toList(d.LevelOfGates)});
+}
+
+PlayerData SaveSystem::FromValue(const nrbf::ValuePtr& root) {
+    if (!root) badShape("root", "is null");
+    const nrbf::Object& o = needObject(*root, "PlayerData", "root");
+    PlayerData d;
+    auto scalar = [&](const char* name, auto& field) {
+        if (const nrbf::ValuePtr m = o.get(name))
+            field = readMember<std::remove_cvref_t<decltype(field)>>(*m, std::string("PlayerData.") + name);
+    };
+    scalar("StageLevel", d.StageLevel);
+    scalar("Money", d.Money);
+    scalar("Dia", d.Dia);
+    scalar("NumberOfSlime", d.NumberOfSlime);
+    d.Material = fromList<MaterialModified>(o, "Material");
+    d.Equipment = fromList<EquipmentModified>(o, "Equipment");
+    d.Core = fromList<CoreModified>(o, "Core");
+    d.PositionsOfSlime = fromList<PositionOfSlimes>(o, "PositionsOfSlime");
+    d.SlimeWeapon = fromList<EquipmentModified>(o, "SlimeWeapon");
+    d.SlimeAura = fromList<EquipmentModified>(o, "SlimeAura");
+    d.SlimeAcc = fromList<EquipmentModified>(o, "SlimeAcc");
+    d.SlimeCore = fromList<CoreModified>(o, "SlimeCore");
+    d.SlimeStates = fromList<SlimeStateModified>(o, "SlimeStates");
+    d.SLimeOtherStates = fromList<SlimeOtherState>(o, "SLimeOtherStates");
+    d.LevelOfSkills = fromList<SkillLevels>(o, "LevelOfSkills");
+    d.LevelOfGates = fromList<GateLevels>(o, "LevelOfGates");
+    return d;
+}
+
+std::vector<std::uint8_t> SaveSystem::Encode(const PlayerData& data) { return nrbf::write(ToValue(data)); }
+
+PlayerData SaveSystem::Decode(std::span<const std::uint8_t> bytes) { return FromValue(nrbf::read(bytes)); }
+
+bool SaveSystem::Save(const PlayerData& data, const fs::path& filePath, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = "cannot save to " + filePath.string() + ": " + why;
+        return false;
+    };
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Encode(data);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    const fs::path dir = filePath.parent_path();
+    std::error_code ec;
+    if (!dir.empty()) {
+        fs::create_directories(dir, ec);
+        if (ec) return fail("cannot create the directory: " + ec.message());
+    }
+    fs::path tmp = filePath;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::strerror(errno));
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(tmp.c_str());
+        return fail(std::strerror(written ? errno : savedErrno));
+    }
+    if (::rename(tmp.c_str(), filePath.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        return fail(std::strerror(e));
+    }
+    syncDirectory(dir);
+    return true;
+}
+
+fs::path SaveSystem::SetAside(const fs::path& filePath) {
+    const std::string stem = filePath.filename().string() + ".unreadable-" + timestamp();
+    for (int n = 1; n < 1000; ++n) {
+        fs::path to = filePath.parent_path() / (n == 1 ? stem : stem + "-" + std::to_string(n));
+        if (moveNoReplace(filePath, to)) return to;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(filePath, ec))) return {};  // gone, or cannot be moved at all
+        if (!fs::exists(fs::symlink_status(to, ec))) return {};        // the move failed for another reason
+    }
+    return {};
+}
+
+SaveSystem::LoadResult SaveSystem::Read(const fs::path& filePath) {
+    LoadResult r;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(filePath, ec);
+    if (!fs::exists(st)) {
+        gg::Log("Save file not found in " + filePath.string());
+        return r;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (readFile(filePath, bytes, why)) {
+        try {
+            r.data = Decode(bytes);
+            r.status = LoadResult::Status::Loaded;
+            return r;
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+    }
+    r.status = LoadResult::Status::Unreadable;
+    r.problem = why;
+    r.keptAs = SetAside(filePath);
+    return r;
+}
+
+std::optional<PlayerData> SaveSystem::Load(const fs::path& filePath) { return Read(filePath).data; }
+
+// ---- --dump-save -------------------------------------------------------------------------------
+
+int DumpSave(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    std::error_code ec;
+    if (!fs::exists(fs::status(path, ec))) {
+        err << "cannot read save file '" << path << "': no such file\n";
+        return 1;
+    }
+    if (!readFile(path, bytes, why)) {
+        err << "cannot read save file '" << path << "': " << why << "\n";
+        return 1;
+    }
+    return DumpSaveBytes(bytes, path, out, err);
+}
+
+int DumpSaveBytes(std::span<const std::uint8_t> bytes, const std::string& path, std::ostream& out, std::ostream& err) {
+    nrbf::ValuePtr root;
+    try {
+        root = nrbf::read(bytes);
+    } catch (const std::exception& e) {
+        err << "'" << path << "' is not a save file: " << e.what() << "\n";
+        return 1;
+    }
+    std::string problem;
+    try {
+        (void)SaveSystem::FromValue(root);
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    try {
+        DumpWriter w(root);
+        out << w.convert(root.get()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    } catch (const std::exception& e) {
+        err << "'" << path << "' cannot be shown: " << e.what() << "\n";
+        return 1;
+    }
+    if (!problem.empty()) {
+        err << "'" << path << "' is not a save file of this game: " << problem << "\n";
+        return 1;
+    }
+    return 0;
+}

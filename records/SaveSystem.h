@@ -1,0 +1,73 @@
+#pragma once
+// The save file: one PlayerData record tree in the .NET binary object serialisation format.
+//
+// Saving replaces the file atomically (a temporary file in the same directory, flushed to disk,
+// then renamed over the old one), so a crash during a save leaves either the old or the new
+// file. A file that exists but cannot be read as a PlayerData is never overwritten: it is
+// renamed aside (save.dat.unreadable-<time>) before a new game starts.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/nrbf/Nrbf.h"
+#include "records/SaveRecords.h"
+
+// A stream that is valid NRBF but not a PlayerData tree of the expected shape.
+class SaveFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SaveSystem {
+public:
+    SaveSystem() = delete;
+
+    // The library the record classes are written under; any library name is accepted on reading.
+    static constexpr const char* kLibrary = "GooGarrison, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    // PlayerData <-> value graph. FromValue throws SaveFormatError when the root is not a
+    // PlayerData or a field holds a value of the wrong kind; a missing field or a null list or
+    // entry reads as its default.
+    static gg::nrbf::ValuePtr ToValue(const PlayerData& data);
+    static PlayerData FromValue(const gg::nrbf::ValuePtr& root);
+
+    // PlayerData <-> bytes. Decode throws gg::nrbf::Error or SaveFormatError.
+    static std::vector<std::uint8_t> Encode(const PlayerData& data);
+    static PlayerData Decode(std::span<const std::uint8_t> bytes);
+
+    // Writes the file atomically, creating its directory when missing. False (with the reason
+    // in *error) when nothing could be written; the old file is then untouched.
+    static bool Save(const PlayerData& data, const std::filesystem::path& filePath, std::string* error = nullptr);
+
+    struct LoadResult {
+        enum class Status { Loaded, NotFound, Unreadable };
+        Status status = Status::NotFound;
+        std::optional<PlayerData> data;    // when Loaded
+        std::string problem;               // when Unreadable: why
+        std::filesystem::path keptAs;      // when Unreadable: where the file now is (empty if it could not be moved)
+    };
+
+    // Reads the file. No file: logs "Save file not found in <path>". A file that cannot be read
+    // as a PlayerData is renamed aside.
+    static LoadResult Read(const std::filesystem::path& filePath);
+
+    // The PlayerData at the path, or nothing (no file, or an unreadable one, set aside).
+    static std::optional<PlayerData> Load(const std::filesystem::path& filePath);
+
+    // Moves an unreadable file out of the way under a name no file has yet; the moved path, or
+    // empty when it could not be moved.
+    static std::filesystem::path SetAside(const std::filesystem::path& filePath);
+};
+
+// `goo-garrison --dump-save FILE`: the file's object tree as JSON on `out` (class names, fields
+// in member order, values), or a message naming the file on `err`. Returns the exit status:
+// 0 for a readable save file, 1 otherwise.
+int DumpSave(const std::string& path, std::ostream& out, std::ostream& err);
+// The same for bytes already read; `path` only names them in messages.
+int DumpSaveBytes(std::span<const std::uint8_t> bytes, const std::string& path, std::ostream& out, std::ostream& err);

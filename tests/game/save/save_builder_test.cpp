@@ -1,0 +1,121 @@
+// The save behaviour in the real game scene: its links, its initial save tree, and a new game
+// that survives a save and a load.
+#include <gtest/gtest.h>
+
+#include "items/Inventories.h"
+#include "records/Holders.h"
+#include "records/SaveButtonForExample.h"
+#include "records/SaveSystem.h"
+#include "scenes/SaveBuilder.h"
+#include "scenes/Scenes.h"
+#include "scenes/Statics.h"
+#include "skills/SkillDatabase.h"
+#include "slimes/SlimeInventory.h"
+#include "slimes/SlimeState.h"
+#include "tests/game/save/SaveTestUtil.h"
+
+using namespace gg;
+
+namespace {
+
+struct RealScene {
+    Scene scene;
+    SaveButtonForExample* save = nullptr;
+    RealScene() {
+        ResetGameStatics();
+        BuildGameScene(scene);
+        BuildSave(scene);
+        GameObject* o = scene.Find("SaveSystem");
+        save = o ? o->GetComponent<SaveButtonForExample>() : nullptr;
+        for (int i = 0; i < 3; ++i) scene.Frame(1.0f / 60);
+    }
+    std::vector<GameObject*> slimes() const {
+        std::vector<GameObject*> out;
+        GameObject* parent = save->SlimeDBOB.get();
+        for (int i = 0; i < parent->childCount(); ++i) out.push_back(parent->child(i));
+        return out;
+    }
+};
+
+struct SaveInGame : ::testing::Test {
+    savetest::TempDir dir;
+    void SetUp() override {
+        GamePaths::assets = std::string(GG_SOURCE_DIR) + "/assets";
+        GamePaths::dataDir = dir.path;
+    }
+    void TearDown() override {
+        GamePaths::dataDir.clear();
+        ResetGameStatics();
+    }
+};
+
+TEST_F(SaveInGame, LinksEverySavedPartAndHoldsAnEntryForEachSlot) {
+    RealScene g;
+    ASSERT_NE(g.save, nullptr);
+    SaveButtonForExample& s = *g.save;
+    struct Link {
+        const char* field;
+        const Ref<GameObject>& link;
+        const char* name;
+    };
+    const Link links[] = {
+        {"MaterialInv", s.MaterialInv, "MaterialInventory"}, {"EquipmentInv", s.EquipmentInv, "EquipmentInventory"},
+        {"CoreInv", s.CoreInv, "CoreInventory"},             {"OriginalEQDB", s.OriginalEQDB, "DatabaseEQ"},
+        {"OriginalCoreDB", s.OriginalCoreDB, "DatabaseCore"}, {"SlimeDBOB", s.SlimeDBOB, "SlimeParent"},
+        {"CasUI", s.CasUI, "SlimeCascleUI"},                 {"Skills", s.Skills, "SelectedSkill"},
+        {"GateWay", s.GateWay, "GateWayMain"},               {"CasUICOPY", s.CasUICOPY, "CasUICOPY"},
+    };
+    for (const Link& l : links) {
+        ASSERT_TRUE(l.link) << l.field;
+        EXPECT_EQ(l.link->name, l.name) << l.field;
+    }
+    EXPECT_NE(s.SlimeDBOB->GetComponent<SlimeDB>(), nullptr);
+    EXPECT_NE(s.CasUI->GetComponent<SlimeInventory>(), nullptr);
+    EXPECT_NE(s.CasUICOPY->GetComponent<SlimeInventoryCopy>(), nullptr);
+
+    const PlayerData& pd = *s.PD;
+    EXPECT_GE(pd.Material.size(), size_t(s.MaterialInv->GetComponent<MaterialInventory>()->ReturnLength()));
+    EXPECT_GE(pd.Equipment.size(), size_t(s.EquipmentInv->GetComponent<EquipmentInventory>()->ReturnLength()));
+    EXPECT_GE(pd.Core.size(), size_t(s.CoreInv->GetComponent<CoreInventory>()->ReturnLength()));
+    for (size_t n : {pd.PositionsOfSlime.size(), pd.SlimeWeapon.size(), pd.SlimeAura.size(), pd.SlimeAcc.size(),
+                     pd.SlimeCore.size(), pd.SlimeStates.size(), pd.SLimeOtherStates.size()})
+        EXPECT_GE(n, 30u);
+    EXPECT_GE(pd.LevelOfSkills.size(), size_t(SkillDatabase::kSkillCount));
+    EXPECT_GE(pd.LevelOfGates.size(), 6u);
+}
+
+TEST_F(SaveInGame, ANewGameIsSavedOnPauseAndComesBackOnTheNextStart) {
+    int placed = -1;
+    {
+        RealScene g;
+        EXPECT_EQ(PlayerInfor::Stage, 1);
+        const auto s = g.slimes();
+        ASSERT_EQ(s.size(), 2u);
+        const Slime& second = *s[1]->GetComponent<SlimeState>()->slimeState;
+        EXPECT_EQ(second.Weapon->EquipmentID, 50);
+        EXPECT_EQ(second.Weapon->EqLevel, 7);
+        EXPECT_EQ(second.Aura->EquipmentID, 106);
+        EXPECT_EQ(s[0]->GetComponent<SlimeState>()->slimeState->UsedCore->coreID, 1);
+
+        // The second starter goes onto castle place 7.
+        auto* list = g.save->CasUICOPY->GetComponent<SlimeInventoryCopy>();
+        (*list->SlimeList1)[7] = s[1];
+        s[1]->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex = 7;
+        placed = 7;
+        PlayerInfor::Money = 5555;
+        g.scene.ApplicationPause(true);
+    }
+    ASSERT_TRUE(std::filesystem::exists(GamePaths::SaveFile()));
+
+    RealScene g;
+    EXPECT_EQ(PlayerInfor::Money, 5555);
+    const auto s = g.slimes();
+    ASSERT_EQ(s.size(), 2u);
+    const Slime& second = *s[1]->GetComponent<SlimeState>()->slimeState;
+    EXPECT_EQ(second.Weapon->EquipmentID, 50);
+    EXPECT_EQ(second.Weapon->EqLevel, 7);
+    EXPECT_EQ(second.SlimePlaceIndex, placed);
+    EXPECT_EQ(SlimeOnPlace(g.save->CasUICOPY->GetComponent<SlimeInventoryCopy>()->SlimeList1, 7), s[1]);
+}
+
+}  // namespace
