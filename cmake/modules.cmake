@@ -54,11 +54,6 @@ function(gg_tests name dir)
     GG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GG_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
   gg_warnings(${name})
-  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
-  if(name IN_LIST GG_WINDOW_TESTS)
-    # The offscreen video driver's GL stack keeps allocations in libraries it unloads at exit,
-    # which the leak checker cannot tell from ours; these programs only draw.
-    list(APPEND env "LSAN_OPTIONS=detect_leaks=0")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  # scripts/test also picks SDL's dummy audio driver; ctest takes one variable here.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
