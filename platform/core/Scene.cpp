@@ -62,9 +62,11 @@ void Behaviour::SetEnabled(bool on) {
     if (!object_ || !object_->activeInHierarchy_ || !awake_) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
+        object_->scene_->noteEnabled(this);
         OnEnable();
     } else if (!on && enabledCalled_) {
         enabledCalled_ = false;
+        object_->scene_->noteDisabled(this);
         OnDisable();
     }
 }
@@ -240,6 +242,7 @@ Behaviour* GameObject::addBehaviour(std::unique_ptr<Behaviour> b) {
             raw->Awake();
             if (raw->enabled_ && activeInHierarchy_ && !raw->enabledCalled_ && raw->object_) {
                 raw->enabledCalled_ = true;
+                scene_->noteEnabled(raw);
                 raw->OnEnable();
             }
         }
@@ -328,6 +331,7 @@ void Scene::awakeAndEnable(GameObject& root) {
         }
         if (h->ptr && b->enabled_ && !b->enabledCalled_ && b->object_->activeInHierarchy_) {
             b->enabledCalled_ = true;
+            noteEnabled(b);
             b->OnEnable();
         }
     }
@@ -349,6 +353,7 @@ void Scene::deactivate(GameObject& root) {
         stopSequences(b, 0, true);
         if (b->enabledCalled_) {
             b->enabledCalled_ = false;
+            noteDisabled(b);
             b->OnDisable();
         }
     }
@@ -446,7 +451,11 @@ void Scene::destroyNow(GameObject* obj) {
         for (auto& s : systems_) s->BeforeDestroy(*o);
     }
     for (GameObject* o : all)
-        for (auto& b : o->behaviours_) b->handle_->ptr = nullptr;
+        for (auto& b : o->behaviours_) {
+            noteDisabled(b.get());
+            b->handle_->ptr = nullptr;
+        }
+    destroyedSinceCompaction_ = true;
     GameObject* p = obj->parent_;
     if (!p) return;
     auto& v = p->children_;
@@ -468,7 +477,10 @@ void Scene::flushDestroys() {
         for (auto& h : batch)
             if (h->ptr) destroyNow(static_cast<GameObject*>(h->ptr));
     }
-    std::erase_if(registry_, [](const HandlePtr& h) { return !h->ptr; });
+    if (destroyedSinceCompaction_) {
+        std::erase_if(registry_, [](const HandlePtr& h) { return !h->ptr; });
+        destroyedSinceCompaction_ = false;
+    }
 }
 
 GameObject* Scene::Find(std::string_view name) const {
@@ -609,13 +621,14 @@ void Scene::resumeSequences(Sequence::Wait which) {
 void Scene::runPhysicsStep() {
     Time::inPhysicsStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    const size_t n = registry_.size();
+    // Only enabled behaviours are listed; one enabled during this pass waits for the next.
+    const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* b = static_cast<Behaviour*>(registry_[i]->ptr);
+        Behaviour* b = active_[i];
         if (!b || !b->isActiveAndEnabled()) continue;
         if (!b->started_) {
             b->started_ = true;
-            HandlePtr keep = registry_[i];
+            HandlePtr keep = b->handle_;
             b->Start();
             if (!keep->ptr || !b->isActiveAndEnabled()) continue;
         }
@@ -628,10 +641,35 @@ void Scene::runPhysicsStep() {
     Time::inPhysicsStep = false;
 }
 
+void Scene::noteEnabled(Behaviour* b) {
+    if (!b->started_) pendingStart_.push_back(b->handle_);
+    if (b->activeIndex_ < 0) {
+        b->activeIndex_ = int(active_.size());
+        active_.push_back(b);
+    }
+}
+
+void Scene::noteDisabled(Behaviour* b) {
+    if (b->activeIndex_ < 0) return;
+    active_[size_t(b->activeIndex_)] = nullptr;
+    b->activeIndex_ = -1;
+    activeHoles_ = true;
+}
+
+void Scene::compactActive() {
+    if (!activeHoles_) return;
+    std::erase(active_, nullptr);
+    for (size_t i = 0; i < active_.size(); ++i) active_[i]->activeIndex_ = int(i);
+    activeHoles_ = false;
+}
+
 void Scene::runStarts() {
-    const size_t n = registry_.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto* b = static_cast<Behaviour*>(registry_[i]->ptr);
+    // Only behaviours enabled since the last pass can be waiting for their start; one that left
+    // the active hierarchy first is noted again when it comes back.
+    std::vector<HandlePtr> pending;
+    pending.swap(pendingStart_);
+    for (auto& h : pending) {
+        auto* b = static_cast<Behaviour*>(h->ptr);
         if (b && !b->started_ && b->isActiveAndEnabled()) {
             b->started_ = true;
             b->Start();
@@ -662,15 +700,16 @@ int Scene::Frame(float frameTime) {
     events_->Dispatch();
 
     runStarts();
-    const size_t n = registry_.size();
+    const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* b = static_cast<Behaviour*>(registry_[i]->ptr);
+        Behaviour* b = active_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
 
     runDueInvokes();
     resumeSequences(Sequence::Wait::Seconds);
     flushDestroys();
+    compactActive();
     return steps;
 }
 

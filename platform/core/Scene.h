@@ -94,6 +94,7 @@ private:
     bool awake_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    int activeIndex_ = -1;        // place in the scene's list of enabled behaviours
 };
 
 // Behaviours derive from this so that the engine can deep-copy them with their field values.
@@ -233,6 +234,8 @@ public:
 
     // Internal, used by GameObject / Behaviour.
     void registerBehaviour(Behaviour* b);
+    void noteEnabled(Behaviour* b);
+    void noteDisabled(Behaviour* b);
     void awakeAndEnable(GameObject& root);
     void deactivate(GameObject& root);
     void scheduleInvoke(Behaviour* b, std::string name, double delay, std::function<void()> fn);
@@ -256,6 +259,11 @@ private:
     std::unique_ptr<GameObject> root_;
     std::unique_ptr<GameObject> templates_;
     std::vector<HandlePtr> registry_;
+    std::vector<HandlePtr> pendingStart_;  // enabled, not started yet
+    std::vector<Behaviour*> active_;       // enabled behaviours, in the order they were enabled
+    bool activeHoles_ = false;
+    void compactActive();
+    bool destroyedSinceCompaction_ = false;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     struct RaycasterEntry { int priority; bool isInterface; Raycaster fn; };
     std::vector<RaycasterEntry> raycasters_;

@@ -75,6 +75,9 @@ PhysicsWorld* PhysicsWorld::Install(Scene& scene) {
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y))), listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
+    // No continuous collision: every collider in the game is thicker than a step's travel, and
+    // the time-of-impact pass costs more than the rest of the world step in a busy battle.
+    world_->SetContinuousPhysics(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
