@@ -87,7 +87,9 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
     int alive = b.enemies->childCount();
     for (auto _ : state) b.step();
     state.counters["enemies"] = double(alive);
-    state.counters["behaviours"] = double(b.s->allBehaviours().size());
+    double live = 0;
+    for (auto& h : b.s->allBehaviours()) live += h->ptr != nullptr;
+    state.counters["behaviours"] = live;
     state.SetLabel("per frame; the budget is 16.7 ms");
 }
 BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);

@@ -454,8 +454,8 @@ void Scene::destroyNow(GameObject* obj) {
         for (auto& b : o->behaviours_) {
             noteDisabled(b.get());
             b->handle_->ptr = nullptr;
+            ++deadInRegistry_;
         }
-    destroyedSinceCompaction_ = true;
     GameObject* p = obj->parent_;
     if (!p) return;
     auto& v = p->children_;
@@ -477,9 +477,10 @@ void Scene::flushDestroys() {
         for (auto& h : batch)
             if (h->ptr) destroyNow(static_cast<GameObject*>(h->ptr));
     }
-    if (destroyedSinceCompaction_) {
+    // The registry is only read past its dead entries; sweep it once they are half of it.
+    if (deadInRegistry_ * 2 > registry_.size()) {
         std::erase_if(registry_, [](const HandlePtr& h) { return !h->ptr; });
-        destroyedSinceCompaction_ = false;
+        deadInRegistry_ = 0;
     }
 }
 

@@ -263,7 +263,7 @@ private:
     std::vector<Behaviour*> active_;       // enabled behaviours, in the order they were enabled
     bool activeHoles_ = false;
     void compactActive();
-    bool destroyedSinceCompaction_ = false;
+    std::size_t deadInRegistry_ = 0;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     struct RaycasterEntry { int priority; bool isInterface; Raycaster fn; };
     std::vector<RaycasterEntry> raycasters_;
