@@ -317,7 +317,7 @@ void buildCastle(Scene& s, GameObject* battle, GameObject* hud, GameObject* canv
     // The castle panel: status lines (child 2 shows the value) and upgrade buttons, shown with the
     // placement panel.
     GameObject* follow = kit::Node(s, canvas, "CastlePanelHolder");
-    auto* panel = kit::Image(s, follow, "SlimeCasStatusUI", art::GetSprite(art::sprite::Panel), {400, -40}, {420, 440}, Color::White(), true);
+    auto* panel = kit::Image(s, follow, "SlimeCasStatusUI", art::GetSprite(art::sprite::Panel), {410, 15}, {420, 440}, Color::White(), true);
     kit::Label(s, panel->object(), "Title", "Castle", {0, 190}, {380, 40}, 28, kit::kInk, Text::Align::MiddleCenter, true);
     static const char* kNames[] = {"HP", "MP", "DEF", "RIS", "HP Regen", "MP Regen"};
     GameObject* lines = kit::Node(s, panel->object(), "StatusLines", {-60, 40});

@@ -261,10 +261,11 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
 
 // ---- interface
 
-Button* MenuButton(Scene& s, GameObject* canvas, const char* name, const char* label, float y, GameObject* sc, std::function<void()> onClick) {
-    GameObject* shown = kit::Marker(s, canvas, std::string(name) + "Shown", {560, y});
-    GameObject* hidden = kit::Marker(s, canvas, std::string(name) + "Hidden", {780, y});
-    Button* b = kit::MakeButton(s, canvas, name, label, {780, y}, {170, 76}, std::move(onClick), 26);
+// The slime menu is a row along the bottom of the view that rises when a slime is selected.
+Button* MenuButton(Scene& s, GameObject* canvas, const char* name, const char* label, float x, GameObject* sc, std::function<void()> onClick) {
+    GameObject* shown = kit::Marker(s, canvas, std::string(name) + "Shown", {x, -305});
+    GameObject* hidden = kit::Marker(s, canvas, std::string(name) + "Hidden", {x, -470});
+    Button* b = kit::MakeButton(s, canvas, name, label, {x, -470}, {160, 72}, std::move(onClick), 26);
     auto* move = b->gameObject().AddComponent<MoveSelectedSlimeUI>();
     move->OriginalDummy = hidden;
     move->TargetDummy = shown;
@@ -361,9 +362,9 @@ void BuildRoster(Scene& s) {
     // The placement panel.
     GameObject* canvas = s.Find("Canvas");
     if (!canvas) canvas = kit::MakeCanvas(s, "Canvas", 10);
-    GameObject* casShown = kit::Marker(s, canvas, "SlimeCasShown", {-370, -40});
-    GameObject* casHidden = kit::Marker(s, canvas, "SlimeCasHidden", {-1000, -40});
-    auto* panelImg = kit::Image(s, canvas, "SlimeCascleUI", art::GetSprite(art::sprite::Panel), {-1000, -40}, {520, 560});
+    GameObject* casShown = kit::Marker(s, canvas, "SlimeCasShown", {-345, 10});
+    GameObject* casHidden = kit::Marker(s, canvas, "SlimeCasHidden", {-1000, 10});
+    auto* panelImg = kit::Image(s, canvas, "SlimeCascleUI", art::GetSprite(art::sprite::Panel), {-1000, 10}, {580, 540});
     GameObject* panel = &panelImg->gameObject();
     auto* inv = panel->AddComponent<SlimeInventory>();
     inv->SlimeList = listCopy->SlimeList1;
@@ -375,14 +376,14 @@ void BuildRoster(Scene& s) {
 
     for (int g = 0; g < CastlePlaceCount / CastleGroupSize; ++g) {
         // Top tier at the top, as on the castle.
-        GameObject* group = kit::Node(s, panel, "Group" + std::to_string(g), {0, -230.0f + 88.0f * float(g)});
+        GameObject* group = kit::Node(s, panel, "Group" + std::to_string(g), {0, -215.0f + 86.0f * float(g)});
         GameObject* frame = kit::Node(s, group, "Frame");
-        kit::Label(s, group, "Tier", "Tier " + std::to_string(g + 1), {-205, 0}, {90, 40}, 18, kit::kInk, Text::Align::MiddleCenter, true);
-        GameObject* row = kit::Node(s, frame, "Row", {40, 0});
+        kit::Label(s, group, "Tier", "Tier " + std::to_string(g + 1), {-215, 0}, {70, 40}, 18, kit::kInk, Text::Align::MiddleCenter, true);
+        GameObject* row = kit::Node(s, frame, "Row", {35, 0});
         GameObject* marks = kit::Node(s, places, "Group" + std::to_string(g));
         for (int p = 0; p < CastleGroupSize; ++p) {
             const int index = g * CastleGroupSize + p;
-            Button* cellButton = kit::IconButton(s, row, "Place" + std::to_string(index), art::GetSlotFrame(3), {-184.0f + 92.0f * float(p), 0}, {84, 84}, nullptr);
+            Button* cellButton = kit::IconButton(s, row, "Place" + std::to_string(index), art::GetSlotFrame(3), {-168.0f + 84.0f * float(p), 0}, {76, 76}, nullptr);
             auto* cell = cellButton->gameObject().AddComponent<SlimeInInv>();
             cell->InvIndex = index;
             cell->SC = sc;
@@ -424,22 +425,22 @@ void BuildRoster(Scene& s) {
 
     // The slime menu: four buttons that slide in for the selected slime.
     Scene* scene = &s;
-    Button* work = MenuButton(s, canvas, "ButtonSlimeWork", "Work", 180, sc, [scene] {
+    Button* work = MenuButton(s, canvas, "ButtonSlimeWork", "Work", -255, sc, [scene] {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
         MoveWorkUI::SwitchWorkUI = !MoveWorkUI::SwitchWorkUI;
     });
-    Button* status = MenuButton(s, canvas, "ButtonSlimeStatus", "Status", 80, sc, [scene] {
+    Button* status = MenuButton(s, canvas, "ButtonSlimeStatus", "Status", -85, sc, [scene] {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
         MoveStatusUI::SwitchStatusUI = !MoveStatusUI::SwitchStatusUI;
     });
-    Button* equip = MenuButton(s, canvas, "ButtonSlimeEquip", "Equip", -20, sc, nullptr);
+    Button* equip = MenuButton(s, canvas, "ButtonSlimeEquip", "Equip", 85, sc, nullptr);
     auto* equipMove = equip->gameObject().GetComponent<MoveSelectedSlimeUI>();
     equipMove->InventoryUI = canvas->FindChild("InventoryUI");
     equip->AddListener([scene, equipMove] {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
         equipMove->OpenInventoryUI();
     });
-    Button* place = MenuButton(s, canvas, "ButtonSlimePlace", "Place", -120, sc, [scene, trans] {
+    Button* place = MenuButton(s, canvas, "ButtonSlimePlace", "Place", 255, sc, [scene, trans] {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
         trans->SetSwitValue();
     });
