@@ -89,7 +89,9 @@ void BuildPresentation(Scene& s) {
     GameObject* world = s.CreateObject("World");
     for (int v = 0; v < art::kViews; ++v) {
         auto* bg = kit::WorldSprite(s, world, std::string("View") + std::to_string(v), art::GetViewBackground(v), Vec3{ViewCentreX(v), 0, 20}, -100);
-        (void)bg;
+        // Views are 18 apart and 17.8 wide: a little overlap leaves no seam when the camera
+        // zooms onto a slime near a view's edge.
+        bg->gameObject().localScale = {1.03f, 1.0f, 1};
     }
     GameObject* markers = s.CreateObject("NavigationMarkers", world);
     navMarker(s, markers, 0, 2, true);
