@@ -352,12 +352,15 @@ void buildCastle(Scene& s, GameObject* battle, GameObject* hud, GameObject* canv
 }
 
 template <class B>
-GameObject* banner(Scene& s, GameObject* canvas, const char* name, std::string_view sprite, float y) {
+GameObject* banner(Scene& s, GameObject* canvas, const char* name, std::string_view sprite, float y, const char* words) {
     Sprite look = art::GetSprite(sprite);
     GameObject* home = kit::Marker(s, canvas, std::string(name) + "Home", {-1150, y});
     GameObject* show = kit::Marker(s, canvas, std::string(name) + "Show", {0, y});
     GameObject* leave = kit::Marker(s, canvas, std::string(name) + "Leave", {1150, y});
     auto* img = kit::Image(s, canvas, name, look, {-1150, y}, uiSize(look), Color::White(), false);
+    auto* label = kit::Label(s, img->object(), "Text", words, {0, 8}, {uiSize(look).x * 0.7f, uiSize(look).y * 0.6f}, 44, kit::kLight,
+                             Text::Align::MiddleCenter, true);
+    label->outlineColor = kit::kOutline;
     auto* b = img->object()->AddComponent<B>();
     b->OriginalDummy = home;
     b->TargetDummy1 = show;
@@ -452,9 +455,9 @@ void BuildBattleField(Scene& s) {
     giveUp->AddListener([stage] { stage->GiveUp(); });
     giveUp->object()->SetActive(false);
 
-    sb->TextStart = banner<TransFormStage>(s, canvas, "BannerStart", art::sprite::BannerStart, 110);
-    GameObject* victory = banner<TransFormStageVictory>(s, canvas, "BannerVictory", art::sprite::BannerVictory, 110);
-    GameObject* defeat = banner<TransFormStageDefeat>(s, canvas, "BannerDefeat", art::sprite::BannerDefeat, 110);
+    sb->TextStart = banner<TransFormStage>(s, canvas, "BannerStart", art::sprite::BannerStart, 110, "Battle Start!");
+    GameObject* victory = banner<TransFormStageVictory>(s, canvas, "BannerVictory", art::sprite::BannerVictory, 110, "Victory!");
+    GameObject* defeat = banner<TransFormStageDefeat>(s, canvas, "BannerDefeat", art::sprite::BannerDefeat, 110, "Defeat");
     victory->GetComponent<TransFormStageVictory>()->SoundDB = sound;
     defeat->GetComponent<TransFormStageDefeat>()->SoundDB = sound;
 
