@@ -8,7 +8,25 @@
 using namespace gg;
 
 namespace {
-UIImage* panelImage(const Ref<GameObject>& panel) { return panel ? panel->GetComponent<UIImage>() : nullptr; }
+
+// One frame at a time: the panel's alpha follows the fade's progress from `from` to `to` (0 or
+// 1) while it has not arrived; the music, if any, loses 0.05 of volume a frame.
+Sequence FadePanel(Ref<GameObject> panel, float& time, float fadeTime, float from, float to, AudioSource* music) {
+    if (!panel) co_return;
+    panel->SetActive(true);
+    auto* img = panel->GetComponent<UIImage>();
+    if (!img) co_return;
+    Color c = img->color;
+    float a = c.a;
+    while (to > from ? a < to : a > to) {
+        time += Time::deltaTime / fadeTime;
+        a = from + (to - from) * std::clamp(time, 0.0f, 1.0f);
+        if (music) music->SetVolume(music->volume() - 0.05f);
+        img->color = c.withAlpha(a);
+        co_await NextFrame{};
+    }
+}
+
 }  // namespace
 
 void FadeScript::Fade() {
@@ -22,67 +40,37 @@ void FadeScript::Fade() {
 
 void FadeScript::test() { SceneManager::LoadScene(kGameScene); }
 
-Sequence FadeScript::FadeToBlack() {
-    if (!Panel) co_return;
-    Panel->SetActive(true);
-    UIImage* img = panelImage(Panel);
-    if (!img) co_return;
-    Color c = img->color;
-    float a = c.a;
-    AudioSource* music = GetComponent<AudioSource>();
-    while (a < 1) {
-        time += Time::deltaTime / F_time;
-        a = std::clamp(time, 0.0f, 1.0f);
-        if (music) music->SetVolume(music->volume() - 0.05f);
-        img->color = c.withAlpha(a);
-        co_await NextFrame{};
-    }
-}
+Sequence FadeScript::FadeToBlack() { return FadePanel(Panel, time, F_time, 0, 1, GetComponent<AudioSource>()); }
 
 void FadOut::Fade() { StartSequence(FadeFromBlack()); }
 
-Sequence FadOut::FadeFromBlack() {
-    if (!Panel) co_return;
-    Panel->SetActive(true);
-    UIImage* img = panelImage(Panel);
-    if (!img) co_return;
-    Color c = img->color;
-    float a = c.a;
-    while (a > 0) {
-        time += Time::deltaTime / F_time;
-        a = 1.0f - std::clamp(time, 0.0f, 1.0f);
-        img->color = c.withAlpha(a);
-        co_await NextFrame{};
-    }
-}
+Sequence FadOut::FadeFromBlack() { return FadePanel(Panel, time, F_time, 1, 0, nullptr); }
 
-void StartGameBip::Start() { StartSequence(Blink()); }
+namespace {
 
-Sequence StartGameBip::Blink() {
-    Text* label = GetComponent<Text>();
+// Empty, wait, the prompt, wait, and again, for as long as the label's object is active.
+Sequence BlinkLabel(Text* label, const char* prompt, double half) {
     if (!label) co_return;
     for (;;) {
         label->text = "";
-        co_await WaitSeconds{0.75};
-        label->text = "Click To Start Game";
-        co_await WaitSeconds{0.75};
+        co_await WaitSeconds{half};
+        label->text = prompt;
+        co_await WaitSeconds{half};
     }
 }
+
+}  // namespace
+
+void StartGameBip::Start() { StartSequence(Blink()); }
+
+Sequence StartGameBip::Blink() { return BlinkLabel(GetComponent<Text>(), "Click To Start Game", 0.75); }
 
 void Space_KeyStart::Start() {
     flashingText = GetComponent<Text>();
     StartSequence(Blink());
 }
 
-Sequence Space_KeyStart::Blink() {
-    if (!flashingText) co_return;
-    for (;;) {
-        flashingText->text = "";
-        co_await WaitSeconds{0.5};
-        flashingText->text = "Click to start game";
-        co_await WaitSeconds{0.5};
-    }
-}
+Sequence Space_KeyStart::Blink() { return BlinkLabel(flashingText, "Click to start game", 0.5); }
 
 void Title::Click() {
     SceneManager::LoadScene(kGameScene);
