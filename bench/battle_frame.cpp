@@ -2,6 +2,7 @@
 // so 80 enemies, all kept alive; 25 slimes on the castle, every one firing a multi-shot volley
 // at every charge; coins and dropped items on the field.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneRenderer.h"
+#include "platform/physics/Physics.h"
 #include "platform/util/Random.h"
 #include "records/Records.h"
 #include "scenes/Scenes.h"
@@ -87,6 +89,11 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
     int alive = b.enemies->childCount();
     for (auto _ : state) b.step();
     state.counters["enemies"] = double(alive);
+    b2World& w = b.s->GetSystem<PhysicsWorld>()->world();
+    int awake = 0;
+    for (b2Body* body = w.GetBodyList(); body; body = body->GetNext()) awake += body->IsEnabled();
+    state.counters["bodies"] = double(awake);
+    state.counters["contacts"] = double(w.GetContactCount());
     double live = 0;
     for (auto& h : b.s->allBehaviours()) live += h->ptr != nullptr;
     state.counters["behaviours"] = live;

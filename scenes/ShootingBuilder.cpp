@@ -156,6 +156,17 @@ void setLayers() {
     }
     // Shot pieces touch enemies' hit areas and the ground, never each other or slimes.
     for (int l : {8, 9, kShotLayer}) Physics2D::SetLayerCollision(kShotLayer, l, false);
+    Physics2D::SetLayerCollision(kShotLayer, 0, false);
+    for (int l = 0; l < Physics2D::kLayers; ++l) {
+        Physics2D::SetLayerCollision(kEnemyLayer, l, l == kShotLayer);
+        Physics2D::SetLayerCollision(kCastleLayer, l, l == 0);
+        Physics2D::SetLayerCollision(kEnemyBodyLayer, l, false);
+    }
+}
+
+void setLayerBelow(GameObject& o, int layer) {
+    o.layer = layer;
+    for (int i = 0; i < o.childCount(); ++i) setLayerBelow(*o.child(i), layer);
 }
 
 Text* numberLabel(Scene& s, GameObject* parent, const char* name, Color color, int fontSize) {
@@ -249,9 +260,12 @@ std::map<std::string, std::pair<int, std::vector<Record<Dropp>>>> readDrops(Scen
 
 void ArmEnemyTemplate(Scene& s, GameObject& enemy, int coins, std::vector<Record<Dropp>> drops) {
     Field f = findField(s);
+    setLayerBelow(enemy, kEnemyLayer);
+    enemy.layer = kEnemyBodyLayer;
 
     // Hit area at child 1, its damage at child 0 under it.
     GameObject* area = s.CreateObject("HitArea", &enemy);
+    area->layer = kEnemyLayer;
     area->SetSiblingIndex(1);
     auto* box = area->AddComponent<BoxCollider2D>();
     box->isTrigger = true;
@@ -418,4 +432,5 @@ void BuildShooting(Scene& s) {
         if (it == drops.end()) continue;
         ArmEnemyTemplate(s, *t, it->second.first, it->second.second);
     }
+    if (GameObject* castle = s.Find("GateWayMain")) castle->layer = kCastleLayer;
 }

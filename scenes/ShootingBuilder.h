@@ -20,6 +20,11 @@ void ArmEnemyTemplate(gg::Scene& scene, gg::GameObject& enemy, int coins, std::v
 inline constexpr int kShotLayer = 10;
 inline constexpr int kLootLayer = 11;
 inline constexpr int kBattleGroundLayer = 12;
+// Enemies (bodies and hit areas) meet only slimes' shots; the castle meets only what is on the
+// default layer (enemy shots), so shots leaving it and enemies crowding each other cost nothing.
+inline constexpr int kEnemyLayer = 13;
+inline constexpr int kCastleLayer = 14;
+inline constexpr int kEnemyBodyLayer = 15;  // the enemy's own box: its hit area child does the work
 
 // Where the launch control rests on the battle view (canvas units from the view's centre).
 inline constexpr float kLaunchX = -300;
