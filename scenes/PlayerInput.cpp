@@ -17,7 +17,9 @@ Vec2 ScreenPointOf(const GameObject& o) {
 }
 
 bool Reaches(Scene& scene, const GameObject& o) {
-    Scene::Hit hit = scene.RaycastScreen(ScreenPointOf(o));
+    Vec2 at = ScreenPointOf(o);
+    if (at.x < 0 || at.y < 0 || at.x >= View::width || at.y >= View::height) return false;  // off screen
+    Scene::Hit hit = scene.RaycastScreen(at);
     for (GameObject* p = hit.object; p; p = p->parent())
         if (p == &o) return true;
     return false;

@@ -8,8 +8,8 @@ namespace play {
 // Where an object is on screen (view pixels, lower-left origin): the centre of an interface
 // element's rectangle, or a world object's position.
 gg::Vec2 ScreenPointOf(const gg::GameObject& o);
-// Whether a tap at that point would reach `o` (it is the topmost thing there or one of its
-// ancestors is).
+// Whether a tap at that point would reach `o`: the point is on screen and `o` (or one of its
+// ancestors) is the topmost thing there.
 bool Reaches(gg::Scene& scene, const gg::GameObject& o);
 
 void Press(gg::Scene& scene, gg::Vec2 screen, int pointer = 0);

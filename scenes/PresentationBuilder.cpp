@@ -61,8 +61,13 @@ void buildSounds(Scene& s) {
 // A world arrow at the edge of a view: tapping it picks the neighbouring view.
 void navMarker(Scene& s, GameObject* parent, int fromView, int toView, bool right) {
     float x = ViewCentreX(fromView) + (right ? 8.1f : -8.1f);
-    // In the battle view the castle fills the left edge: its way home sits on the ground below.
-    float y = fromView == 2 ? -4.25f : 0.6f;
+    float y = 0.6f;
+    if (fromView == 2) {
+        // The castle fills the battle view's left edge: its way home sits on the ground below,
+        // between the inventory button and the launch control.
+        x = ViewCentreX(2) - 6.5f;
+        y = -4.25f;
+    }
     auto* r = kit::WorldSprite(s, parent, right ? "MarkerRight" : "MarkerLeft", art::GetSprite(right ? art::sprite::ArrowRight : art::sprite::ArrowLeft),
                                Vec3{x, y, 0}, 50);
     r->gameObject().localScale = {1.6f, 1.6f, 1};
@@ -93,6 +98,11 @@ void BuildPresentation(Scene& s) {
         // zooms onto a slime near a view's edge.
         bg->gameObject().localScale = {1.03f, 1.0f, 1};
     }
+    // Fixtures of the mine and the creator room (what works them comes with their own panels).
+    GameObject* props = s.CreateObject("Props", world);
+    kit::WorldSprite(s, props, "CreatorMachine", art::GetSprite(art::sprite::CreatorMachine), Vec3{ViewCentreX(3), -1.2f, 5}, -50);
+    kit::WorldSprite(s, props, "CreatorLever", art::GetSprite(art::sprite::LeverUp), Vec3{ViewCentreX(3) + 2.6f, -1.6f, 5}, -49);
+    kit::WorldSprite(s, props, "Minecart", art::GetSprite(art::sprite::Minecart), Vec3{ViewCentreX(1) + 4.5f, -3.9f, 5}, -50);
     GameObject* markers = s.CreateObject("NavigationMarkers", world);
     navMarker(s, markers, 0, 2, true);
     navMarker(s, markers, 0, 1, false);

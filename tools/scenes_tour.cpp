@@ -1,7 +1,7 @@
 // Takes pictures of the game at moments worth looking at, driving it as a player would:
 //   scenes_tour [DIR]   (default build/tour/)
 // title.png, home.png, no-slime-message.png, selected.png, placement.png, battle-start.png,
-// battle.png, defeat.png — drawn through the offscreen driver when there is no display.
+// battle.png, defeat.png, then the views to the left: mine.png, creator.png, workshop.png — drawn through the offscreen driver when there is no display.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -100,6 +100,20 @@ int main(int argc, char** argv) {
     tap("ButtonGiveUp");
     run(20);
     shot("defeat.png");
+    run(150);
+    // Walk the views by their arrows: the one on screen is the one to tap.
+    auto arrow = [&](const char* name) {
+        Scene& sc = *SceneManager::current();
+        GameObject* markers = sc.Find("NavigationMarkers");
+        for (int i = 0; markers && i < markers->childCount(); ++i)
+            if (markers->child(i)->name == name && play::TapObject(sc, *markers->child(i))) return;
+        std::fprintf(stderr, "scenes_tour: no %s on screen\n", name);
+    };
+    for (const char* view : {"home-again.png", "mine.png", "creator.png", "workshop.png"}) {
+        arrow("MarkerLeft");
+        run(90);
+        shot(view);
+    }
     SceneManager::Unload();
     return 0;
 }
