@@ -12,7 +12,6 @@
 #include "battle/StageCurrent.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/SceneRenderer.h"
 #include "platform/physics/Physics.h"
 #include "platform/util/Random.h"
 #include "records/Records.h"
@@ -80,7 +79,6 @@ struct Battle {
             lunch->Fire();
         }
         s->Frame(kFrame);
-        LateFrame(*s);
     }
 };
 

@@ -52,7 +52,6 @@ int main(int argc, char** argv) {
         for (int i = 0; i < frames; ++i) {
             Scene* s = SceneManager::current();
             s->Frame(1.0f / 60);
-            LateFrame(*s);
             renderer->BeginFrame();
             DrawScene(*s, *renderer);
             renderer->EndFrame();

@@ -63,7 +63,8 @@ public:
     static inline std::vector<Canvas*> all;
     void Awake() override;
     void OnDestroy() override;
-    void Follow();  // place on the camera; run by the host before input and drawing
+    void LateUpdate() override { Follow(); }  // after the camera has moved this frame
+    void Follow();  // place on the camera
 };
 
 // An interface element with a size (canvas units) around its pivot.

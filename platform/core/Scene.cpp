@@ -706,6 +706,10 @@ int Scene::Frame(float frameTime) {
         Behaviour* b = active_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = active_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    }
 
     runDueInvokes();
     resumeSequences(Sequence::Wait::Seconds);

@@ -53,6 +53,7 @@ public:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
+    virtual void LateUpdate() {}  // after every frame update (followers of things that moved)
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}

@@ -1,7 +1,6 @@
 #include "platform/engine/HeadlessHost.h"
 
 #include "platform/engine/AudioSource.h"
-#include "platform/engine/SceneRenderer.h"
 
 namespace gg {
 
@@ -13,7 +12,6 @@ long HeadlessHost::Run(long frames) {
         if (!s) break;
         if (beforeFrame) beforeFrame(*s, n);
         s->Frame(frameTime);
-        LateFrame(*s);
         ++n;
         bool stop = afterFrame && afterFrame(*s, n);
         SceneManager::ApplyPendingLoad();

@@ -152,11 +152,6 @@ void drawCanvasTree(Renderer& r, GameObject* o) {
 
 }  // namespace
 
-void LateFrame(Scene&) {
-    for (auto* c : Canvas::all)
-        if (c->isActiveAndEnabled()) c->Follow();
-}
-
 void DrawScene(Scene& scene, Renderer& r) {
     gg::Camera* cam = gg::Camera::main;
     if (!cam) return;

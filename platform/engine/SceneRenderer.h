@@ -9,7 +9,4 @@ class Renderer;
 // canvas by its sorting order, its elements in hierarchy order (later siblings on top).
 void DrawScene(Scene& scene, Renderer& renderer);
 
-// Work between the frame's updates and its picture: canvases take the camera's place.
-void LateFrame(Scene& scene);
-
 }  // namespace gg

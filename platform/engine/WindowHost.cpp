@@ -80,7 +80,6 @@ int WindowHost::Run(const Options& opt) {
         last = now;
         if (beforeFrame) beforeFrame(*scene, n);
         scene->Frame(dt);
-        LateFrame(*scene);
         if (renderer->BeginFrame()) {
             DrawScene(*scene, *renderer);
             renderer->EndFrame();

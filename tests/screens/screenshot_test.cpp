@@ -37,7 +37,6 @@ struct Screen : ::testing::Test {
         for (int i = 0; i < n; ++i) {
             Scene* s = SceneManager::current();
             s->Frame(1.0f / 60);
-            LateFrame(*s);
             renderer->BeginFrame();
             DrawScene(*s, *renderer);
             renderer->EndFrame();

@@ -324,3 +324,28 @@ TEST_F(LifecycleTest, ASequenceCanWaitForAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+class Follower : public BehaviourOf<Follower> {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    void Update() override { log->push_back(label + ".update"); }
+    void LateUpdate() override { log->push_back(label + ".late"); }
+};
+
+TEST(FrameOrder, LateUpdatesComeAfterEveryUpdate) {
+    Scene scene;
+    std::vector<std::string> log;
+    for (const char* name : {"a", "b"}) {
+        auto* f = scene.CreateObject(name)->AddComponent<Follower>();
+        f->log = &log;
+        f->label = name;
+    }
+    scene.Finish();
+    scene.Frame(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late"}));
+}
+
+}  // namespace
