@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/EnemyBehaviours.h"
+#include "battle/GateWayHP.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "records/Holders.h"
@@ -55,8 +56,44 @@ int freePlace(const SlimeInventoryCopy* places) {
 
 }  // namespace
 
+namespace {
+
+bool anyUpgradeAffordable(Scene& s) {
+    for (auto* up : s.FindAll<UpGradeCas>(true))
+        if (up->Enough()) return true;
+    return false;
+}
+
+// Raises the castle with the materials the battles brought: select a slime, open the placement
+// panel (the castle panel comes with it), tap every upgrade that is affordable, go back.
+Sequence buyUpgrades(Scene& s) {
+    if (!anyUpgradeAffordable(s)) co_return;
+    GameObject* parent = s.Find("SlimeParent");
+    bool ok = false;
+    for (int k = 0; parent && k < parent->childCount() && !ok; ++k) {
+        while (!SlimeSelection::NowClickable) co_await NextFrame{};
+        co_await tapWhenReachable(s, Ref<GameObject>(parent->child(k)), 0.5, ok);
+    }
+    if (!ok) co_return;
+    co_await frames(30);
+    co_await tapWhenReachable(s, Ref<GameObject>(s.Find("ButtonSlimePlace")), 2.0, ok);
+    co_await frames(40);
+    for (int round = 0; ok && round < 12 && anyUpgradeAffordable(s); ++round) {
+        for (auto* up : s.FindAll<UpGradeCas>(false)) {
+            auto* button = up->GetComponent<Button>();
+            if (up->Enough() && (!button || button->interactable)) play::TapObject(s, up->gameObject());
+        }
+        co_await frames(6);
+    }
+    co_await tapWhenReachable(s, Ref<GameObject>(s.Find("ButtonCancel")), 2.0, ok);
+    co_await frames(60);
+}
+
+}  // namespace
+
 Sequence PrepareForBattle(Autoplayer& self) {
     Scene& s = *self.gameObject().scene();
+    co_await buyUpgrades(s);
     GameObject* parent = s.Find("SlimeParent");
     GameObject* copyHolder = s.Find("CasUICOPY");
     auto* places = copyHolder ? copyHolder->GetComponent<SlimeInventoryCopy>() : nullptr;
