@@ -94,9 +94,9 @@ void BuildPresentation(Scene& s) {
     GameObject* world = s.CreateObject("World");
     for (int v = 0; v < art::kViews; ++v) {
         auto* bg = kit::WorldSprite(s, world, std::string("View") + std::to_string(v), art::GetViewBackground(v), Vec3{ViewCentreX(v), 0, 20}, -100);
-        // Views are 18 apart and 17.8 wide: a little overlap leaves no seam when the camera
-        // zooms onto a slime near a view's edge.
-        bg->gameObject().localScale = {1.03f, 1.0f, 1};
+        // Views are 18 apart and 17.8 wide: stretched to a half-width of 9 they meet, so no seam
+        // shows when the camera zooms near a view's edge and no neighbour shows at rest.
+        bg->gameObject().localScale = {1.013f, 1.0f, 1};
     }
     // Fixtures of the mine and the creator room (what works them comes with their own panels).
     GameObject* props = s.CreateObject("Props", world);
@@ -134,11 +134,12 @@ void BuildPresentation(Scene& s) {
     ctl->UIS = uis;
 
     // Messages slide down from above the view, rest, and slide back up.
-    GameObject* msgRest = kit::Marker(s, canvas, "MessageRest", {0, 430});
-    GameObject* msgShow = kit::Marker(s, canvas, "MessageShow", {0, 230});
-    GameObject* msgLeave = kit::Marker(s, canvas, "MessageLeave", {0, 440});
-    auto* bubble = kit::Image(s, canvas, "Message", art::GetSprite(art::sprite::Bubble), {0, 430}, {640, 84}, Color::White(), false);
-    kit::Label(s, &bubble->gameObject(), "Text", "", {0, 4}, {600, 70}, 26, kit::kInk, Text::Align::MiddleCenter, true);
+    GameObject* msgRest = kit::Marker(s, canvas, "MessageRest", {0, 440});
+    GameObject* msgShow = kit::Marker(s, canvas, "MessageShow", {0, 225});
+    GameObject* msgLeave = kit::Marker(s, canvas, "MessageLeave", {0, 450});
+    // Room for two lines: most messages take one, a kept-aside save file's name needs two.
+    auto* bubble = kit::Image(s, canvas, "Message", art::GetSprite(art::sprite::Bubble), {0, 440}, {760, 104}, Color::White(), false);
+    kit::Label(s, &bubble->gameObject(), "Text", "", {0, 3}, {720, 92}, 25, kit::kInk, Text::Align::MiddleCenter, true);
     auto* msg = bubble->gameObject().AddComponent<SendingMessage>();
     msg->OriginalDummy = msgRest;
     msg->TargetDummy1 = msgShow;
