@@ -26,6 +26,9 @@ int WindowHost::Run(const Options& opt) {
         std::cerr << "goo-garrison: cannot draw: " << error << "\n";
         return 1;
     }
+    if (window->Offscreen() && opt.frames < 0)
+        std::cerr << "goo-garrison: no display found, so nothing can be shown; drawing offscreen "
+                     "(add --frames N --screenshot FILE for a picture, or use --headless)\n";
     AudioMixer mixer;
     mixer.Open(!window->Offscreen());
     AudioMixer::SetCurrent(&mixer);
