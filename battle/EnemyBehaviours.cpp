@@ -37,21 +37,8 @@ void EnemyState::FixedUpdate() {
 }
 
 gg::Record<Enemy> EnemyState::DeepCopy() const {
-    gg::Record<Enemy> out;
-    if (!enemystate) return out;
-    const Enemy& e = *enemystate;
-    out->EnemyArmor = e.EnemyArmor;
-    out->EnemyAttackPoint = e.EnemyAttackPoint;
-    out->EnemyDark = e.EnemyDark;
-    out->EnemyFire = e.EnemyFire;
-    out->EnemyHP = e.EnemyHP;
-    out->EnemyIce = e.EnemyIce;
-    out->EnemyLight = e.EnemyLight;
-    out->EnemyMoveSpeed = e.EnemyMoveSpeed;
-    out->EnemyRis = e.EnemyRis;
-    out->EnemyID = e.EnemyID;
-    out->EnemyNowHP = e.EnemyNowHP;
-    return out;
+    // Every field of the record is copied: its value copy is exactly that.
+    return enemystate ? gg::Record<Enemy>::Copy(*enemystate) : gg::Record<Enemy>();
 }
 
 // ---- EnemyMovement

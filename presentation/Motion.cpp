@@ -3,7 +3,8 @@
 #include "platform/util/Smooth.h"
 
 gg::Vec2 SmoothStepTowards(gg::Vec2 current, gg::Vec2 goal, float smoothTime) {
-    return {gg::SmoothStep1(current.x, goal.x, smoothTime, gg::Time::deltaTime), gg::SmoothStep1(current.y, goal.y, smoothTime, gg::Time::deltaTime)};
+    gg::Point2 p = gg::SmoothStep2({current.x, current.y}, {goal.x, goal.y}, smoothTime, gg::Time::deltaTime);
+    return {p.x, p.y};
 }
 
 void SmoothMove(gg::GameObject& o, gg::Vec2 goal, float smoothTime, bool dropZ) {
