@@ -52,7 +52,7 @@ function(gg_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     GG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    GG_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
+    GG_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gg_warnings(${name})
   # scripts/test also picks SDL's dummy audio driver; ctest takes one variable here.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")

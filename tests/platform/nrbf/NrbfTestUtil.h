@@ -13,7 +13,7 @@ namespace gg::nrbf::test {
 using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes loadPayload(const std::string& name) {
-    const std::string path = std::string(GG_SHARED_DIR "/nrbf/") + name + ".bin";
+    const std::string path = std::string(GG_TEST_DATA_DIR "/nrbf/") + name + ".bin";
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("missing payload " + path);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
