@@ -1,6 +1,8 @@
 #include "scenes/Content.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -14,7 +16,7 @@ ContentFile::ContentFile(const std::string& fileName) : name_(fileName) {
     if (!in) throw ContentError(path.string() + ": cannot be read");
     try {
         doc_ = json::parse(in);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also a number too large for any number type
         throw ContentError(path.string() + ": not valid JSON: " + e.what());
     }
 }
@@ -83,9 +85,19 @@ int ContentFile::Entry::IntOr(const char* key, int fallback, int min, int max) {
 long long ContentFile::Entry::Long(const char* key, long long min, long long max) {
     const json* v = field(key, "a whole number");
     if (!v) return min;
+    // Past the unsigned 64-bit range the parser keeps only a float: still a whole number out of range.
+    if (v->is_number_float() && std::abs(v->get<double>()) >= 0x1p63) {
+        Problem(key, v->dump() + " is outside " + std::to_string(min) + ".." + std::to_string(max));
+        return v->get<double>() > 0 ? max : min;
+    }
     if (!v->is_number_integer()) {
         Problem(key, "expected a whole number, got " + v->dump());
         return min;
+    }
+    // A whole number past the 64-bit range arrives unsigned: say it as written, not wrapped.
+    if (v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(max)) {
+        Problem(key, v->dump() + " is outside " + std::to_string(min) + ".." + std::to_string(max));
+        return max;
     }
     long long x = v->get<long long>();
     if (x < min || x > max) {
@@ -105,14 +117,16 @@ float ContentFile::Entry::Float(const char* key, float min, float max) {
         Problem(key, "expected a number, got " + v->dump());
         return min;
     }
-    float x = v->get<float>();
+    // Compared as written, before the narrowing to float turns a large number into infinity.
+    const double x = v->get<double>();
     if (!(x >= min && x <= max)) {
         std::ostringstream o;
-        o << x << " is outside " << min << ".." << max;
+        if (std::abs(x) > std::numeric_limits<float>::max()) o << v->dump() << " is too large for this field (" << min << ".." << max << ")";
+        else o << v->dump() << " is outside " << min << ".." << max;
         Problem(key, o.str());
-        return std::clamp(x, min, max);
+        return std::isnan(x) ? min : float(std::clamp(x, double(min), double(max)));
     }
-    return x;
+    return float(x);
 }
 float ContentFile::Entry::FloatOr(const char* key, float fallback, float min, float max) {
     return Has(key) ? Float(key, min, max) : (used_.emplace_back(key), fallback);
@@ -181,7 +195,7 @@ std::vector<float> ContentFile::Entry::Floats(const char* key, float min, float 
         return out;
     }
     for (auto& x : *v) {
-        if (!x.is_number() || !(x.get<float>() >= min && x.get<float>() <= max)) {
+        if (!x.is_number() || !(x.get<double>() >= min && x.get<double>() <= max)) {
             Problem(key, "element " + x.dump() + " is not a number in range");
             continue;
         }
