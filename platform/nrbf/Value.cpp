@@ -172,6 +172,9 @@ private:
             return out;
         };
         if (a.lengths.empty()) return nlohmann::json::array();
+        // With no elements, a zero dimension lets the others be anything (lengths [20000000, 0]
+        // cost nothing to read): nesting them would build millions of empty arrays.
+        if (a.items.empty() && a.lengths.size() > 1) return {{"$lengths", a.lengths}, {"items", nlohmann::json::array()}};
         return dim(dim, 0);
     }
 

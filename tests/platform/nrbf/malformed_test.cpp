@@ -227,5 +227,20 @@ TEST(NrbfMalformed, DeepNesting) {
     EXPECT_EQ(write(root), ok.b);
 }
 
+// A rectangular array with lengths [20000000, 0] holds nothing, so it is cheap to read; its JSON
+// view must stay as small as the input rather than spell out twenty million empty rows.
+TEST(NrbfMalformed, EmptyRectangularArrayStaysSmallInTheJsonView) {
+    Stream s;
+    s.header().u8(7).i32(1).u8(2).i32(2).i32(20000000).i32(0).u8(0).u8(8).end();
+    ASSERT_EQ(s.b.size(), 38u);
+    const ValuePtr root = read(s.b);
+    ASSERT_TRUE(root->array());
+    EXPECT_TRUE(root->array()->items.empty());
+    const nlohmann::json j = toJson(root);
+    EXPECT_EQ(j["$lengths"], nlohmann::json({20000000, 0}));
+    EXPECT_TRUE(j["items"].empty());
+    EXPECT_LT(j.dump().size(), 100u);
+}
+
 }  // namespace
 }  // namespace gg::nrbf
