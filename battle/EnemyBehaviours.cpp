@@ -45,7 +45,9 @@ gg::Record<Enemy> EnemyState::DeepCopy() const {
 
 void EnemyMovement::Start() {
     if (gg::Scene* s = gameObject().scene()) gateway = s->Find("GateWayMain");
-    if (RandomPos) SpecificPoint += float(r.Range(-300, 200)) / 100.0f;
+    if (RandomPos) SpecificPoint += float(r.Range(RandomShiftLow, RandomShiftHigh)) / 100.0f;
+    // A distance below the minimum (or negative) would never be met: the enemy would walk past.
+    if (IsSpecificPointEnemy && SpecificPoint < MinAttackDistance) SpecificPoint = MinAttackDistance;
 }
 
 void EnemyMovement::approach(gg::Rigidbody2D* body, gg::Animator* anim, float distance, float speed) {
@@ -69,17 +71,21 @@ void EnemyMovement::FixedUpdate() {
     const Enemy& e = *st->enemystate;
     auto* body = GetComponent<gg::Rigidbody2D>();
     auto* anim = GetComponent<gg::Animator>();
-    float d = std::abs(gameObject().position().x - gateway->position().x);
+    // Enemies come from the right. Approaching uses the signed distance: one at or behind the
+    // castle (pushed there, or past it within a step) is within reach, so it stops and attacks
+    // instead of walking off the field.
+    float ahead = gameObject().position().x - gateway->position().x;
+    float d = std::abs(ahead);
 
     if (!IsItHasPattern) {
-        approach(body, anim, d, e.EnemyMoveSpeed);
+        approach(body, anim, ahead, e.EnemyMoveSpeed);
         return;
     }
     if (anim) anim->SetBool("PatternChanged", false);
     // An enemy without HP has no share to compare; it counts as above half.
     float share = e.EnemyHP != 0 ? e.EnemyNowHP / e.EnemyHP : 1.0f;
     if (share > 0.5f) {
-        approach(body, anim, d, e.EnemyMoveSpeed);
+        approach(body, anim, ahead, e.EnemyMoveSpeed);
         if (anim) anim->SetBool("Attack2", false);
         return;
     }

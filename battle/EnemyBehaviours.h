@@ -30,6 +30,13 @@ public:
     bool RandomPos = false;
     gg::Random r;
 
+    // The attack distance never goes below this, whatever the random shift; content is checked
+    // against it so that the shift cannot reach below it either.
+    static constexpr float MinAttackDistance = 0.5f;
+    // The random shift of RandomPos, in hundredths: from RandomShiftLow up to RandomShiftHigh.
+    static constexpr int RandomShiftLow = -300;
+    static constexpr int RandomShiftHigh = 200;
+
     void Awake() override { r = gg::Random(); }
     void Start() override;
     void FixedUpdate() override;

@@ -101,7 +101,10 @@ void GateWayHP::DamagedByMon(gg::GameObject* From) {
 void GateWayHP::DamagedByMonMagic(float ATKP) { applyDamage(DamageAfter(ATKP, GateWayRIS)); }
 
 void GateWayHP::applyDamage(float damage) {
+    // Clamped here, not only in the next refresh: a strike from an animation hook comes after this
+    // frame's refresh and defeat check, and the regeneration tick of the same frame must see 0.
     GateWayHPNow -= damage;
+    if (GateWayHPNow < 0) GateWayHPNow = 0;
     showDamage(damage);
 }
 

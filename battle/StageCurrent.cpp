@@ -97,15 +97,18 @@ void StageCurrent::Update() {
             CreateMonsterSwit = false;
         }
         NowTime += gg::Time::deltaTime;
-        if (NowTime > TimeConst && !IsThereAnyMonsterLeft) {
-            IsItFighting = false;
-            showVictory();
-            Invoke("SetFalseIsF", 1.5, [this] { SetFalseIsF(); });
-        }
+        // A castle that fell loses the battle even when the time ran out on an empty field in
+        // the same frame: the stage does not rise.
         if (gate && gate->GateWayHPNow <= 0) {
             IsItFighting = false;
+            cancelPendingEnemies();
             showDefeat();
             Invoke("SetFalseIsDEF", 1.5, [this] { SetFalseIsDEF(); });
+        } else if (NowTime > TimeConst && !IsThereAnyMonsterLeft) {
+            IsItFighting = false;
+            cancelPendingEnemies();
+            showVictory();
+            Invoke("SetFalseIsF", 1.5, [this] { SetFalseIsF(); });
         }
         return;
     }
@@ -118,18 +121,28 @@ void StageCurrent::Update() {
         RegenAmountForMonster(RaidConfirm::BossIndexReal);
     }
     setShown(ButtonBattle, false);
-    if (!IsThereAnyMonsterLeft && NowTime > 3) {
+    const bool fell = gate && gate->GateWayHPNow <= 0;
+    if (fell || (!IsThereAnyMonsterLeft && NowTime > 3)) {
         RaidConfirm::BossIndexReal = -1;
         IsItFighting = false;
-        showVictory();
+        cancelPendingEnemies();
+        if (fell)
+            showDefeat();
+        else
+            showVictory();
         Invoke("SetFalseIsRaid", 1.5, [this] { SetFalseIsRaid(); });
     }
-    if (gate && gate->GateWayHPNow <= 0) {
-        RaidConfirm::BossIndexReal = -1;
-        IsItFighting = false;
-        showDefeat();
-        Invoke("SetFalseIsRaid", 1.5, [this] { SetFalseIsRaid(); });
-    }
+}
+
+void StageCurrent::cancelPendingEnemies() {
+    // Enemies still scheduled would otherwise appear in the next battle, over its count.
+    auto cancel = [](const std::vector<gg::Ref<gg::GameObject>>& gates) {
+        for (auto& g : gates)
+            if (g)
+                if (auto* ge = g->GetComponent<GateOfEnemy>()) ge->CancelInvoke("CreateEnemy");
+    };
+    cancel(GateOfSlimes);
+    cancel(GateOfSmallOnes);
 }
 
 void StageCurrent::showVictory() {

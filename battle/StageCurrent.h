@@ -65,6 +65,7 @@ private:
     GateWayHP* castle() const;
     void showVictory();
     void showDefeat();
+    void cancelPendingEnemies();
 };
 
 // The give-up button's own behaviour; the button's click goes to StageCurrent::GiveUp.

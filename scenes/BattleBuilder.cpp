@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "battle/ButtonStartBattle.h"
@@ -197,8 +198,17 @@ void buildEnemies(Scene& s, Catalogues& cat) {
 
         auto* mv = t->AddComponent<EnemyMovement>();
         mv->IsSpecificPointEnemy = true;
-        mv->SpecificPoint = e.Float("distance", 0.5f, 12);
+        mv->SpecificPoint = e.Float("distance", EnemyMovement::MinAttackDistance, 12);
         mv->RandomPos = e.Bool("random_pos");
+        // The random shift must not be able to take the distance below the least one.
+        const float shift = float(EnemyMovement::RandomShiftLow) / 100.0f;
+        if (mv->RandomPos && mv->SpecificPoint + shift < EnemyMovement::MinAttackDistance) {
+            std::ostringstream o;
+            o << mv->SpecificPoint << " with random_pos on can be shifted down to " << mv->SpecificPoint + shift
+              << ", below the least attack distance " << EnemyMovement::MinAttackDistance << "; make it at least "
+              << EnemyMovement::MinAttackDistance - shift << " or turn random_pos off";
+            e.Problem("distance", o.str());
+        }
         float attackSeconds = e.Float("attack_seconds", 0.2f, 10);
         std::vector<float> tint = e.Floats("tint", 0, 1);
         float scale = e.Float("scale", 0.3f, 3);

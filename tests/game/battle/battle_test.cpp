@@ -237,20 +237,22 @@ TEST_F(Battle, AnEnemyLeftAtTheEndKeepsTheBattleGoing) {
     EXPECT_TRUE(TransFormStageVictory::SwitchVictory);
 }
 
-TEST_F(Battle, VictoryAndDefeatInTheSameFrameBothHappen) {
+TEST_F(Battle, ACastleThatFallsAsTheTimeRunsOutLosesAndKeepsTheStage) {
     Build();
     PlayerInfor::Stage = 7;
     scene.Frame(kFrame);
+    ButtonStartBattle::Clickable = false;
     StageCurrent::IsItFighting = true;
     StageCurrent::NowTime = 23;
     castle->GateWayHPNow = 0;
     scene.Frame(kFrame);
     EXPECT_FALSE(StageCurrent::IsItFighting);
-    EXPECT_TRUE(stage->Victorys->activeSelf());
     EXPECT_TRUE(stage->Defeats->activeSelf());
-    EXPECT_TRUE(TransFormStageVictory::SwitchVictory && TransFormStageDefeat::SwitchDefeat);
+    EXPECT_FALSE(stage->Victorys->activeSelf()) << "no victory banner over the defeat";
+    EXPECT_TRUE(TransFormStageDefeat::SwitchDefeat);
+    EXPECT_FALSE(TransFormStageVictory::SwitchVictory);
     Run(1.6f);
-    EXPECT_EQ(PlayerInfor::Stage, 8) << "the win's closing runs too";
+    EXPECT_EQ(PlayerInfor::Stage, 7) << "the castle fell: the stage stays";
     EXPECT_TRUE(ButtonStartBattle::Clickable);
     EXPECT_FLOAT_EQ(castle->GateWayHPNow, castle->GateWayHpMax);
 }
@@ -493,20 +495,34 @@ TEST_F(Enemies, WalkToOneUnitAndStop) {
     EXPECT_FLOAT_EQ(e->GetComponent<Rigidbody2D>()->velocity().x, 0);
 }
 
-TEST_F(Enemies, RandomAttackDistanceStaysInItsRange) {
+TEST_F(Enemies, RandomAttackDistanceStaysInItsRangeAndNeverBelowTheLeast) {
     Build();
-    std::vector<EnemyMovement*> mvs;
-    for (int i = 0; i < 60; ++i) {
-        auto* mv = MakeEnemy(20, 10)->GetComponent<EnemyMovement>();
-        mv->IsSpecificPointEnemy = mv->RandomPos = true;
-        mv->SpecificPoint = 5;
-        mvs.push_back(mv);
+    // A distance of 1 would reach -2: it stops at the least distance instead.
+    struct Case { float authored, low, high; } cases[] = {{5, 2.0f, 6.99f}, {1, EnemyMovement::MinAttackDistance, 2.99f}};
+    for (auto c : cases) {
+        std::vector<EnemyMovement*> mvs;
+        for (int i = 0; i < 60; ++i) {
+            auto* mv = MakeEnemy(20, 10)->GetComponent<EnemyMovement>();
+            mv->IsSpecificPointEnemy = mv->RandomPos = true;
+            mv->SpecificPoint = c.authored;
+            mvs.push_back(mv);
+        }
+        scene.Frame(kFrame);
+        for (auto* mv : mvs) {
+            EXPECT_GE(mv->SpecificPoint, c.low - 1e-5f) << c.authored;
+            EXPECT_LE(mv->SpecificPoint, c.high + 1e-5f) << c.authored;
+            scene.Destroy(&mv->gameObject());
+        }
     }
-    scene.Frame(kFrame);
-    for (auto* mv : mvs) {
-        EXPECT_GE(mv->SpecificPoint, 2.0f - 1e-5f);
-        EXPECT_LE(mv->SpecificPoint, 6.99f + 1e-5f);
-    }
+}
+
+TEST_F(Enemies, AnEnemyBehindTheCastleStopsAndAttacks) {
+    Build();
+    GameObject* e = MakeEnemy(8, 10);
+    Run(1);
+    EXPECT_TRUE(e->GetComponent<EnemyMovement>()->SwitchMovement);
+    EXPECT_TRUE(e->GetComponent<Animator>()->GetBool("Attack"));
+    EXPECT_NEAR(e->position().x, 8, 0.01f) << "it does not walk off the field";
 }
 
 TEST_F(Enemies, PatternAndDeathByHp) {

@@ -1,0 +1,131 @@
+// Battles in the game scene as the game loads it: every battle can end, and how it ends.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "battle/ButtonStartBattle.h"
+#include "battle/EnemyBehaviours.h"
+#include "battle/GateOfEnemy.h"
+#include "battle/GateWayHP.h"
+#include "battle/StageCurrent.h"
+#include "platform/physics/Physics.h"
+#include "records/Records.h"
+#include "scenes/BattleBuilder.h"
+#include "scenes/Content.h"
+#include "scenes/PlayerInput.h"
+#include "scenes/PresentationBuilder.h"
+#include "tests/game/scenes/GameWorld.h"
+
+using namespace gg;
+using gametest::GameWorld;
+
+namespace {
+
+// Starts a battle the way a player does: a slime on the castle, then the start button.
+void StartBattle(GameWorld& w) {
+    w.Place(0, 0);
+    w.Frames(2);
+    ASSERT_TRUE(play::TapObject(*w.scene, *w.Find("ButtonBattle")));
+    w.Seconds(1.6f);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+}
+
+TEST(BattleEnds, NoEnemyOfAnyGateWalksPastTheCastle) {
+    GameWorld w;
+    w.Frames(3);
+    GameObject* castle = w.Find("GateWayMain");
+    GameObject* parent = w.Find("EnemyParent");
+    const float cx = castle->position().x;
+    struct Placed { Ref<GameObject> enemy; float startX; std::string name; };
+    std::vector<Placed> placed;
+    // Enough copies of each gate's enemy that its random attack distances span their range; one
+    // more stands behind the castle, where it may be pushed.
+    for (auto& g : w.Get<StageCurrent>("StageCurrent")->GateOfSlimes) {
+        GameObject* tpl = g->GetComponent<GateOfEnemy>()->Enemy.get();
+        for (int i = 0; i <= 20; ++i) {
+            float x = i < 20 ? cx + 2.6f : cx - 2.0f;
+            GameObject* e = w.scene->Instantiate(*tpl, {x, -3.2f, 0}, 0, parent);
+            e->SetPosition(Vec3{x, -3.2f, 0});
+            e->SetActive(true);
+            placed.push_back({e, x, tpl->name});
+        }
+    }
+    w.Seconds(3);
+    for (auto& p : placed) {
+        ASSERT_TRUE(p.enemy) << p.name;
+        auto* mv = p.enemy->GetComponent<EnemyMovement>();
+        EXPECT_GE(mv->SpecificPoint, EnemyMovement::MinAttackDistance) << p.name;
+        EXPECT_TRUE(mv->SwitchMovement) << p.name << " from " << p.startX - cx << " stands and attacks";
+        EXPECT_GE(p.enemy->position().x, std::min(p.startX, cx + EnemyMovement::MinAttackDistance) - 0.1f)
+            << p.name << " from " << p.startX - cx << " kept walking left";
+    }
+}
+
+TEST(BattleEnds, ContentCannotShiftAnAttackDistanceBelowTheLeast) {
+    // The real assets, with one walker given a random shift that could take it to -0.8.
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gg-bad-distance";
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(std::filesystem::path(GG_SOURCE_DIR) / "assets", dir, std::filesystem::copy_options::recursive);
+    nlohmann::json doc;
+    std::ifstream(dir / "enemies.json") >> doc;
+    doc["enemies"][0]["distance"] = 2.2;
+    doc["enemies"][0]["random_pos"] = true;
+    std::ofstream(dir / "enemies.json") << doc.dump(2);
+    GamePaths::assets = dir;
+    Scene scene;
+    PhysicsWorld::Install(scene);
+    try {
+        BuildPresentation(scene);
+        BuildBattleField(scene);
+        ADD_FAILURE() << "a distance the shift can take below the least must not load";
+    } catch (const ContentError& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find("enemies.json: enemies[0] (\"Grunt\"), field \"distance\""), std::string::npos) << m;
+        EXPECT_NE(m.find("make it at least 3.5 or turn random_pos off"), std::string::npos) << m;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(BattleEnds, ALethalHitIsNotHealedByTheSameFramesRegeneration) {
+    GameWorld w;
+    StartBattle(w);
+    auto* castle = w.Get<GateWayHP>("GateWayMain");
+    ASSERT_GT(castle->GateWayRege, 0.2f);
+    // A strike from an animation hook comes after this frame's refresh and defeat check; the
+    // regeneration tick follows it in the same frame.
+    castle->GateWayHPNow = 3.8f;
+    castle->DamagedByMonMagic(4 + castle->GateWayRIS);
+    EXPECT_EQ(castle->GateWayHPNow, 0);
+    castle->RegenTick();
+    EXPECT_EQ(castle->GateWayHPNow, 0) << "no regeneration at 0 HP";
+    w.Frames(1);
+    EXPECT_FALSE(StageCurrent::IsItFighting);
+    EXPECT_TRUE(TransFormStageDefeat::SwitchDefeat);
+}
+
+TEST(BattleEnds, EnemiesStillDueWhenABattleIsGivenUpNeverReachTheNext) {
+    GameWorld w;
+    StartBattle(w);
+    auto* castle = w.Get<GateWayHP>("GateWayMain");
+    castle->GateWayStat[0] = 1000;  // the next battle must last its full time
+    w.Seconds(1);
+    ASSERT_TRUE(play::TapObject(*w.scene, *w.Find("ButtonGiveUp")));
+    w.Seconds(1.7f);
+    ASSERT_TRUE(ButtonStartBattle::Clickable);
+    const int first = StageCurrent::MaximumAmountOfMonster;
+
+    ASSERT_TRUE(play::TapObject(*w.scene, *w.Find("ButtonBattle")));
+    w.Seconds(1.6f);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+    GameObject* parent = w.Find("EnemyParent");
+    std::set<GameObject*> seen;
+    for (int i = 0; i < 60 * 23 && StageCurrent::IsItFighting; ++i) {
+        w.Frames(1);
+        for (int k = 0; k < parent->childCount(); ++k) seen.insert(parent->child(k));
+    }
+    EXPECT_EQ(first, 10);
+    EXPECT_EQ(int(seen.size()), StageCurrent::MaximumAmountOfMonster) << "only the battle's own enemies";
+}
+
+}  // namespace
