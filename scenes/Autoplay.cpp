@@ -54,7 +54,14 @@ Sequence Autoplayer::PlayGame() {
         double began = Time::time;
         co_await NextFrame{};  // the battle's enemies are scheduled in its first frame
         int enemies = StageCurrent::MaximumAmountOfMonster;
-        while (StageCurrent::IsItFighting) co_await auto_moves::FightStep(*this);
+        // A battle that cannot be won or lost (an enemy out of reach, a castle that holds) is
+        // given up as a player would, so a run of N battles always ends.
+        bool gaveUp = false;
+        while (StageCurrent::IsItFighting) {
+            if (!gaveUp && Time::time - began >= kGiveUpAfter)
+                if (GameObject* giveUp = s.Find("ButtonGiveUp"); giveUp && play::TapObject(s, *giveUp)) gaveUp = true;
+            co_await auto_moves::FightStep(*this);
+        }
         double took = Time::time - began;
         float hpLeft = 0;
         if (GameObject* castle = s.Find("GateWayMain"))
@@ -66,7 +73,7 @@ Sequence Autoplayer::PlayGame() {
         battlesWon += won;
         char line[256];
         std::snprintf(line, sizeof line, "battle %d: stage %d %s in %.1f s, money %lld, enemies %d, castle HP %.0f", battlesDone, stage,
-                      won ? "won" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemies, won ? hpLeft : 0.0f);
+                      won ? "won" : gaveUp ? "gave up" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemies, won ? hpLeft : 0.0f);
         if (report) report(line);
         co_await WaitSeconds{0.5};
     }

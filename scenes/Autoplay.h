@@ -15,6 +15,8 @@ public:
     static inline int battlesWon = 0;
     static inline bool finished = false;
     static inline std::function<void(const std::string&)> report;
+    // Seconds of game time after which a battle still running is given up.
+    static constexpr double kGiveUpAfter = 120.0;
 
     // Adds an autoplayer to every scene the run loads.
     static void Install(int battles, std::function<void(const std::string&)> reportLine);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "battle/ButtonStartBattle.h"
+#include "battle/EnemyBehaviours.h"
+#include "battle/GateWayHP.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
@@ -13,12 +17,15 @@
 
 namespace {
 
-std::vector<std::string> playBattles(int n) {
+std::vector<std::string> playBattles(int n, std::function<void(gg::Scene&)> everyFrame = nullptr) {
     std::vector<std::string> lines;
     Autoplayer::Install(n, [&](const std::string& line) { lines.push_back(line); });
     gg::SceneManager::LoadNow(kGameScene);
     gg::HeadlessHost host;
-    host.afterFrame = [](gg::Scene&, long) { return Autoplayer::finished; };
+    host.afterFrame = [&](gg::Scene& s, long) {
+        if (everyFrame) everyFrame(s);
+        return Autoplayer::finished;
+    };
     host.Run(60L * 60 * 3 * n);  // never more than three minutes a battle
     gg::SceneManager::current()->ApplicationQuit();
     gg::SceneManager::Unload();
@@ -42,6 +49,28 @@ TEST(WholeGame, ANewGameWinsItsFirstBattleAndTheNextRunContinues) {
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].rfind("battle 1: stage 2 ", 0), 0u) << "continues from the saved stage: " << second[0];
     EXPECT_GT(PlayerInfor::Money, 0);
+    gg::Random::SetBaseSeed(std::nullopt);
+}
+
+// Enemies that cannot be hurt and a castle that always holds: the battle would never end, so the
+// autoplayer gives it up with the give-up button after two minutes and says so.
+TEST(WholeGame, ABattleThatCannotEndIsGivenUp) {
+    GamePaths::assets = GG_SOURCE_DIR "/assets";
+    GamePaths::dataDir = ::testing::TempDir() + "gg-give-up";
+    std::filesystem::remove_all(GamePaths::dataDir);
+    gg::Random::SetBaseSeed(2);
+    RegisterScenes();
+
+    std::vector<std::string> lines = playBattles(1, [](gg::Scene& s) {
+        for (EnemyState* e : s.FindAll<EnemyState>())
+            if (e->enemystate) e->enemystate->EnemyNowHP = e->enemystate->EnemyHP;
+        if (gg::GameObject* castle = s.Find("GateWayMain"))
+            if (auto* hp = castle->GetComponent<GateWayHP>(); hp && hp->GateWayHPNow > 0) hp->GateWayHPNow = hp->GateWayHpMax;
+    });
+    ASSERT_EQ(lines.size(), 1u) << "the run ends";
+    EXPECT_EQ(lines[0].rfind("battle 1: stage 1 gave up in 12", 0), 0u) << lines[0];
+    EXPECT_EQ(PlayerInfor::Stage, 1);
+    EXPECT_TRUE(ButtonStartBattle::Clickable);
     gg::Random::SetBaseSeed(std::nullopt);
 }
 
