@@ -305,7 +305,7 @@ void BuildRoster(Scene& s) {
         Physics2D::SetLayerCollision(kSlimeFieldLayer, l, l == kSlimeLayer);
     }
 
-    // The home field: a floor and two walls keep the slimes in view.
+    // The home field and the mine to its left: a floor and two walls keep the slimes in them.
     GameObject* field = s.CreateObject("SlimeField");
     field->localPosition.z = 15;  // behind the slimes (z 10), which must win taps
     auto solid = [&](const char* name, Vec2 centre, Vec2 size) {
@@ -313,8 +313,8 @@ void BuildRoster(Scene& s) {
         o->layer = kSlimeFieldLayer;
         o->AddComponent<BoxCollider2D>()->size = size;
     };
-    solid("Ground", {0, L.groundY - kFootDepth * 0.5f - 0.5f}, {18, 1});
-    solid("WallLeft", {-8.9f, 0}, {1, 12});
+    solid("Ground", {-9, L.groundY - kFootDepth * 0.5f - 0.5f}, {36, 1});
+    solid("WallLeft", {-26.9f, 0}, {1, 12});
     solid("WallRight", {8.9f, 0}, {1, 12});
 
     // Aura effects: the effect of aura n is entry n - 100.

@@ -11,6 +11,7 @@
 #include "scenes/ShootingBuilder.h"
 #include "scenes/SkillsBuilder.h"
 #include "scenes/Statics.h"
+#include "scenes/WorkBuilder.h"
 
 void BuildGameScene(gg::Scene& scene) {
     gg::PhysicsWorld::Install(scene);
@@ -21,6 +22,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildRoster(scene);
     BuildSkills(scene);
     BuildShooting(scene);
+    BuildWork(scene);
     BuildSave(scene);  // last: it links to everything that is saved
 }
 

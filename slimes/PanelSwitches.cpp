@@ -21,3 +21,17 @@ void SlimeCasUITrans::Update() {
         if (std::abs(p.x - g.x) < 0.3f && std::abs(p.y - g.y) < 0.3f) gameObject().SetActive(false);
     }
 }
+
+void MoveWorkUI::Update() {
+    auto* sel = SS ? SS->GetComponent<SlimeSelection>() : nullptr;
+    if (!sel || !sel->SelectedSlime) SwitchWorkUI = false;
+    if (!OriginalDummy || !TargetDummy) return;
+    const Vec3 hidden = OriginalDummy->position();
+    if (SwitchWorkUI) {
+        SmoothMove(gameObject(), TargetDummy->position().xy());
+        return;
+    }
+    SmoothMove(gameObject(), hidden.xy());
+    const Vec3 p = gameObject().position();
+    if (std::abs(p.x - hidden.x) < 0.3f && std::abs(p.y - hidden.y) < 0.3f) gameObject().SetActive(false);
+}

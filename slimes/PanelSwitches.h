@@ -8,9 +8,17 @@ public:
     static void ResetStatics() { SwitchStatusUI = false; }
 };
 
+// The work panel: slides to TargetDummy while SwitchWorkUI is set, else back to OriginalDummy,
+// where it deactivates itself; it closes when no slime is selected.
 class MoveWorkUI : public gg::BehaviourOf<MoveWorkUI> {
 public:
     static inline bool SwitchWorkUI = false;
+    gg::Ref<gg::GameObject> OriginalDummy;  // hidden position
+    gg::Ref<gg::GameObject> TargetDummy;    // shown position
+    gg::Ref<gg::GameObject> SS;             // holder of SlimeSelection
+
+    void Update() override;
+    void SetSwitValue() { SwitchWorkUI = !SwitchWorkUI; }
     static void ResetStatics() { SwitchWorkUI = false; }
 };
 

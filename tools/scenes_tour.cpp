@@ -1,7 +1,7 @@
 // Takes pictures of the game at moments worth looking at, driving it as a player would:
 //   scenes_tour [DIR]   (default build/tour/)
 // title.png, home.png, no-slime-message.png, selected.png, placement.png, battle-start.png,
-// battle.png, defeat.png, then the views to the left: mine.png, creator.png, workshop.png — drawn through the offscreen driver when there is no display.
+// battle.png, defeat.png, work-panel.png, then the views to the left: mine.png, creator.png, workshop.png — drawn through the offscreen driver when there is no display.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -108,7 +108,27 @@ int main(int argc, char** argv) {
             if (markers->child(i)->name == name && play::TapObject(sc, *markers->child(i))) return;
         std::fprintf(stderr, "scenes_tour: no %s on screen\n", name);
     };
-    for (const char* view : {"home-again.png", "mine.png", "creator.png", "workshop.png"}) {
+    // Both slimes to work: the one on the castle (here), then the one at home.
+    auto toWork = [&](int i, const char* picture) {
+        Scene& sc = *SceneManager::current();
+        GameObject* slime = sc.Find("SlimeParent")->child(i);
+        if (!play::TapObject(sc, *slime)) std::fprintf(stderr, "scenes_tour: cannot tap slime %d\n", i);
+        run(40);
+        tap("ButtonSlimeWork");
+        run(40);
+        tap("WorkPlaceMine");
+        run(20);
+        if (picture) shot(picture);
+        tap("ButtonCancel");
+        run(60);
+    };
+    toWork(0, nullptr);
+    arrow("MarkerLeft");
+    run(90);
+    shot("home-again.png");
+    toWork(1, "work-panel.png");
+    run(60 * 14);
+    for (const char* view : {"mine.png", "creator.png", "workshop.png"}) {
         arrow("MarkerLeft");
         run(90);
         shot(view);

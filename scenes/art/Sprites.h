@@ -77,6 +77,7 @@ inline constexpr std::string_view CreationBarFrame = "creator/bar_frame";  // ni
 inline constexpr std::string_view CreationBarFill = "creator/bar_fill";
 inline constexpr std::string_view Minecart = "mine/cart";
 inline constexpr std::string_view Pickaxe = "mine/pickaxe";
+inline constexpr std::string_view OreVein = "mine/vein";              // stands on its pivot
 }  // namespace sprite
 
 // Every name the library can draw, grouped by the part before the first '/'.

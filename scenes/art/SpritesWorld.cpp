@@ -570,7 +570,26 @@ void DrawTree(Canvas& c, Vec base, float k, std::uint32_t seed, Color leaves) {
     }
 }
 
+// A rock face with ore and crystals, where working slimes dig.
+gg::Sprite MakeOreVein(const std::string& name) {
+    gg::Image img(360, 330);
+    Canvas c(img);
+    GroundShadow(c, {180, 318}, 170, 10, 0.35f);
+    const std::vector<Vec> rock = {{14, 320}, {30, 170}, {90, 70}, {170, 24}, {262, 60}, {330, 160}, {348, 320}};
+    c.Styled(Shape::Polygon(rock), Look(Hex(0x6a5870), 6));
+    c.Fill(Shape::Polygon({{60, 300}, {84, 170}, {150, 90}, {190, 140}, {150, 300}}), WithAlpha(Hex(0x857390), 0.7f));
+    for (auto [x, y, r] : {std::tuple{120.f, 220.f, 16.f}, std::tuple{230.f, 250.f, 13.f}, std::tuple{260.f, 150.f, 11.f}, std::tuple{90.f, 280.f, 10.f}}) {
+        c.Fill(Shape::Circle({x, y}, r + 3), kInk);
+        c.Fill(Shape::Circle({x, y}, r), Hex(0xd9a441));
+        c.Fill(Shape::Circle({x - r * 0.3f, y - r * 0.3f}, r * 0.35f), WithAlpha(kWhite, 0.6f));
+    }
+    Crystals(c, {190, 120}, 1.1f, Hex(0x6fe0ff), 7);
+    Crystals(c, {290, 230}, 0.8f, Hex(0xff7bd5), 8);
+    return Make(name, std::move(img), kPixelsPerUnit, 0.5f, 10.0f / 330.0f);
+}
+
 void AddWorldEntries(std::vector<Entry>& out) {
+    out.push_back({"mine/vein", MakeOreVein});
     out.push_back({"title/background", MakeTitle});
     for (int i = 0; i < kViews; ++i) out.push_back({"view/" + std::to_string(i), MakeView});
     out.push_back({"castle/main", MakeCastle});

@@ -1,0 +1,63 @@
+#pragma once
+// The whole game scene as the game builds it, headless, on a fresh data directory and a fixed
+// seed; driven by frames and injected taps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Graphics.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/util/Random.h"
+#include "records/Records.h"
+#include "scenes/PlayerInput.h"
+#include "scenes/Scenes.h"
+
+namespace gametest {
+
+struct GameScene : ::testing::Test {
+    gg::Scene* scene = nullptr;
+
+    void SetUp() override {
+        GamePaths::assets = GG_SOURCE_DIR "/assets";
+        GamePaths::dataDir = ::testing::TempDir() + "gg-game-scene-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(GamePaths::dataDir);
+        gg::Random::SetBaseSeed(1);
+        RegisterScenes();
+        gg::SceneManager::LoadNow(kGameScene);
+        scene = gg::SceneManager::current();
+        frames(2);
+    }
+    void TearDown() override {
+        gg::SceneManager::Unload();
+        std::filesystem::remove_all(GamePaths::dataDir);
+        gg::Random::SetBaseSeed(std::nullopt);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) scene->Frame(1.0f / 60);
+    }
+    void seconds(double s) { frames(int(s * 60 + 0.5)); }
+    // One physics step and nothing more.
+    void step() { scene->Frame(0.02f); }
+
+    gg::GameObject* find(const std::string& name) const { return scene->Find(name); }
+    // The first object of that name below `root`, active or not.
+    static gg::GameObject* below(gg::GameObject* root, const std::string& name) {
+        for (int i = 0; root && i < root->childCount(); ++i) {
+            if (root->child(i)->name == name) return root->child(i);
+            if (gg::GameObject* d = below(root->child(i), name)) return d;
+        }
+        return nullptr;
+    }
+    gg::GameObject* ui(const std::string& name) const { return below(find("Canvas"), name); }
+    // A tap where the object shows, as a player gives it.
+    bool tap(const gg::GameObject* o) {
+        if (!o) return false;
+        const bool hit = play::TapObject(*scene, *o);
+        frames(1);
+        return hit;
+    }
+};
+
+}  // namespace gametest
