@@ -6,12 +6,15 @@
 
 #include "battle/Launching.h"
 #include "platform/core/Graphics.h"
+#include "presentation/SoundController.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShootingBuilder.h"
 #include "scenes/art/Sprites.h"
 #include "skills/SkillBar.h"
 #include "skills/SkillDatabase.h"
+#include "skills/SkillUpgrade.h"
+#include "slimes/SlimeRoster.h"
 
 using namespace gg;
 
@@ -35,6 +38,135 @@ constexpr Vec2 kButtonSize{84, 84};
 constexpr float kBarHalfWidth = kButtonStep * 3.5f;
 constexpr float kBarGap = 75 + 40;
 constexpr Vec2 kBarCentre{kLaunchX < 0 ? kLaunchX + kBarGap + kBarHalfWidth : kLaunchX - kBarGap - kBarHalfWidth, -300};
+
+// What each skill is for, in SkillDB order: the list's one-line summary.
+const char* const kSkillSummaries[SkillDatabase::kSkillCount] = {
+    "Every slime fires a volley", "Repairs the castle", "Raises the slimes' INT", "Raises the slimes' STR",
+    "Shields the castle",         "Sharpens aim",       "Quickens the slimes",
+};
+
+void SetButtonSprites(Button* b) {
+    b->pressedSprite = art::GetSprite(art::sprite::ButtonPressed);
+    b->disabledSprite = art::GetSprite(art::sprite::ButtonDisabled);
+    b->disabledColor = Color::White();
+}
+
+// The skill list on the right and the upgrade pop-up on the left, with the home-field button
+// that opens the list. While the list is open a veil under it takes the taps meant for the field
+// (slimes, other panels); a tap on the veil closes the list.
+void BuildSkillPanels(Scene& s, GameObject* canvas, GameObject* dbObj, SkillDatabase& db) {
+    GameObject* sound = s.Find("SoundSources");
+    GameObject* message = canvas->FindChild("Message");
+    Scene* scene = &s;
+    auto click = [scene] {
+        if (auto* snd = SoundController::Find(*scene)) snd->CallConfirmSound();
+    };
+    auto* selection = dbObj->AddComponent<SelectedSkill>();
+    selection->SelectedSkillS = db.SkillDB[0];
+
+    // The list.
+    GameObject* listShown = kit::Marker(s, canvas, "SkillListShown", {330, 0});
+    GameObject* listHidden = kit::Marker(s, canvas, "SkillListHidden", {1000, 0});
+    GameObject* list = kit::Node(s, canvas, "SkillUI", {1000, 0});
+    auto* listSlide = list->AddComponent<SkillUI>();
+    listSlide->OriginalDummy = listHidden;
+    listSlide->TargetDummy = listShown;
+    auto closeList = [click] {
+        click();
+        SkillUI::SkillUISwit = false;
+        SKillUpgradeUI::SkillUpgradeSwit = false;
+    };
+    auto* veil = kit::IconButton(s, list, "Veil", nullptr, {-330, 0}, {1600, 900}, closeList);
+    veil->gameObject().GetComponent<UIImage>()->color = Color{0.05f, 0.03f, 0.08f, 0.3f};
+    veil->gameObject().GetComponent<UIImage>()->preserveAspect = false;
+    GameObject* frame = kit::Image(s, list, "Frame", art::GetSprite(art::sprite::Panel), {0, 0}, {540, 520})->object();
+    kit::Label(s, frame, "Title", "Castle Skills", {0, 222}, {400, 44}, 28, kit::kInk, Text::Align::MiddleCenter, true);
+    kit::IconButton(s, frame, "ButtonClose", art::GetSprite(art::sprite::CloseButton), {228, 222}, {48, 48}, closeList);
+    GameObject* rows = kit::Node(s, frame, "Rows", {0, -28});
+    for (int i = 0; i < SkillDatabase::kSkillCount; ++i) {
+        const Skill& sk = *db.SkillDB[size_t(i)];
+        auto* rowImg = kit::Image(s, rows, "SkillRow" + std::to_string(i), art::GetSprite(art::sprite::Tab), {0, 186.0f - 62.0f * float(i)}, {470, 58});
+        GameObject* row = rowImg->object();
+        auto* rowButton = row->AddComponent<Button>();
+        SetButtonSprites(rowButton);
+        // 0 icon, 1 name, 2 summary, 3 level badge -> 1 -> 0 its text.
+        kit::Image(s, row, "Icon", sk.SkillImage, {-205, 0}, {48, 48}, Color::White(), false)->preserveAspect = true;
+        kit::Label(s, row, "Name", sk.SkillName, {-65, 9}, {220, 28}, 21, kit::kLight, Text::Align::MiddleLeft, true)->outlineColor = kit::kOutline;
+        kit::Label(s, row, "Summary", kSkillSummaries[i], {-65, -13}, {220, 22}, 15, kit::kLight, Text::Align::MiddleLeft)->outlineColor = kit::kOutline;
+        auto* badgeImg = kit::Image(s, row, "Level", art::GetSprite(art::sprite::Button), {165, 0}, {120, 44}, Color::White(), false);
+        SetButtonSprites(badgeImg->gameObject().AddComponent<Button>());
+        kit::Node(s, badgeImg->object(), "Spacer");
+        GameObject* levelText = kit::Node(s, badgeImg->object(), "Text");
+        kit::Label(s, levelText, "Text", "", {0, 2}, {110, 36}, 21, kit::kLight, Text::Align::MiddleCenter, true)->outlineColor = kit::kOutline;
+
+        auto* open = row->AddComponent<ClickTheButtonOpenUpgrade>();
+        open->SSkill = dbObj;
+        open->SKillDB = dbObj;
+        rowButton->AddListener([open, click] {
+            click();
+            open->ClickTheItem();
+        });
+        row->AddComponent<UpdateImageTextSkill>()->SkillDB = dbObj;
+    }
+    list->SetActive(false);
+
+    // The pop-up, by child index as SkillUpgradeUpdate reads it.
+    GameObject* popShown = kit::Marker(s, canvas, "SkillUpgradeShown", {-330, 0});
+    GameObject* popHidden = kit::Marker(s, canvas, "SkillUpgradeHidden", {-1000, 0});
+    GameObject* pop = kit::Image(s, canvas, "SKillUpgradeUI", art::GetSprite(art::sprite::Panel), {-1000, 0}, {520, 500})->object();
+    auto* popSlide = pop->AddComponent<SKillUpgradeUI>();
+    popSlide->OriginalDummy = popHidden;
+    popSlide->TargetDummy = popShown;
+    const Color gold{0.85f, 0.55f, 0.05f, 1};
+    kit::Label(s, pop, "Title", "Upgrade", {0, 212}, {300, 44}, 28, kit::kInk, Text::Align::MiddleCenter, true);           // 0
+    kit::IconButton(s, pop, "ButtonClose", art::GetSprite(art::sprite::CloseButton), {218, 212}, {48, 48}, [click, popSlide] {  // 1
+        click();
+        popSlide->SetSwitValue();
+    });
+    GameObject* iconFrame = kit::Image(s, pop, "IconFrame", art::GetSlotFrame(2), {-160, 120}, {104, 104}, Color::White(), false)->object();  // 2
+    kit::Image(s, iconFrame, "Icon", nullptr, {0, 0}, {84, 84}, Color::White(), false)->preserveAspect = true;
+    kit::Label(s, pop, "Name", "", {60, 148}, {300, 40}, 27, kit::kInk, Text::Align::MiddleLeft, true);                     // 3
+    kit::Label(s, pop, "Level", "", {40, 100}, {60, 36}, 26, kit::kInk, Text::Align::MiddleCenter, true);                   // 4
+    kit::Label(s, pop, "NextLevel", "", {150, 100}, {60, 36}, 26, Color{0.15f, 0.55f, 0.2f, 1}, Text::Align::MiddleCenter, true);  // 5
+    kit::Label(s, pop, "Price", "", {80, -128}, {200, 40}, 26, kit::kInk, Text::Align::MiddleLeft, true);                   // 6
+    kit::Label(s, pop, "Description", "", {0, -22}, {440, 140}, 20, kit::kInk, Text::Align::MiddleCenter);                  // 7
+    kit::Image(s, pop, "Arrow", art::GetSprite(art::sprite::ArrowRight), {95, 100}, {36, 30}, Color::White(), false)->preserveAspect = true;  // 8
+    kit::Image(s, pop, "Coin", art::GetSprite(art::sprite::MoneyIcon), {-42, -128}, {36, 36}, Color::White(), false)->preserveAspect = true;   // 9
+    kit::Label(s, pop, "LevelCaption", "Level", {-40, 100}, {90, 36}, 22, kit::kInk, Text::Align::MiddleRight);            // 10
+    kit::Image(s, pop, "Divider", nullptr, {0, 58}, {440, 3}, Color{0.45f, 0.3f, 0.2f, 0.5f}, false);                        // 11
+    auto* buy = kit::MakeButton(s, pop, "ButtonUpgrade", "Upgrade", {0, -190}, {230, 66}, nullptr, 28);                       // 12
+    kit::Label(s, pop, "Max", "MAX", {95, 100}, {200, 40}, 30, gold, Text::Align::MiddleCenter, true)->outlineColor = kit::kOutline;  // 13
+    kit::Label(s, pop, "MaxNote", "This skill is fully upgraded.", {0, -150}, {440, 40}, 22, kit::kInk, Text::Align::MiddleCenter);  // 14
+    pop->AddComponent<SkillUpgradeUpdate>()->SelectedSKillGO = dbObj;
+    auto* confirm = buy->gameObject().AddComponent<SKillUpgradeConfirm>();
+    confirm->SelectedSkillSA = dbObj;
+    confirm->MessageSender = message;
+    confirm->SoundDB = sound;
+    buy->AddListener([confirm] { confirm->onClickConfirm(); });
+    pop->SetActive(false);
+
+    // The button that opens the list, beside the inventory button.
+    GameObject* holder = kit::Node(s, canvas, "SkillUIButtonHolder");
+    Button* opener = kit::IconButton(s, holder, "ButtonSkills", art::GetSprite(art::sprite::RoundButton), {-455, -300}, {100, 100}, nullptr);
+    kit::Image(s, opener->object(), "Icon", art::GetSkillIcon(0), {0, 6}, {60, 60}, Color::White(), false)->preserveAspect = true;
+    kit::Label(s, opener->object(), "Text", "Skills", {0, -32}, {100, 26}, 18, kit::kLight, Text::Align::MiddleCenter, true)->outlineColor = kit::kOutline;
+    opener->AddListener([click, listSlide, list] {
+        click();
+        listSlide->SetSwitValue();
+        if (SkillUI::SkillUISwit) list->SetActive(true);
+        else SKillUpgradeUI::SkillUpgradeSwit = false;
+    });
+    auto* show = holder->AddComponent<SkillUIButtonShow>();
+    show->Button = opener->object();
+    show->SS = s.Find("SC");
+
+    // The home-screen controller shows the panels while their switches hold and closes them for a battle.
+    if (GameObject* ctlObj = s.Find("SlimeInterfaces"))
+        if (auto* ctl = ctlObj->GetComponent<SlimeInterfacesController>()) {
+            ctl->SkillUIS = list;
+            ctl->SkillUIUpgrade = pop;
+        }
+}
 
 }  // namespace
 
@@ -161,4 +293,6 @@ void BuildSkills(Scene& s) {
         info->Lock = lock;
     }
     bar->SetActive(false);
+
+    BuildSkillPanels(s, canvas, dbObj, *db);
 }

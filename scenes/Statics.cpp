@@ -5,6 +5,7 @@
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
 #include "skills/SkillDatabase.h"
+#include "skills/SkillUpgrade.h"
 #include "creation/ButtonSwitSC.h"
 #include "items/DetailSwitches.h"
 #include "platform/core/Application.h"
@@ -31,6 +32,8 @@ void ResetGameStatics() {
     TransFormStageDefeat::ResetStatics();
     RaidConfirm::ResetStatics();
     SkillDatabase::ResetStatics();
+    SkillUI::ResetStatics();
+    SKillUpgradeUI::ResetStatics();
     ButtonSwitSC::ResetStatics();
     CoreUI::ResetStatics();
     MaterialUI::ResetStatics();

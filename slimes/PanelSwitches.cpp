@@ -1,7 +1,5 @@
 #include "slimes/PanelSwitches.h"
 
-#include <cmath>
-
 #include "presentation/CameraControl.h"
 #include "presentation/Motion.h"
 #include "slimes/SlimeSelection.h"
@@ -12,14 +10,8 @@ void SlimeCasUITrans::Update() {
     auto* sel = SS ? SS->GetComponent<SlimeSelection>() : nullptr;
     const bool anySelected = sel && sel->SelectedSlime;
     if (!anySelected && CameraController::CameraPosition != 2) SwitchCasUI = false;
-    const Ref<GameObject>& goal = SwitchCasUI ? TargetDummy : OriginalDummy;
-    if (!goal) return;
-    const Vec3 g = goal->position();
-    SmoothMove(gameObject(), g.xy());
-    if (!SwitchCasUI) {
-        const Vec3 p = gameObject().position();
-        if (std::abs(p.x - g.x) < 0.3f && std::abs(p.y - g.y) < 0.3f) gameObject().SetActive(false);
-    }
+    if (!OriginalDummy || !TargetDummy) return;
+    SlidePanel(gameObject(), SwitchCasUI, OriginalDummy->position(), TargetDummy->position());
 }
 
 void MoveWorkUI::Update() {

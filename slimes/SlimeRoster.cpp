@@ -13,6 +13,7 @@
 #include "presentation/SmallBehaviours.h"
 #include "presentation/SoundController.h"
 #include "scenes/art/Sprites.h"
+#include "skills/SkillUpgrade.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
@@ -108,6 +109,8 @@ void SlimeInterfacesController::Update() {
         MoveStatusUI::SwitchStatusUI = false;
         MoveWorkUI::SwitchWorkUI = false;
         SlimeCasUITrans::SwitchCasUI = false;
+        SkillUI::SkillUISwit = false;
+        SKillUpgradeUI::SkillUpgradeSwit = false;
     }
     if (auto* sel = SelectionOf(SlimeS); sel && sel->SelectedSlime) {
         Show(SlimeWork);
@@ -120,6 +123,8 @@ void SlimeInterfacesController::Update() {
     if (EquipmentUI::SwitchEQUI) Show(EquipmentUIOB);
     if (MoveStatusUI::SwitchStatusUI) Show(SlimeStatusUIOB);
     if (MoveWorkUI::SwitchWorkUI) Show(WorkUIOB);
+    if (SkillUI::SkillUISwit) Show(SkillUIS);
+    if (SKillUpgradeUI::SkillUpgradeSwit) Show(SkillUIUpgrade);
     if (SlimeCasUITrans::SwitchCasUI) {
         Show(SlimePlaceUIOB);
         Show(SlimeCasStatusUI);

@@ -1,6 +1,6 @@
 // Takes pictures of the game at moments worth looking at, driving it as a player would:
 //   scenes_tour [DIR]   (default build/tour/)
-// title.png, home.png, no-slime-message.png, selected.png, placement.png, battle-start.png,
+// title.png, home.png, skills.png, skill-upgrade.png, no-slime-message.png, selected.png, placement.png, battle-start.png,
 // battle.png, defeat.png, work-panel.png, then the views to the left: mine.png, creator.png, workshop.png — drawn through the offscreen driver when there is no display.
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +76,14 @@ int main(int argc, char** argv) {
     run(200);  // the fade to black and the game scene's load
     run(80);
     shot("home.png");
+    tap("ButtonSkills");
+    run(40);
+    shot("skills.png");
+    tap("SkillRow1", SceneManager::current()->Find("SkillUI"));
+    run(40);
+    shot("skill-upgrade.png");
+    tap("Veil", SceneManager::current()->Find("SkillUI"));
+    run(40);
     tap("ButtonBattle");
     run(30);
     shot("no-slime-message.png");
