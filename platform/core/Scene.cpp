@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
@@ -92,6 +93,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)) { handle_->ptr = this
 GameObject::~GameObject() {
     handle_->ptr = nullptr;
     children_.clear();
+    componentCache_.clear();
     behaviours_.clear();
 }
 
@@ -176,17 +178,44 @@ void GameObject::SetActive(bool on) {
     if (!was && activeInHierarchy_) scene_->awakeAndEnable(*this);
 }
 
-Vec3 GameObject::lossyScale() const {
-    Vec3 s = localScale;
-    for (GameObject* p = parent(); p; p = p->parent()) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
-    return s;
+namespace {
+std::uint64_t g_worldVersion = 0;
+bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace
+
+const GameObject::World& GameObject::world() const {
+    World& w = world_;
+    const GameObject* p = parent();
+    const World* pw = p ? &p->world() : nullptr;
+    if (w.version != 0 && w.parent == p && (!pw || w.parentVersion == pw->version) && sameVec(w.localPosition, localPosition) &&
+        w.localRotation == localRotation && sameVec(w.localScale, localScale))
+        return w;
+    w.parent = p;
+    w.parentVersion = pw ? pw->version : 0;
+    w.localPosition = localPosition;
+    w.localRotation = localRotation;
+    w.localScale = localScale;
+    if (!pw) {
+        w.position = localPosition;
+        w.rotation = localRotation;
+        w.scale = localScale;
+    } else {
+        Vec2 v{localPosition.x * pw->scale.x, localPosition.y * pw->scale.y};
+        w.position = {pw->position.x + v.x * pw->cos - v.y * pw->sin, pw->position.y + v.x * pw->sin + v.y * pw->cos,
+                      pw->position.z + localPosition.z * pw->scale.z};
+        w.rotation = localRotation + pw->rotation;
+        w.scale = {localScale.x * pw->scale.x, localScale.y * pw->scale.y, localScale.z * pw->scale.z};
+    }
+    float r = w.rotation * kDeg2Rad;
+    w.cos = std::cos(r);
+    w.sin = std::sin(r);
+    w.version = ++g_worldVersion;
+    return w;
 }
 
-float GameObject::rotation() const {
-    float r = localRotation;
-    for (GameObject* p = parent(); p; p = p->parent()) r += p->localRotation;
-    return r;
-}
+Vec3 GameObject::lossyScale() const { return world().scale; }
+
+float GameObject::rotation() const { return world().rotation; }
 
 void GameObject::SetRotation(float worldDegrees) {
     GameObject* p = parent();
@@ -194,30 +223,20 @@ void GameObject::SetRotation(float worldDegrees) {
 }
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {
-    Vec3 wp = position();
-    Vec3 s = lossyScale();
-    float r = rotation() * kDeg2Rad;
-    float c = std::cos(r), sn = std::sin(r);
-    Vec2 v{local.x * s.x, local.y * s.y};
-    return {wp.x + v.x * c - v.y * sn, wp.y + v.x * sn + v.y * c};
+    const World& w = world();
+    Vec2 v{local.x * w.scale.x, local.y * w.scale.y};
+    return {w.position.x + v.x * w.cos - v.y * w.sin, w.position.y + v.x * w.sin + v.y * w.cos};
 }
 
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
-    Vec3 wp = position();
-    Vec3 s = lossyScale();
-    float r = -rotation() * kDeg2Rad;
-    float c = std::cos(r), sn = std::sin(r);
-    Vec2 d{world.x - wp.x, world.y - wp.y};
-    Vec2 v{d.x * c - d.y * sn, d.x * sn + d.y * c};
-    return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0};
+    const World& w = this->world();
+    Vec2 d{world.x - w.position.x, world.y - w.position.y};
+    // The inverse turn: cos(-r) = cos r, sin(-r) = -sin r.
+    Vec2 v{d.x * w.cos + d.y * w.sin, -d.x * w.sin + d.y * w.cos};
+    return {w.scale.x != 0 ? v.x / w.scale.x : 0, w.scale.y != 0 ? v.y / w.scale.y : 0};
 }
 
-Vec3 GameObject::position() const {
-    GameObject* p = parent();
-    if (!p) return localPosition;
-    Vec2 xy = p->TransformPoint(localPosition.xy());
-    return {xy.x, xy.y, p->position().z + localPosition.z * p->lossyScale().z};
-}
+Vec3 GameObject::position() const { return world().position; }
 
 void GameObject::SetPosition(Vec3 world) {
     GameObject* p = parent();
@@ -226,8 +245,9 @@ void GameObject::SetPosition(Vec3 world) {
         return;
     }
     Vec2 xy = p->InverseTransformPoint(world.xy());
-    float sz = p->lossyScale().z;
-    localPosition = {xy.x, xy.y, sz != 0 ? (world.z - p->position().z) / sz : 0};
+    const World& pw = p->world();
+    float sz = pw.scale.z;
+    localPosition = {xy.x, xy.y, sz != 0 ? (world.z - pw.position.z) / sz : 0};
 }
 
 Behaviour* GameObject::addBehaviour(std::unique_ptr<Behaviour> b) {
@@ -235,6 +255,7 @@ Behaviour* GameObject::addBehaviour(std::unique_ptr<Behaviour> b) {
     raw->object_ = this;
     raw->handle_->ptr = raw;
     behaviours_.push_back(std::move(b));
+    componentCache_.clear();
     if (scene_) {
         scene_->registerBehaviour(raw);
         if (scene_->finished_ && activeInHierarchy_) {
@@ -275,6 +296,7 @@ Scene::~Scene() {
     for (auto& r : sequences_)
         if (r.h) r.h.destroy();
     sequences_.clear();
+    invokesByOwner_.clear();
     invokes_.clear();
     systems_.clear();
     if (g_current == this) g_current = nullptr;
@@ -514,19 +536,36 @@ Scene::Hit Scene::RaycastScreen(Vec2 screen) const {
 // ---------------------------------------------------------------- delayed calls and sequences
 
 void Scene::scheduleInvoke(Behaviour* b, std::string name, double delay, std::function<void()> fn) {
-    invokes_.emplace(std::make_pair(Time::time + std::max(0.0, delay), invokeSeq_++), Invoke{b->handle_, std::move(name), std::move(fn)});
+    auto it = invokes_.emplace(std::make_pair(Time::time + std::max(0.0, delay), invokeSeq_++), Invoke{b->handle_, std::move(name), std::move(fn)});
+    invokesByOwner_[b->handle_.get()].push_back(it);
+}
+
+void Scene::forgetInvoke(InvokeMap::iterator it) {
+    auto own = invokesByOwner_.find(it->second.owner.get());
+    if (own != invokesByOwner_.end()) {
+        std::erase(own->second, it);
+        if (own->second.empty()) invokesByOwner_.erase(own);
+    }
+    invokes_.erase(it);
 }
 
 void Scene::cancelInvoke(const Behaviour* b, std::string_view name, bool all) {
-    for (auto it = invokes_.begin(); it != invokes_.end();) {
-        if (it->second.owner->ptr == b && (all || it->second.name == name)) it = invokes_.erase(it);
-        else ++it;
+    auto own = invokesByOwner_.find(b->handle_.get());
+    if (own == invokesByOwner_.end()) return;
+    std::vector<InvokeMap::iterator> keep;
+    for (auto it : own->second) {
+        if (all || it->second.name == name) invokes_.erase(it);
+        else keep.push_back(it);
     }
+    if (keep.empty()) invokesByOwner_.erase(own);
+    else own->second = std::move(keep);
 }
 
 bool Scene::isInvoking(const Behaviour* b, std::string_view name) const {
-    for (auto& [k, v] : invokes_)
-        if (v.owner->ptr == b && v.name == name) return true;
+    auto own = invokesByOwner_.find(b->handle_.get());
+    if (own == invokesByOwner_.end()) return false;
+    for (auto it : own->second)
+        if (it->second.name == name) return true;
     return false;
 }
 
@@ -536,7 +575,8 @@ void Scene::runDueInvokes() {
         auto it = invokes_.begin();
         if (it->first.first > Time::time + kStepEpsilon || it->first.second >= limit) break;
         Invoke call = std::move(it->second);
-        invokes_.erase(it);
+        it->second.owner = call.owner;  // forgetInvoke finds the owner's list by it
+        forgetInvoke(it);
         if (call.owner->ptr) call.fn();
     }
 }
@@ -623,9 +663,10 @@ void Scene::runPhysicsStep() {
     Time::inPhysicsStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     // Only enabled behaviours are listed; one enabled during this pass waits for the next.
-    const size_t n = active_.size();
+    auto& fixed = passLists_[2];
+    const size_t n = fixed.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = active_[i];
+        Behaviour* b = fixed[i];
         if (!b || !b->isActiveAndEnabled()) continue;
         if (!b->started_) {
             b->started_ = true;
@@ -633,7 +674,7 @@ void Scene::runPhysicsStep() {
             b->Start();
             if (!keep->ptr || !b->isActiveAndEnabled()) continue;
         }
-        b->FixedUpdate();
+        if (b->passes_ & kPassFixedUpdate) b->FixedUpdate();
     }
     for (auto& s : systems_) s->PhysicsStep();
     ++Time::physicsStepCount;
@@ -644,23 +685,35 @@ void Scene::runPhysicsStep() {
 
 void Scene::noteEnabled(Behaviour* b) {
     if (!b->started_) pendingStart_.push_back(b->handle_);
-    if (b->activeIndex_ < 0) {
-        b->activeIndex_ = int(active_.size());
-        active_.push_back(b);
+    if (!b->passesKnown_) {
+        b->passes_ = b->passes();
+        b->passesKnown_ = true;
     }
+    const bool in[3] = {(b->passes_ & kPassUpdate) != 0, (b->passes_ & kPassLateUpdate) != 0,
+                        (b->passes_ & (kPassFixedUpdate | kPassStart)) != 0};
+    for (int k = 0; k < 3; ++k)
+        if (in[k] && b->passIndex_[k] < 0) {
+            b->passIndex_[k] = int(passLists_[k].size());
+            passLists_[k].push_back(b);
+        }
 }
 
 void Scene::noteDisabled(Behaviour* b) {
-    if (b->activeIndex_ < 0) return;
-    active_[size_t(b->activeIndex_)] = nullptr;
-    b->activeIndex_ = -1;
-    activeHoles_ = true;
+    for (int k = 0; k < 3; ++k) {
+        if (b->passIndex_[k] < 0) continue;
+        passLists_[k][size_t(b->passIndex_[k])] = nullptr;
+        b->passIndex_[k] = -1;
+        activeHoles_ = true;
+    }
 }
 
 void Scene::compactActive() {
     if (!activeHoles_) return;
-    std::erase(active_, nullptr);
-    for (size_t i = 0; i < active_.size(); ++i) active_[i]->activeIndex_ = int(i);
+    for (int k = 0; k < 3; ++k) {
+        auto& list = passLists_[k];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[k] = int(i);
+    }
     activeHoles_ = false;
 }
 
@@ -701,13 +754,14 @@ int Scene::Frame(float frameTime) {
     events_->Dispatch();
 
     runStarts();
-    const size_t n = active_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = active_[i];
+    // Behaviours enabled during a pass wait for the next frame's.
+    const size_t nu = passLists_[0].size(), nl = passLists_[1].size();
+    for (size_t i = 0; i < nu; ++i) {
+        Behaviour* b = passLists_[0][i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = active_[i];
+    for (size_t i = 0; i < nl; ++i) {
+        Behaviour* b = passLists_[1][i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     }
 

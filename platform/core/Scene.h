@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/util/Math.h"
@@ -39,6 +42,10 @@ public:
     static void ResetAll();
 };
 
+// The frame passes a behaviour takes part in. A behaviour is listed only for the passes whose
+// callback it overrides, so a frame never calls the thousands of empty defaults.
+enum PassBits : unsigned { kPassUpdate = 1, kPassLateUpdate = 2, kPassFixedUpdate = 4, kPassStart = 8, kPassAll = 15 };
+
 class Behaviour {
 public:
     Behaviour() = default;
@@ -63,6 +70,8 @@ public:
     virtual void OnCollisionEnter2D(Collider2D& /*other*/) {}
     virtual void OnMouseDown() {}  // a tap on a world collider of this object
     virtual void OnMouseUp() {}
+    // Which of Update, LateUpdate, FixedUpdate and Start this class overrides (all, unless known).
+    virtual unsigned passes() const { return kPassAll; }
 
     GameObject& gameObject() const { return *object_; }
     GameObject* object() const { return object_; }
@@ -95,14 +104,34 @@ private:
     bool awake_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    int activeIndex_ = -1;        // place in the scene's list of enabled behaviours
+    unsigned passes_ = 0;         // passes(), read once when first enabled
+    bool passesKnown_ = false;
+    int passIndex_[3] = {-1, -1, -1};  // place in the scene's pass lists (update, late, fixed)
 };
+
+namespace detail {
+template <class D, class Fn>
+constexpr bool overrides(Fn) { return !std::is_same_v<Fn, void (Behaviour::*)()>; }
+template <class D>
+constexpr unsigned PassesOf() {
+    unsigned m = 0;
+    if (overrides<D>(&D::Update)) m |= kPassUpdate;
+    if (overrides<D>(&D::LateUpdate)) m |= kPassLateUpdate;
+    if (overrides<D>(&D::FixedUpdate)) m |= kPassFixedUpdate;
+    if (overrides<D>(&D::Start)) m |= kPassStart;
+    return m;
+}
+}  // namespace detail
 
 // Behaviours derive from this so that the engine can deep-copy them with their field values.
 template <class Derived>
 class BehaviourOf : public Behaviour {
 public:
     std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
+    unsigned passes() const override {
+        // A class derived further may override more than Derived does.
+        return typeid(*this) == typeid(Derived) ? detail::PassesOf<Derived>() : kPassAll;
+    }
 };
 
 class GameObject {
@@ -161,10 +190,26 @@ private:
     Behaviour* addBehaviour(std::unique_ptr<Behaviour> b);
     void setActiveInHierarchyRecursive(bool parentActive);
 
+    // The world transform, worked out from the parent's and the local values it was made from;
+    // it is made again when any of them has changed (a later version of the parent's counts).
+    struct World {
+        const GameObject* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        std::uint64_t version = 0;  // 0: never made
+        Vec3 localPosition{}, localScale{};
+        float localRotation = 0;
+        Vec3 position{}, scale{};
+        float rotation = 0, cos = 1, sin = 0;
+    };
+    const World& world() const;
+    mutable World world_;
+
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;  // the scene's hidden root for root objects
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    // GetComponent answers by type (a null answer too); cleared when a behaviour is added.
+    mutable std::vector<std::pair<const void*, Behaviour*>> componentCache_;
     HandlePtr handle_ = std::make_shared<Handle>();
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -261,7 +306,9 @@ private:
     std::unique_ptr<GameObject> templates_;
     std::vector<HandlePtr> registry_;
     std::vector<HandlePtr> pendingStart_;  // enabled, not started yet
-    std::vector<Behaviour*> active_;       // enabled behaviours, in the order they were enabled
+    // Enabled behaviours, in the order they were enabled, one list per pass: those overriding
+    // Update, LateUpdate, and FixedUpdate or Start (the physics pass starts them too).
+    std::vector<Behaviour*> passLists_[3];
     bool activeHoles_ = false;
     void compactActive();
     std::size_t deadInRegistry_ = 0;
@@ -277,7 +324,11 @@ private:
         std::string name;
         std::function<void()> fn;
     };
-    std::multimap<std::pair<double, std::uint64_t>, Invoke> invokes_;
+    using InvokeMap = std::multimap<std::pair<double, std::uint64_t>, Invoke>;
+    InvokeMap invokes_;
+    // The same calls by owner (its handle outlives it while a call holds it, so no address is reused).
+    std::unordered_map<const Handle*, std::vector<InvokeMap::iterator>> invokesByOwner_;
+    void forgetInvoke(InvokeMap::iterator it);
     std::uint64_t invokeSeq_ = 0;
 
     struct Running {
@@ -304,11 +355,27 @@ T* GameObject::AddComponent(Args&&... args) {
     return static_cast<T*>(addBehaviour(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
+namespace detail {
+template <class T>
+struct TypeTag {
+    static inline const char id = 0;
+};
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
+    // Behaviours are only ever added to an object, so a look-up, found or not, holds until the next.
+    const void* key = &detail::TypeTag<T>::id;
+    for (auto& [k, b] : componentCache_)
+        if (k == key) return static_cast<T*>(b);
+    T* found = nullptr;
     for (auto& b : behaviours_)
-        if (auto* t = dynamic_cast<T*>(b.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(b.get())) {
+            found = t;
+            break;
+        }
+    componentCache_.push_back({key, found});
+    return found;
 }
 
 template <class T>

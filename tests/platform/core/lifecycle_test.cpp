@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,94 @@ TEST_F(LifecycleTest, TransformsFollowTheParentChain) {
     c->SetParent(p);
     EXPECT_NEAR(c->localPosition.x, 1, 1e-5);
     EXPECT_NEAR(c->localPosition.y, 0, 1e-5);
+}
+
+TEST_F(LifecycleTest, CachedWorldTransformsFollowEveryChangeUpTheChain) {
+    auto* g = scene.CreateObject("g");
+    auto* p = scene.CreateObject("p", g);
+    auto* c = scene.CreateObject("c", p);
+    c->localPosition = {1, 0, 0};
+    EXPECT_NEAR(c->position().x, 1, 1e-5);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vec2 expect;
+    };
+    const Case cases[] = {
+        {"grandparent moves", [&] { g->localPosition = {5, 0, 0}; }, {6, 0}},
+        {"grandparent turns", [&] { g->localRotation = 90; }, {5, 1}},
+        {"parent scales", [&] { p->localScale = {3, 3, 1}; }, {5, 3}},
+        {"own position", [&] { c->localPosition = {0, 1, 0}; }, {2, 0}},
+        {"re-parented to the root, world kept", [&] { c->SetParent(nullptr); }, {2, 0}},
+        {"moved as a root", [&] { c->localPosition = {7, 7, 0}; }, {7, 7}},
+    };
+    for (const Case& k : cases) {
+        k.apply();
+        EXPECT_NEAR(c->position().x, k.expect.x, 1e-4) << k.change;
+        EXPECT_NEAR(c->position().y, k.expect.y, 1e-4) << k.change;
+    }
+}
+
+// Passes follow what a class overrides, also for a class derived from a behaviour class.
+class UpdateOnly : public BehaviourOf<UpdateOnly> {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class UpdateAndFixed : public UpdateOnly {
+public:
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+
+TEST_F(LifecycleTest, EveryPassReachesTheBehavioursThatOverrideIt) {
+    auto* o = scene.CreateObject("o");
+    auto* u = o->AddComponent<UpdateOnly>();
+    auto* uf = o->AddComponent<UpdateAndFixed>();
+    auto* r = addRecorder(o, "r");
+    scene.Finish();
+    scene.Frame(0.02f);
+    EXPECT_EQ(u->updates, 1);
+    EXPECT_EQ(uf->updates, 1);
+    EXPECT_EQ(uf->fixed, 1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.awake", "r.enable", "r.start", "r.fixed", "r.update"}));
+    o->SetActive(false);
+    scene.Frame(0.02f);
+    o->SetActive(true);
+    scene.Frame(0.02f);
+    EXPECT_EQ(u->updates, 2) << "listed again when active again";
+    EXPECT_EQ(uf->fixed, 2);
+    EXPECT_EQ(r, o->GetComponent<Recorder>());
+    EXPECT_EQ(uf, o->GetComponent<UpdateAndFixed>());
+}
+
+TEST_F(LifecycleTest, LookUpsSeeBehavioursAddedAfterAMiss) {
+    auto* o = scene.CreateObject("o");
+    scene.Finish();
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    auto* r = addRecorder(o, "r");
+    EXPECT_EQ(o->GetComponent<Recorder>(), r);
+    EXPECT_EQ(o->GetComponent<Behaviour>(), o->behaviours().front().get());
+}
+
+TEST_F(LifecycleTest, CancellingByNameTouchesOnlyThatOwnersCalls) {
+    auto* a = scene.CreateObject("a");
+    auto* ra = addRecorder(a, "a");
+    auto* rb = addRecorder(scene.CreateObject("b"), "b");
+    scene.Finish();
+    std::vector<std::string> ran;
+    for (auto* r : {ra, rb})
+        for (const char* n : {"x", "y", "x"}) r->Invoke(n, 0.1, [&ran, r, n] { ran.push_back(r->label + n); });
+    ra->CancelInvoke("x");
+    EXPECT_FALSE(ra->IsInvoking("x"));
+    EXPECT_TRUE(ra->IsInvoking("y"));
+    EXPECT_TRUE(rb->IsInvoking("x"));
+    rb->CancelInvoke();
+    EXPECT_FALSE(rb->IsInvoking("y"));
+    scene.Frame(0.2f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"ay"}));
+    EXPECT_EQ(scene.pendingInvokeCount(), 0u);
+    EXPECT_FALSE(ra->IsInvoking("y")) << "a call that ran is no longer pending";
 }
 
 // ---- pointer events
