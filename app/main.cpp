@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/LocalRewardedVideo.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/WindowHost.h"
 #include "platform/engine/SceneManager.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::optional<long> autoplay;
     std::string dumpSave;
+    std::string ads = "on";
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
     app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
     app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
     app.add_option("--autoplay", autoplay, "Let a simple player play N battles, one line each")->check(kCount);
     app.add_option("--dump-save", dumpSave, "Print the save file FILE as JSON and exit")->type_name("FILE");
+    app.add_option("--ads", ads, "Rewarded adverts: on, or off (the advert button never shows)")->check(CLI::IsMember({"on", "off"}));
     app.add_option("--screenshot", screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
 
     try {
@@ -93,6 +96,10 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+
+    gg::LocalRewardedVideo::Settings adSettings;
+    adSettings.enabled = ads == "on";
+    gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(adSettings));
 
     RegisterScenes();
     if (autoplay) Autoplayer::Install(int(std::min(*autoplay, 1000000L)), [](const std::string& line) { std::cout << line << std::endl; });

@@ -4,6 +4,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/Physics.h"
 #include "scenes/BattleBuilder.h"
+#include "scenes/EconomyBuilder.h"
 #include "scenes/ItemsBuilder.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/RosterBuilder.h"
@@ -23,6 +24,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildSkills(scene);
     BuildShooting(scene);
     BuildWork(scene);
+    BuildAdverts(scene);
     BuildSave(scene);  // last: it links to everything that is saved
 }
 

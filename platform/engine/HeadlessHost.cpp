@@ -1,5 +1,6 @@
 #include "platform/engine/HeadlessHost.h"
 
+#include "platform/ads/Advertising.h"
 #include "platform/engine/AudioSource.h"
 
 namespace gg {
@@ -11,7 +12,7 @@ long HeadlessHost::Run(long frames) {
         Scene* s = SceneManager::current();
         if (!s) break;
         if (beforeFrame) beforeFrame(*s, n);
-        s->Frame(frameTime);
+        AdvanceGameAndAdverts(*s, frameTime);
         ++n;
         bool stop = afterFrame && afterFrame(*s, n);
         SceneManager::ApplyPendingLoad();

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "platform/ads/Advertising.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Events.h"
@@ -41,6 +42,7 @@ int WindowHost::Run(const Options& opt) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     bool paused = false;
+    bool advertWas = false;
     while (opt.frames < 0 || n < opt.frames) {
         Scene* scene = SceneManager::current();
         if (!scene) break;
@@ -59,7 +61,7 @@ int WindowHost::Run(const Options& opt) {
                     if (paused) {
                         paused = false;
                         scene->ApplicationPause(false);
-                        mixer.SetPaused(false);
+                        mixer.SetPaused(advertWas);
                     }
                     break;
                 case InputKind::PointerDown:
@@ -70,7 +72,10 @@ int WindowHost::Run(const Options& opt) {
                     PointerInput::Kind k = e.kind == InputKind::PointerDown ? PointerInput::Kind::Down
                                            : e.kind == InputKind::PointerUp ? PointerInput::Kind::Up
                                                                             : PointerInput::Kind::Move;
-                    scene->QueuePointerEvent({k, e.pointer, {e.x, kViewHeight - e.y}});
+                    const PointerInput in{k, e.pointer, {e.x, kViewHeight - e.y}};
+                    // A playing advert takes the pointer; the game sees none of it.
+                    if (AdvertisingService* ads = Advertising::Current(); ads && ads->Playing()) ads->Pointer(in);
+                    else scene->QueuePointerEvent(in);
                     break;
                 }
                 default: break;
@@ -82,9 +87,16 @@ int WindowHost::Run(const Options& opt) {
         float dt = opt.fixedFrameTime ? 1.0f / 60.0f : float(double(now - last) / freq);
         last = now;
         if (beforeFrame) beforeFrame(*scene, n);
-        scene->Frame(dt);
+        // While the window is in the background an advert waits too.
+        AdvertisingService* ads = Advertising::Current();
+        if (!(paused && ads && ads->Playing())) AdvanceGameAndAdverts(*scene, dt);
+        const bool advert = ads && ads->Playing();
+        // The game's sounds stand still with its clock while an advert plays.
+        if (!paused && advert != advertWas) mixer.SetPaused(advert);
+        advertWas = advert;
         if (renderer->BeginFrame()) {
             DrawScene(*scene, *renderer);
+            if (advert) ads->Draw(*renderer);
             renderer->EndFrame();
         }
         ++n;

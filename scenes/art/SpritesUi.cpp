@@ -204,6 +204,30 @@ gg::Sprite MakeDiamondIcon(const std::string& name) {
     return Make(name, std::move(img), P);
 }
 
+// A round badge with a play mark and a small gem: watch a video, get diamonds.
+gg::Sprite MakeAdvertIcon(const std::string& name) {
+    gg::Image img(112, 116);
+    Canvas c(img);
+    RoundBadge(c, {56, 54}, 48, Hex(0xb374ff));
+    std::vector<Vec> play{{42, 30}, {42, 78}, {80, 54}};
+    c.Fill(Shape::Polygon(play), kInk);
+    c.Fill(Shape::Polygon({{47, 38}, {47, 70}, {72, 54}}), kWhite);
+    DrawGem(c, {86, 86}, 18, Hex(0x5ee0ff));
+    return Make(name, std::move(img), P);
+}
+
+// A shop bag with a gem on it.
+gg::Sprite MakeShopIcon(const std::string& name) {
+    gg::Image img(112, 116);
+    Canvas c(img);
+    RoundBadge(c, {56, 54}, 48, Hex(0x38c9a0));
+    c.Fill(Shape::Arc({56, 40}, 14, 3.3f, 6.1f, 6), kInk);
+    c.Fill(Shape::RoundRect(30, 38, 52, 44, 8), kInk);
+    c.Fill(Shape::RoundRect(34, 42, 44, 36, 6), Paint::Linear({0, 42}, {0, 78}, Hex(0xfff4dd), Hex(0xf1d6a8)));
+    DrawGem(c, {56, 61}, 13, Hex(0x5ee0ff));
+    return Make(name, std::move(img), P);
+}
+
 gg::Sprite MakeBanner(const std::string& name) {
     gg::Image img(720, 200);
     Canvas c(img);
@@ -585,6 +609,8 @@ void AddUiEntries(std::vector<Entry>& out) {
     for (const char* d : {"left", "right", "up", "down"}) out.push_back({std::string("ui/arrow_") + d, MakeArrowMarker});
     out.push_back({"ui/money", MakeMoneyIcon});
     out.push_back({"ui/diamond", MakeDiamondIcon});
+    out.push_back({"ui/advert", MakeAdvertIcon});
+    out.push_back({"ui/shop", MakeShopIcon});
     out.push_back({"ui/banner_start", MakeBanner});
     out.push_back({"ui/banner_victory", MakeBanner});
     out.push_back({"ui/banner_defeat", MakeBanner});
