@@ -1,9 +1,10 @@
 #include "economy/MoneyUnitControl.h"
 
+#include "platform/core/Graphics.h"
 #include "platform/util/Format.h"
 #include "records/Records.h"
 
-void maxValueController::ApplyLimits() {
+void maxValueController::Update() {
     if (PlayerInfor::Money > MaxMoney) PlayerInfor::Money = MaxMoney;
     if (PlayerInfor::Diamond > MaxDia) PlayerInfor::Diamond = MaxDia;
 }
@@ -19,4 +20,14 @@ std::string MoneyUnitControl::FormatNumber(std::int64_t num) {
     if (num > 99999) return gg::FormatFixed(n / 1e3, 2) + "k";
     if (num >= 10000) return gg::FormatFixed(n / 1e3, 3) + "k";
     return gg::FormatGrouped(num);
+}
+
+void Money::Update() {
+    MoneyC = PlayerInfor::Money;
+    if (auto* t = GetComponent<gg::Text>()) t->text = MoneyUnitControl::FormatNumber(MoneyC);
+}
+
+void Diamond::Update() {
+    Diamon = PlayerInfor::Diamond;
+    if (auto* t = GetComponent<gg::Text>()) t->text = gg::FormatDecimal(Diamon);
 }

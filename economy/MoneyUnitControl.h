@@ -2,17 +2,21 @@
 #include <cstdint>
 #include <string>
 
-// Game-wide limits. They never change during play.
-struct maxValueController {
+#include "platform/core/Scene.h"
+
+// Game-wide limits, and the behaviour (one in the game scene) that holds money and diamonds to
+// them every frame. The limits never change during play.
+class maxValueController : public gg::BehaviourOf<maxValueController> {
+public:
     static constexpr std::int64_t MaxMoney = 99999999999999999;
     static constexpr int MaxDia = 9999999;
     static constexpr int MaxSlimeLevel = 250;
     static constexpr int MaxSkillLevel = 50;
     static constexpr int MaxItemAmount = 99999;
 
-    // The every-frame rule: money and diamonds above their limits come down to them. There is no
-    // lower limit; every spending operation checks the balance before it spends.
-    static void ApplyLimits();
+    // Money and diamonds above their limits come down to them. There is no lower limit; every
+    // spending operation checks the balance before it spends.
+    void Update() override;
 };
 
 class MoneyUnitControl {
@@ -21,3 +25,21 @@ public:
     // "1,234 B". Negative amounts are written in full, grouped.
     static std::string FormatNumber(std::int64_t num);
 };
+
+// The money display (on its text label): the player's money in the short notation.
+class Money : public gg::BehaviourOf<Money> {
+public:
+    std::int64_t MoneyC = 0;  // the amount shown
+    void Update() override;
+};
+
+// The diamond display (on its text label): the player's diamonds in plain decimal.
+class Diamond : public gg::BehaviourOf<Diamond> {
+public:
+    int Diamon = 0;  // the amount shown
+    void Update() override;
+};
+
+// Carried by the money display and the shop's diamond controls; they do nothing in play.
+class MoneyToChangeK : public gg::BehaviourOf<MoneyToChangeK> {};
+class MaxDiaInteractable : public gg::BehaviourOf<MaxDiaInteractable> {};

@@ -127,6 +127,9 @@ void BuildPresentation(Scene& s) {
     cancel->AddListener([back] { back->ClickCancel(); });
     cancel->gameObject().SetActive(false);
 
+    // Whether a slime panel (work, placement, status) is open: the slime menu makes way for it.
+    s.CreateObject("UIController")->AddComponent<UIController>();
+
     auto* ctl = camObj->AddComponent<CameraController>();
     ctl->SelectedS = s.Find("SC");
     ctl->Cam = camObj;

@@ -8,6 +8,7 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
+#include "presentation/CameraControl.h"
 #include "presentation/SoundController.h"
 #include "records/Holders.h"
 #include "scenes/Content.h"
@@ -261,6 +262,20 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
 
 // ---- interface
 
+// The castle control of the battle view opens the placement panel (and with it the castle panel)
+// without a selected slime, so both stay reachable once every slime stands on the castle. It is
+// there while the camera is at the battle view, no battle runs and no slime is selected.
+class CastleControlShow : public BehaviourOf<CastleControlShow> {
+public:
+    Ref<GameObject> Control;
+    Ref<GameObject> SC;
+    void Update() override {
+        auto* sel = SC ? SC->GetComponent<SlimeSelection>() : nullptr;
+        const bool on = CameraController::CameraPosition == 2 && ButtonStartBattle::Clickable && !(sel && sel->SelectedSlime);
+        if (Control && Control->activeSelf() != on) Control->SetActive(on);
+    }
+};
+
 // The slime menu is a row along the bottom of the view that rises when a slime is selected.
 Button* MenuButton(Scene& s, GameObject* canvas, const char* name, const char* label, float x, GameObject* sc, std::function<void()> onClick) {
     GameObject* shown = kit::Marker(s, canvas, std::string(name) + "Shown", {x, -305});
@@ -445,7 +460,16 @@ void BuildRoster(Scene& s) {
         trans->SetSwitValue();
     });
 
+    Button* castleControl = kit::MakeButton(s, canvas, "ButtonCastle", "Castle", {250, -300}, {190, 68}, [scene, trans] {
+        if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
+        trans->SetSwitValue();
+    }, 26);
+    castleControl->gameObject().SetActive(false);
+
     GameObject* ctlObj = s.CreateObject("SlimeInterfaces");
+    auto* castleShow = ctlObj->AddComponent<CastleControlShow>();
+    castleShow->Control = &castleControl->gameObject();
+    castleShow->SC = sc;
     auto* ctl = ctlObj->AddComponent<SlimeInterfacesController>();
     ctl->SlimeS = sc;
     ctl->SlimePlaceUIOB = panel;

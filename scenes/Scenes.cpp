@@ -4,6 +4,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/Physics.h"
 #include "scenes/BattleBuilder.h"
+#include "scenes/CurrencyBuilder.h"
 #include "scenes/EconomyBuilder.h"
 #include "scenes/ItemsBuilder.h"
 #include "scenes/PresentationBuilder.h"
@@ -18,6 +19,7 @@ void BuildGameScene(gg::Scene& scene) {
     gg::PhysicsWorld::Install(scene);
     gg::InstallInterfaceRaycaster(scene);
     BuildPresentation(scene);
+    BuildCurrency(scene);
     BuildItems(scene);
     BuildBattleField(scene);
     BuildRoster(scene);

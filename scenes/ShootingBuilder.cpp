@@ -8,13 +8,13 @@
 #include "battle/DropsAndCoins.h"
 #include "battle/Launching.h"
 #include "battle/Projectiles.h"
-#include "economy/MoneyUnitControl.h"
 #include "items/Inventories.h"
 #include "platform/core/Animator.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/physics/Physics.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/Content.h"
+#include "scenes/CurrencyBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/Sounds.h"
 #include "scenes/art/Sprites.h"
@@ -22,15 +22,6 @@
 using namespace gg;
 
 namespace {
-
-// The money read-out beside the icon, when no other part of the interface shows it.
-class MoneyReadout : public BehaviourOf<MoneyReadout> {
-public:
-    Text* label = nullptr;
-    void Update() override {
-        if (label) label->text = MoneyUnitControl::FormatNumber(PlayerInfor::Money);
-    }
-};
 
 const Color kElementColors[5] = {{0.55f, 1, 0.55f, 1}, {1, 0.55f, 0.2f, 1}, {0.55f, 0.85f, 1, 1}, {1, 0.95f, 0.45f, 1}, {0.75f, 0.45f, 1, 1}};
 const char* kElementNames[5] = {"Plain", "Fire", "Ice", "Light", "Dark"};
@@ -352,14 +343,8 @@ void BuildShooting(Scene& s) {
         t->object()->AddComponent<MoneyNotification>()->OriginalMoneyParent = moneyFont;
         t->object()->SetActive(false);
     }
+    BuildCurrency(s);  // the money icon coins fly to
     GameObject* icon = s.Find("CoinICon2");
-    if (!icon) {
-        GameObject* display = kit::Node(s, canvasObj, "MoneyDisplay", {500, 330});
-        icon = kit::Image(s, display, "CoinICon2", art::GetSprite(art::sprite::MoneyIcon), {-60, 0}, {40, 40}, Color::White(), false)->object();
-        auto* label = kit::Label(s, display, "MoneyText", "0", {40, 0}, {150, 36}, 24, kit::kLight, Text::Align::MiddleLeft, true);
-        label->outlineColor = kit::kOutline;
-        display->AddComponent<MoneyReadout>()->label = label;
-    }
     Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
     for (int kind = 0; kind < 4; ++kind) {
         GameObject* pool = s.CreateObject("Coins" + std::to_string(kind), coinRoot);

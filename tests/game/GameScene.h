@@ -12,6 +12,8 @@
 #include "records/Records.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "slimes/SlimeInventory.h"
+#include "slimes/SlimeState.h"
 
 namespace gametest {
 
@@ -32,6 +34,19 @@ struct GameScene : ::testing::Test {
         gg::SceneManager::Unload();
         std::filesystem::remove_all(GamePaths::dataDir);
         gg::Random::SetBaseSeed(std::nullopt);
+    }
+
+    // Loads the game scene again from the same data directory, as the next start of the game.
+    void reload() {
+        gg::SceneManager::LoadNow(kGameScene);
+        scene = gg::SceneManager::current();
+    }
+    // Puts slime k of the slime parent on castle place `place`, as a placement tap does.
+    void place(int k, int place) {
+        gg::GameObject* slime = find("SlimeParent")->child(k);
+        auto* copy = find("CasUICOPY")->GetComponent<SlimeInventoryCopy>();
+        (*copy->SlimeList1)[size_t(place)] = slime;
+        slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex = place;
     }
 
     void frames(int n) {

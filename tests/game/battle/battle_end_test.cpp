@@ -15,43 +15,43 @@
 #include "scenes/Content.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/PresentationBuilder.h"
-#include "tests/game/scenes/GameWorld.h"
+#include "tests/game/GameScene.h"
 
 using namespace gg;
-using gametest::GameWorld;
 
 namespace {
 
-// Starts a battle the way a player does: a slime on the castle, then the start button.
-void StartBattle(GameWorld& w) {
-    w.Place(0, 0);
-    w.Frames(2);
-    ASSERT_TRUE(play::TapObject(*w.scene, *w.Find("ButtonBattle")));
-    w.Seconds(1.6f);
-    ASSERT_TRUE(StageCurrent::IsItFighting);
-}
+struct BattleEnds : gametest::GameScene {
+    // Starts a battle the way a player does: a slime on the castle, then the start button.
+    void startBattle() {
+        place(0, 0);
+        frames(2);
+        ASSERT_TRUE(tap(find("ButtonBattle")));
+        seconds(1.6);
+        ASSERT_TRUE(StageCurrent::IsItFighting);
+    }
+};
 
-TEST(BattleEnds, NoEnemyOfAnyGateWalksPastTheCastle) {
-    GameWorld w;
-    w.Frames(3);
-    GameObject* castle = w.Find("GateWayMain");
-    GameObject* parent = w.Find("EnemyParent");
+TEST_F(BattleEnds, NoEnemyOfAnyGateWalksPastTheCastle) {
+    frames(1);
+    GameObject* castle = find("GateWayMain");
+    GameObject* parent = find("EnemyParent");
     const float cx = castle->position().x;
     struct Placed { Ref<GameObject> enemy; float startX; std::string name; };
     std::vector<Placed> placed;
     // Enough copies of each gate's enemy that its random attack distances span their range; one
     // more stands behind the castle, where it may be pushed.
-    for (auto& g : w.Get<StageCurrent>("StageCurrent")->GateOfSlimes) {
+    for (auto& g : find("StageCurrent")->GetComponent<StageCurrent>()->GateOfSlimes) {
         GameObject* tpl = g->GetComponent<GateOfEnemy>()->Enemy.get();
         for (int i = 0; i <= 20; ++i) {
             float x = i < 20 ? cx + 2.6f : cx - 2.0f;
-            GameObject* e = w.scene->Instantiate(*tpl, {x, -3.2f, 0}, 0, parent);
+            GameObject* e = scene->Instantiate(*tpl, {x, -3.2f, 0}, 0, parent);
             e->SetPosition(Vec3{x, -3.2f, 0});
             e->SetActive(true);
             placed.push_back({e, x, tpl->name});
         }
     }
-    w.Seconds(3);
+    seconds(3);
     for (auto& p : placed) {
         ASSERT_TRUE(p.enemy) << p.name;
         auto* mv = p.enemy->GetComponent<EnemyMovement>();
@@ -62,7 +62,7 @@ TEST(BattleEnds, NoEnemyOfAnyGateWalksPastTheCastle) {
     }
 }
 
-TEST(BattleEnds, ContentCannotShiftAnAttackDistanceBelowTheLeast) {
+TEST(BattleContent, ContentCannotShiftAnAttackDistanceBelowTheLeast) {
     // The real assets, with one walker given a random shift that could take it to -0.8.
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gg-bad-distance";
     std::filesystem::remove_all(dir);
@@ -87,10 +87,9 @@ TEST(BattleEnds, ContentCannotShiftAnAttackDistanceBelowTheLeast) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(BattleEnds, ALethalHitIsNotHealedByTheSameFramesRegeneration) {
-    GameWorld w;
-    StartBattle(w);
-    auto* castle = w.Get<GateWayHP>("GateWayMain");
+TEST_F(BattleEnds, ALethalHitIsNotHealedByTheSameFramesRegeneration) {
+    startBattle();
+    auto* castle = find("GateWayMain")->GetComponent<GateWayHP>();
     ASSERT_GT(castle->GateWayRege, 0.2f);
     // A strike from an animation hook comes after this frame's refresh and defeat check; the
     // regeneration tick follows it in the same frame.
@@ -99,29 +98,28 @@ TEST(BattleEnds, ALethalHitIsNotHealedByTheSameFramesRegeneration) {
     EXPECT_EQ(castle->GateWayHPNow, 0);
     castle->RegenTick();
     EXPECT_EQ(castle->GateWayHPNow, 0) << "no regeneration at 0 HP";
-    w.Frames(1);
+    frames(1);
     EXPECT_FALSE(StageCurrent::IsItFighting);
     EXPECT_TRUE(TransFormStageDefeat::SwitchDefeat);
 }
 
-TEST(BattleEnds, EnemiesStillDueWhenABattleIsGivenUpNeverReachTheNext) {
-    GameWorld w;
-    StartBattle(w);
-    auto* castle = w.Get<GateWayHP>("GateWayMain");
+TEST_F(BattleEnds, EnemiesStillDueWhenABattleIsGivenUpNeverReachTheNext) {
+    startBattle();
+    auto* castle = find("GateWayMain")->GetComponent<GateWayHP>();
     castle->GateWayStat[0] = 1000;  // the next battle must last its full time
-    w.Seconds(1);
-    ASSERT_TRUE(play::TapObject(*w.scene, *w.Find("ButtonGiveUp")));
-    w.Seconds(1.7f);
+    seconds(1);
+    ASSERT_TRUE(tap(find("ButtonGiveUp")));
+    seconds(1.7f);
     ASSERT_TRUE(ButtonStartBattle::Clickable);
     const int first = StageCurrent::MaximumAmountOfMonster;
 
-    ASSERT_TRUE(play::TapObject(*w.scene, *w.Find("ButtonBattle")));
-    w.Seconds(1.6f);
+    ASSERT_TRUE(tap(find("ButtonBattle")));
+    seconds(1.6f);
     ASSERT_TRUE(StageCurrent::IsItFighting);
-    GameObject* parent = w.Find("EnemyParent");
+    GameObject* parent = find("EnemyParent");
     std::set<GameObject*> seen;
     for (int i = 0; i < 60 * 23 && StageCurrent::IsItFighting; ++i) {
-        w.Frames(1);
+        frames(1);
         for (int k = 0; k < parent->childCount(); ++k) seen.insert(parent->child(k));
     }
     EXPECT_EQ(first, 10);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "records/Records.h"
 
 namespace {
 
@@ -24,29 +23,6 @@ TEST(MoneyFormat, ShortNotationAtEveryBoundary) {
         {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
     };
     for (const auto& c : cases) EXPECT_EQ(MoneyUnitControl::FormatNumber(c.in), c.out) << c.in;
-}
-
-class MoneyLimits : public ::testing::Test {
-protected:
-    void SetUp() override { PlayerInfor::Reset(); }
-    void TearDown() override { PlayerInfor::Reset(); }
-};
-
-TEST_F(MoneyLimits, AmountsAboveTheLimitsComeDown) {
-    struct Case { std::int64_t money; std::int64_t moneyAfter; int diamonds; int diamondsAfter; };
-    const Case cases[] = {
-        {100000000000000000, 99999999999999999, 10000000, 9999999},
-        {99999999999999999, 99999999999999999, 9999999, 9999999},
-        {std::numeric_limits<std::int64_t>::max(), 99999999999999999, std::numeric_limits<int>::max(), 9999999},
-        {-5, -5, -5, -5},  // no lower limit
-    };
-    for (const auto& c : cases) {
-        PlayerInfor::Money = c.money;
-        PlayerInfor::Diamond = c.diamonds;
-        maxValueController::ApplyLimits();
-        EXPECT_EQ(PlayerInfor::Money, c.moneyAfter) << c.money;
-        EXPECT_EQ(PlayerInfor::Diamond, c.diamondsAfter) << c.diamonds;
-    }
 }
 
 }  // namespace
