@@ -51,9 +51,6 @@ void ShotFollower::FixedUpdate() {
     // The first physics step of a launch can come before Start.
     if (!started_) Start();
     if (IsHitGround || !followingTarget) return;
-    // Pieces are carried by hand, not by their speed: keep them awake so that the ground and
-    // still enemies (asleep themselves) keep reporting them.
-    if (auto* body = GetComponent<Rigidbody2D>(); body && body->body()) body->body()->SetAwake(true);
     GameObject& self = gameObject();
     Vec2 goal = followingTarget->position().xy();
     auto* sr = GetComponent<SpriteRenderer>();

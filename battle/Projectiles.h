@@ -2,8 +2,9 @@
 // Slime shots in flight: their three-second life, the trail of pieces following the head, the
 // ground (arrows stick, magic shots burst into a pooled explosion) and the enemies' hit areas.
 //
-// A shot: root (Rigidbody2D, ThrowingShot) -> pieces 0..n (sprite, trigger BoxCollider2D tagged
-// "ThrowingObject", Rigidbody2D without gravity, ShotFollower; magic pieces ExpolosiveColision).
+// A shot: root (Rigidbody2D, ThrowingShot) -> pieces 0..n (sprite, query-only trigger BoxCollider2D
+// tagged "ThrowingObject", ShotFollower; magic pieces ExpolosiveColision). The root's body is the
+// shot's only one: pieces are carried by hand, so they need none, only their hit tests.
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 

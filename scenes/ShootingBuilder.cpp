@@ -54,11 +54,10 @@ GameObject* makePiece(Scene& s, GameObject* shot, int k, Sprite look, Color colo
     sr->sprite = std::move(look);
     sr->color = color;
     sr->sortingOrder = 36 - k;
-    auto* body = piece->AddComponent<Rigidbody2D>();
-    body->SetGravityScale(0);
-    body->SetMass(0.1f);
+    // Pieces follow the root by hand: a query finds what they pass, no body of their own.
     auto* box = piece->AddComponent<BoxCollider2D>();
     box->isTrigger = true;
+    box->queryOnly = true;
     box->size = {size.x / scale, size.y / scale};
     piece->AddComponent<ShotFollower>();
     return piece;
@@ -263,6 +262,7 @@ void ArmEnemyTemplate(Scene& s, GameObject& enemy, int coins, std::vector<Record
     if (auto* own = enemy.GetComponent<BoxCollider2D>()) {
         box->size = own->size;
         box->offset = own->offset;
+        own->SetEnabled(false);  // the hit area has taken its place; it would only crowd the broadphase
     }
     area->AddComponent<HitTheShot>()->SoundDB = s.Find("SoundSources");
     auto* dmg = s.CreateObject("Damage", area)->AddComponent<InstantDamage>();

@@ -61,6 +61,18 @@ private:
     PhysicsWorld& w_;
 };
 
+// The default layer filter, counting the pairs it is asked about.
+class PhysicsWorld::Filter : public b2ContactFilter {
+public:
+    int asked = 0, askedLastStep = 0;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        ++asked;
+        return b2ContactFilter::ShouldCollide(a, b);
+    }
+};
+
+int PhysicsWorld::candidatePairs() const { return filter_->askedLastStep; }
+
 PhysicsWorld* PhysicsWorld::Install(Scene& scene) {
     if (auto* w = scene.GetSystem<PhysicsWorld>()) return w;
     auto* w = scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
@@ -73,8 +85,9 @@ PhysicsWorld* PhysicsWorld::Install(Scene& scene) {
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y))), listener_(std::make_unique<Listener>(*this)) {
+    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y))), listener_(std::make_unique<Listener>(*this)), filter_(std::make_unique<Filter>()) {
     world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
     // No continuous collision: every collider in the game is thicker than a step's travel, and
     // the time-of-impact pass costs more than the rest of the world step in a busy battle.
     world_->SetContinuousPhysics(false);
@@ -82,7 +95,12 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
 
 PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
     for (auto* rb : bodies_) rb->body_ = nullptr;
+    for (auto* c : queries_) {
+        c->querying_ = false;
+        c->touching_.clear();
+    }
     for (auto* c : statics_) c->ownBody_ = nullptr;
 }
 
@@ -109,7 +127,14 @@ void PhysicsWorld::PhysicsStep() {
         const b2Vec2& bp = c->ownBody_->GetPosition();
         if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != r) c->ownBody_->SetTransform(b2Vec2(p.x, p.y), r);
     }
+    // Query-only colliders see the world as the step's own contact pass will.
+    runQueries();
+    filter_->asked = 0;
+    held_.clear();
+    for (Collider2D* c : queries_)
+        if (c->isActiveAndEnabled()) held_.push_back({c->gameObject().handle(), c->gameObject().position(), c->gameObject().rotation()});
     world_->Step(Time::fixedDeltaTime, 8, 3);
+    filter_->askedLastStep = filter_->asked;
     for (auto* rb : bodies_) {
         if (!rb->body_ || !rb->body_->IsEnabled()) continue;
         const b2Vec2& bp = rb->body_->GetPosition();
@@ -122,6 +147,52 @@ void PhysicsWorld::PhysicsStep() {
         rb->syncedPos_ = {p.x, p.y};
         rb->syncedRot_ = o.rotation();
     }
+    // A query-only collider has no body to carry it: it stays where code put it, even on a
+    // child of a body that moved.
+    for (auto& h : held_)
+        if (auto* o = static_cast<GameObject*>(h.object->ptr)) {
+            o->SetPosition(h.position);
+            o->SetRotation(h.rotation);
+        }
+}
+
+void PhysicsWorld::runQueries() {
+    struct Query : b2QueryCallback {
+        b2Filter filter;
+        const b2Body* own = nullptr;
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            const b2Filter& o = f->GetFilterData();
+            if ((filter.maskBits & o.categoryBits) && (o.maskBits & filter.categoryBits) && f->GetBody() != own) found.push_back(f);
+            return true;
+        }
+    } q;
+    std::vector<Collider2D::Touch> now;
+    for (size_t i = 0; i < queries_.size(); ++i) {
+        Collider2D* c = queries_[i];
+        if (!c->isActiveAndEnabled()) continue;
+        b2PolygonShape shape;
+        b2Transform xf;
+        c->queryShape(shape, xf);
+        b2AABB box;
+        shape.ComputeAABB(&box, xf, 0);
+        int layer = clampLayer(c->gameObject().layer);
+        q.filter.categoryBits = std::uint16_t(1u << layer);
+        q.filter.maskBits = std::uint16_t(layerMasks()[size_t(layer)] & 0xFFFFu);
+        Rigidbody2D* rb = c->attachedRigidbody();
+        q.own = rb ? rb->body() : nullptr;
+        q.found.clear();
+        world_->QueryAABB(&q, box);
+        now.clear();
+        for (b2Fixture* f : q.found) {
+            auto* other = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+            if (!other || !b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) continue;
+            now.push_back({other->handle(), f});
+            bool was = std::any_of(c->touching_.begin(), c->touching_.end(), [&](const Collider2D::Touch& t) { return t.fixture == f && t.collider == other->handle(); });
+            if (!was) queueContact(c, other, true);
+        }
+        c->touching_.swap(now);
+    }
 }
 
 void PhysicsWorld::AfterPhysicsStep() {
@@ -129,7 +200,9 @@ void PhysicsWorld::AfterPhysicsStep() {
     now.swap(pending_);
     auto tell = [](Collider2D* self, Collider2D& other, bool trigger) {
         std::vector<GameObject*> targets{self->object()};
-        if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->object() != self->object()) targets.push_back(rb->object());
+        // A query-only collider sits on no body, so no body's object hears of it.
+        if (Rigidbody2D* rb = self->queryOnly ? nullptr : self->attachedRigidbody(); rb && rb->object() != self->object())
+            targets.push_back(rb->object());
         for (GameObject* o : targets) {
             std::vector<HandlePtr> hs;
             for (auto& b : o->behaviours()) hs.push_back(b->handle());
@@ -144,9 +217,9 @@ void PhysicsWorld::AfterPhysicsStep() {
     for (auto& p : now) {
         auto* a = static_cast<Collider2D*>(static_cast<Behaviour*>(p.a->ptr));
         auto* b = static_cast<Collider2D*>(static_cast<Behaviour*>(p.b->ptr));
-        if (!a || !b || !a->fixture_ || !b->fixture_) continue;  // gone or disabled before its turn
+        if (!a || !b || !a->inWorld() || !b->inWorld()) continue;  // gone or disabled before its turn
         tell(a, *b, p.trigger);
-        if (p.b->ptr && p.a->ptr && a->fixture_ && b->fixture_) tell(b, *a, p.trigger);
+        if (p.b->ptr && p.a->ptr && a->inWorld() && b->inWorld()) tell(b, *a, p.trigger);
     }
 }
 
@@ -324,9 +397,14 @@ void Collider2D::rebuild() {
 }
 
 void Collider2D::OnEnable() {
-    if (fixture_ || ownBody_) return;
+    if (fixture_ || ownBody_ || querying_) return;
     PhysicsWorld* w = PhysicsWorld::Of(gameObject());
     if (!w) return;
+    if (queryOnly) {
+        querying_ = true;
+        w->noteQuery(this);
+        return;
+    }
     Rigidbody2D* rb = attachedRigidbody();
     b2Body* body = nullptr;
     if (rb && rb->isActiveAndEnabled()) {
@@ -353,6 +431,11 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
+    if (querying_) {
+        if (auto* w = PhysicsWorld::Of(gameObject())) w->forgetQuery(this);
+        querying_ = false;
+        touching_.clear();
+    }
     if (fixture_ && holder_ && holder_->body_) {
         holder_->body_->DestroyFixture(fixture_);
         holder_->applyMass();
@@ -371,6 +454,22 @@ void Collider2D::OnDisable() {
 void Collider2D::OnDestroy() { OnDisable(); }
 
 bool Collider2D::OverlapPoint(Vec2 world) const { return fixture_ && fixture_->TestPoint(b2Vec2(world.x, world.y)); }
+
+void BoxCollider2D::queryShape(b2PolygonShape& shape, b2Transform& xf) const {
+    // As a box on a body of its own standing where the object is.
+    const GameObject& o = gameObject();
+    Vec3 s = o.lossyScale();
+    float hx = std::max(std::abs(size.x * s.x) * 0.5f, 0.005f);
+    float hy = std::max(std::abs(size.y * s.y) * 0.5f, 0.005f);
+    Vec3 p = o.position();
+    float r = o.rotation() * kDeg2Rad;
+    xf.Set(b2Vec2(p.x, p.y), r);
+    Vec2 c = o.TransformPoint(offset);
+    float ir = -r;
+    Vec2 d{c.x - p.x, c.y - p.y};
+    b2Vec2 centerLocal(d.x * std::cos(ir) - d.y * std::sin(ir), d.x * std::sin(ir) + d.y * std::cos(ir));
+    shape.SetAsBox(hx, hy, centerLocal, 0);
+}
 
 void BoxCollider2D::makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) {
     GameObject& o = gameObject();

@@ -8,6 +8,8 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2PolygonShape;
+struct b2Transform;
 
 namespace gg {
 
@@ -28,8 +30,13 @@ struct Physics2D {
 class Collider2D : public Behaviour {
 public:
     Collider2D() = default;
-    Collider2D(const Collider2D& o) : Behaviour(o), isTrigger(o.isTrigger), offset(o.offset) {}
+    Collider2D(const Collider2D& o) : Behaviour(o), isTrigger(o.isTrigger), queryOnly(o.queryOnly), offset(o.offset) {}
     bool isTrigger = false;
+    // A trigger kept out of the broadphase and off any body: before each step the world asks what
+    // it overlaps and tells the entries as for any trigger. Its object moves only by code, never
+    // with a body above it. For many small triggers moved by code (shot pieces), which would
+    // otherwise each be a body and a proxy moved every step.
+    bool queryOnly = false;
     Vec2 offset{};
     Rigidbody2D* attachedRigidbody() const;
     bool OverlapPoint(Vec2 world) const;
@@ -42,8 +49,17 @@ protected:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
     virtual void makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) = 0;
+    // The shape where the object is now, for a query-only collider.
+    virtual void queryShape(b2PolygonShape& shape, b2Transform& xf) const = 0;
     void rebuild();
+    bool inWorld() const { return fixture_ || querying_; }
     b2Fixture* fixture_ = nullptr;
+    bool querying_ = false;
+    struct Touch {
+        HandlePtr collider;
+        const b2Fixture* fixture;
+    };
+    std::vector<Touch> touching_;  // what a query-only collider overlapped at the last step
     b2Body* ownBody_ = nullptr;  // a static body of its own when no rigidbody holds it
     Rigidbody2D* holder_ = nullptr;
 };
@@ -55,6 +71,7 @@ public:
 
 protected:
     void makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) override;
+    void queryShape(b2PolygonShape& shape, b2Transform& xf) const override;
 };
 
 class Rigidbody2D : public BehaviourOf<Rigidbody2D> {
@@ -123,12 +140,28 @@ public:
     void noteStatic(Collider2D* c) { statics_.push_back(c); }
     void forgetStatic(Collider2D* c) { std::erase(statics_, c); }
     void queueContact(Collider2D* a, Collider2D* b, bool trigger);
+    void noteQuery(Collider2D* c) { queries_.push_back(c); }
+    void forgetQuery(Collider2D* c) { std::erase(queries_, c); }
+
+    // What the last step handled, for benchmarks: pairs the broadphase offered to the layer filter.
+    int candidatePairs() const;
+    int queryOnlyColliders() const { return int(queries_.size()); }
 
 private:
     class Listener;
+    class Filter;
+    void runQueries();
     Scene& scene_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Filter> filter_;
+    std::vector<Collider2D*> queries_;  // query-only colliders, in the order they were enabled
+    struct Held {
+        HandlePtr object;
+        Vec3 position;
+        float rotation;
+    };
+    std::vector<Held> held_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> statics_;  // colliders on a static body of their own
     struct Pending { HandlePtr a, b; bool trigger; };

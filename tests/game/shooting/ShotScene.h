@@ -82,11 +82,9 @@ struct ShotScene {
             GameObject* piece = scene.CreateObject("Piece" + std::to_string(k), shot);
             piece->tag = kThrowingObjectTag;
             piece->AddComponent<SpriteRenderer>();
-            auto* pb = piece->AddComponent<Rigidbody2D>();
-            pb->SetGravityScale(0);
-            pb->SetMass(0.1f);
             auto* box = piece->AddComponent<BoxCollider2D>();
             box->isTrigger = true;
+            box->queryOnly = true;
             box->size = {0.3f, 0.1f};
             piece->AddComponent<ShotFollower>();
             if (magic) {

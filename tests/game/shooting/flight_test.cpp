@@ -96,6 +96,18 @@ TEST_F(Flight, OneShotDamagesEveryEnemyItPassesThrough) {
     EXPECT_TRUE(shot->activeSelf()) << "a hit does not end the shot";
 }
 
+TEST_F(Flight, EveryPieceOfAShotDealsItsOwnHit) {
+    // The pieces have no bodies; each is still found by the hit area it passes.
+    GameObject* shot = addShot(arrowPool(), false, 2, 0);
+    addSlime(0, "Physical", 0, {0, 0});
+    EnemyState* e = addEnemy({4, 0});
+    scene.Finish();
+    ASSERT_EQ(fire({1, 0}), shot);
+    seconds(1.5);
+    EXPECT_EQ(e->enemystate->EnemyNowHP, 1000 - 3 * 10) << "head and both trail pieces hit";
+    EXPECT_GT(shot->child(2)->position().x, 6) << "the last trail piece went through too";
+}
+
 TEST_F(Flight, ReusedShotGetsAFullLifeAndStartsFromRest) {
     GameObject* shot = addShot(magicPool(0), true);
     addGround(-3.2f);
