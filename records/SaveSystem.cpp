@@ -281,6 +281,59 @@ std::string timestamp() {
     return buf;
 }
 
+// Why a file operation failed, in words a player can act on.
+std::string plainWords(int err) {
+    const char* plain = nullptr;
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT: plain = "the disk is full"; break;
+        case EFBIG: plain = "the file would be larger than this system allows"; break;
+        case EACCES: plain = "there is no permission to write there"; break;
+        case EPERM: plain = "the file or its folder is protected against changes"; break;
+        case EROFS: plain = "the disk is read-only"; break;
+        case ENOENT: plain = "the folder does not exist"; break;
+        case ENOTDIR: plain = "a file stands where a folder should be"; break;
+        case EISDIR: plain = "a folder stands where the file should be"; break;
+        case EIO: plain = "the disk reported an error"; break;
+        default: break;
+    }
+    return plain ? plain : std::strerror(err);
+}
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
+// The save file as it stands becomes the backup (a second name for the same bytes, so the file
+// itself is never missing). Best effort: a system without hard links keeps no backup.
+void keepBackup(const fs::path& target) {
+    if (!isRegularFile(target)) return;
+    const fs::path bak = SaveSystem::BackupPath(target);
+    ::unlink(bak.c_str());
+    (void)::link(target.c_str(), bak.c_str());
+}
+
+std::optional<PlayerData> readSave(const fs::path& p, std::string* why = nullptr) {
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    if (readFile(p, bytes, problem)) {
+        try {
+            return SaveSystem::Decode(bytes);
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+    }
+    if (why) *why = problem;
+    return std::nullopt;
+}
+
+fs::file_time_type modified(const fs::path& p) {
+    std::error_code ec;
+    const fs::file_time_type t = fs::last_write_time(p, ec);
+    return ec ? fs::file_time_type::min() : t;
+}
+
 // Moves `from` to `to` only if nothing is at `to`.
 bool moveNoReplace(const fs::path& from, const fs::path& to) {
     if (::link(from.c_str(), to.c_str()) == 0) {
@@ -445,77 +498,138 @@ std::vector<std::uint8_t> SaveSystem::Encode(const PlayerData& data) { return nr
 
 PlayerData SaveSystem::Decode(std::span<const std::uint8_t> bytes) { return FromValue(nrbf::read(bytes)); }
 
-bool SaveSystem::Save(const PlayerData& data, const fs::path& filePath, std::string* error) {
-    auto fail = [&](std::string why) {
-        if (error) *error = "cannot save to " + filePath.string() + ": " + why;
+fs::path SaveSystem::Resolve(const fs::path& filePath) {
+    fs::path p = filePath;
+    for (int hops = 0; hops < 40; ++hops) {  // the kernel's own limit on a chain of links
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) return p;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p;
+}
+
+fs::path SaveSystem::TempPath(const fs::path& target) {
+    fs::path p = target;
+    p += ".tmp";
+    return p;
+}
+
+fs::path SaveSystem::BackupPath(const fs::path& target) {
+    fs::path p = target;
+    p += ".bak";
+    return p;
+}
+
+bool SaveSystem::Save(const PlayerData& data, const fs::path& filePath, std::string* error, std::string* plain) {
+    auto failWith = [&](const std::string& words, const std::string& detail) {
+        if (error) *error = "cannot save to " + filePath.string() + ": " + words + (detail.empty() || detail == words ? "" : " (" + detail + ")");
+        if (plain) *plain = words;
         return false;
     };
+    // The system's own words follow the plain ones in the full message.
+    auto fail = [&](int err) { return failWith(plainWords(err), std::strerror(err)); };
     std::vector<std::uint8_t> bytes;
     try {
         bytes = Encode(data);
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return failWith("the game's data could not be encoded", e.what());
     }
-    const fs::path dir = filePath.parent_path();
+    // Through a link the file it names is replaced, in its own directory, and the link stays.
+    const fs::path target = Resolve(filePath);
+    const fs::path dir = target.parent_path();
     std::error_code ec;
     if (!dir.empty()) {
         fs::create_directories(dir, ec);
-        if (ec) return fail("cannot create the directory: " + ec.message());
+        if (ec) return fail(ec.value());
     }
-    fs::path tmp = filePath;
-    tmp += ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(std::strerror(errno));
+    // One temporary name per directory: an interrupted save leaves at most one file behind,
+    // which the next start-up completes or removes.
+    const fs::path tmp = TempPath(target);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return fail(errno);
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
+        const int e = written ? errno : savedErrno;
         ::unlink(tmp.c_str());
-        return fail(std::strerror(written ? errno : savedErrno));
+        return fail(e);
     }
-    if (::rename(tmp.c_str(), filePath.c_str()) != 0) {
+    keepBackup(target);
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int e = errno;
         ::unlink(tmp.c_str());
-        return fail(std::strerror(e));
+        return fail(e);
     }
     syncDirectory(dir);
     return true;
 }
 
+bool SaveSystem::Recover(const fs::path& filePath) {
+    const fs::path target = Resolve(filePath);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string tmpName = TempPath(target).filename().string();
+    const std::string oldStyle = target.filename().string() + ".tmp-";  // earlier builds: one per process
+    std::vector<fs::path> leftovers;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if ((name == tmpName || name.starts_with(oldStyle)) && isRegularFile(it->path())) leftovers.push_back(it->path());
+    }
+    // The newest leftover that is a whole save, if it is newer than the file, completes the save.
+    const fs::path* best = nullptr;
+    for (const fs::path& p : leftovers)
+        if ((!best || modified(p) > modified(*best)) && readSave(p)) best = &p;
+    bool completed = false;
+    if (best && (!isRegularFile(target) || modified(*best) >= modified(target))) {
+        keepBackup(target);
+        if (::rename(best->c_str(), target.c_str()) == 0) {
+            syncDirectory(dir);
+            completed = true;
+        }
+    }
+    for (const fs::path& p : leftovers)
+        if (!completed || &p != best) ::unlink(p.c_str());
+    return completed;
+}
+
 fs::path SaveSystem::SetAside(const fs::path& filePath) {
-    const std::string stem = filePath.filename().string() + ".unreadable-" + timestamp();
+    const fs::path file = Resolve(filePath);
+    const std::string stem = file.filename().string() + ".unreadable-" + timestamp();
     for (int n = 1; n < 1000; ++n) {
-        fs::path to = filePath.parent_path() / (n == 1 ? stem : stem + "-" + std::to_string(n));
-        if (moveNoReplace(filePath, to)) return to;
+        fs::path to = file.parent_path() / (n == 1 ? stem : stem + "-" + std::to_string(n));
+        if (moveNoReplace(file, to)) return to;
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(filePath, ec))) return {};  // gone, or cannot be moved at all
-        if (!fs::exists(fs::symlink_status(to, ec))) return {};        // the move failed for another reason
+        if (!fs::exists(fs::symlink_status(file, ec))) return {};  // gone, or cannot be moved at all
+        if (!fs::exists(fs::symlink_status(to, ec))) return {};    // the move failed for another reason
     }
     return {};
 }
 
 SaveSystem::LoadResult SaveSystem::Read(const fs::path& filePath) {
     LoadResult r;
+    r.recovered = Recover(filePath);
+    const fs::path target = Resolve(filePath);
     std::error_code ec;
-    const fs::file_status st = fs::symlink_status(filePath, ec);
-    if (!fs::exists(st)) {
+    if (!fs::exists(fs::symlink_status(target, ec))) {
         gg::Log("Save file not found in " + filePath.string());
         return r;
     }
-    std::vector<std::uint8_t> bytes;
-    std::string why;
-    if (readFile(filePath, bytes, why)) {
-        try {
-            r.data = Decode(bytes);
-            r.status = LoadResult::Status::Loaded;
-            return r;
-        } catch (const std::exception& e) {
-            why = e.what();
-        }
+    if ((r.data = readSave(target, &r.problem))) {
+        r.status = LoadResult::Status::Loaded;
+        return r;
     }
     r.status = LoadResult::Status::Unreadable;
-    r.problem = why;
-    r.keptAs = SetAside(filePath);
+    r.keptAs = SetAside(target);
+    // The previous good save stands in, and is the save file again from now on.
+    const fs::path bak = BackupPath(target);
+    if ((r.data = readSave(bak))) {
+        r.fromBackup = true;
+        if (!r.keptAs.empty() && ::link(bak.c_str(), target.c_str()) == 0) syncDirectory(target.parent_path());
+    }
     return r;
 }
 

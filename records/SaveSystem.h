@@ -1,10 +1,13 @@
 #pragma once
 // The save file: one PlayerData record tree in the .NET binary object serialisation format.
 //
-// Saving replaces the file atomically (a temporary file in the same directory, flushed to disk,
-// then renamed over the old one), so a crash during a save leaves either the old or the new
-// file. A file that exists but cannot be read as a PlayerData is never overwritten: it is
-// renamed aside (save.dat.unreadable-<time>) before a new game starts.
+// Saving replaces the file atomically (save.dat.tmp in the same directory, flushed to disk, then
+// renamed over the old one), so a crash during a save leaves either the old or the new file;
+// the one it replaces stays as save.dat.bak. A save.dat that is a link is written through: the
+// files live beside the link's target. At start-up a leftover save.dat.tmp that holds a whole
+// save newer than save.dat completes the interrupted save; any other leftover is removed.
+// A file that exists but cannot be read as a PlayerData is never overwritten: it is renamed
+// aside (save.dat.unreadable-<time>) and save.dat.bak is loaded instead, if it can be.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,9 +44,21 @@ public:
     static std::vector<std::uint8_t> Encode(const PlayerData& data);
     static PlayerData Decode(std::span<const std::uint8_t> bytes);
 
-    // Writes the file atomically, creating its directory when missing. False (with the reason
-    // in *error) when nothing could be written; the old file is then untouched.
-    static bool Save(const PlayerData& data, const std::filesystem::path& filePath, std::string* error = nullptr);
+    // Writes the file atomically, creating its directory when missing. False when nothing could
+    // be written (the old file is then untouched), with "cannot save to <path>: <reason>
+    // (<system's words>)" in *error and the reason alone, in plain words, in *plain.
+    static bool Save(const PlayerData& data, const std::filesystem::path& filePath, std::string* error = nullptr,
+                     std::string* plain = nullptr);
+
+    // The file a save to `filePath` replaces: the end of its chain of links, or itself.
+    static std::filesystem::path Resolve(const std::filesystem::path& filePath);
+    // Beside the resolved file: the one temporary name, and the previous save.
+    static std::filesystem::path TempPath(const std::filesystem::path& target);
+    static std::filesystem::path BackupPath(const std::filesystem::path& target);
+
+    // Deals with what an interrupted save left: completes it from a whole, newer temporary
+    // file (true), and removes every other leftover.
+    static bool Recover(const std::filesystem::path& filePath);
 
     struct LoadResult {
         enum class Status { Loaded, NotFound, Unreadable };
@@ -51,13 +66,15 @@ public:
         std::optional<PlayerData> data;    // when Loaded
         std::string problem;               // when Unreadable: why
         std::filesystem::path keptAs;      // when Unreadable: where the file now is (empty if it could not be moved)
+        bool fromBackup = false;           // when Unreadable: data is the previous save, save.dat.bak
+        bool recovered = false;            // an interrupted save was completed first
     };
 
-    // Reads the file. No file: logs "Save file not found in <path>". A file that cannot be read
-    // as a PlayerData is renamed aside.
+    // Recovers an interrupted save, then reads the file. No file: logs "Save file not found in
+    // <path>". A file that cannot be read as a PlayerData is renamed aside and the backup read.
     static LoadResult Read(const std::filesystem::path& filePath);
 
-    // The PlayerData at the path, or nothing (no file, or an unreadable one, set aside).
+    // The PlayerData at the path (or its backup), or nothing (no file, or an unreadable one, set aside).
     static std::optional<PlayerData> Load(const std::filesystem::path& filePath);
 
     // Moves an unreadable file out of the way under a name no file has yet; the moved path, or

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -50,10 +54,167 @@ TEST(SaveFile, SavingCreatesTheDirectoryAndReplacesTheFileWhole) {
     second.StageLevel = 2;
     ASSERT_TRUE(SaveSystem::Save(second, file));
 
-    EXPECT_EQ(dirEntries(file.parent_path()), std::vector<std::string>{"save.dat"}) << "no temporary file is left behind";
+    EXPECT_EQ(dirEntries(file.parent_path()), (std::vector<std::string>{"save.dat", "save.dat.bak"}))
+        << "no temporary file is left behind";
     const std::optional<PlayerData> back = SaveSystem::Load(file);
     ASSERT_TRUE(back);
     SameSave(second, *back);
+    EXPECT_EQ(bytesOf(SaveSystem::BackupPath(file)), SaveSystem::Encode(first)) << "the save it replaced is the backup";
+}
+
+// What an interrupted save leaves beside save.dat, and what the next start-up makes of it.
+TEST(SaveFile, LeftoversOfAnInterruptedSaveAreCompletedOrRemoved) {
+    const std::vector<std::uint8_t> older = SaveSystem::Encode(FullSave(1, 1, 1, 1));
+    PlayerData newerSave = FullSave(2, 2, 2, 2);
+    newerSave.StageLevel = 99;
+    const std::vector<std::uint8_t> newer = SaveSystem::Encode(newerSave);
+    const std::vector<std::uint8_t> partial(newer.begin(), newer.begin() + std::ptrdiff_t(newer.size() / 3));
+    struct Leftover {
+        const char* name;
+        const std::vector<std::uint8_t>* bytes;
+        int age;  // seconds before save.dat was written; negative: after it
+    };
+    struct Case {
+        const char* what;
+        bool haveSave;
+        std::vector<Leftover> leftovers;
+        int stageAfter;  // 0: no save file
+        bool backupIsOld;
+    };
+    const Case cases[] = {
+        {"a whole, newer temporary file completes the save", true, {{"save.dat.tmp", &newer, -5}}, 99, true},
+        {"a partial one is removed", true, {{"save.dat.tmp", &partial, -5}}, 57, false},
+        {"an older one is removed", true, {{"save.dat.tmp", &newer, 5}}, 57, false},
+        {"with no save file, a whole one becomes it", false, {{"save.dat.tmp", &newer, 0}}, 99, false},
+        {"with no save file, a partial one is removed", false, {{"save.dat.tmp", &partial, 0}}, 0, false},
+        {"the newest whole one of an earlier build's per-process files wins",
+         true,
+         {{"save.dat.tmp-101", &older, -3}, {"save.dat.tmp-102", &newer, -6}, {"save.dat.tmp-103", &partial, -9}},
+         99,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const fs::path file = tmp.path / "save.dat";
+        const auto now = fs::file_time_type::clock::now();
+        if (c.haveSave) {
+            writeBytes(file, older);
+            fs::last_write_time(file, now - std::chrono::seconds(60));
+        }
+        for (const Leftover& l : c.leftovers) {
+            writeBytes(tmp.path / l.name, *l.bytes);
+            fs::last_write_time(tmp.path / l.name, now - std::chrono::seconds(60 + l.age));
+        }
+        const SaveSystem::LoadResult r = SaveSystem::Read(file);
+        EXPECT_EQ(r.recovered, c.stageAfter == 99);
+        std::vector<std::string> expected;
+        if (c.stageAfter) expected.push_back("save.dat");
+        if (c.backupIsOld) expected.push_back("save.dat.bak");
+        EXPECT_EQ(dirEntries(tmp.path), expected) << "no temporary file is left";
+        if (c.stageAfter) {
+            ASSERT_TRUE(r.data);
+            EXPECT_EQ(r.data->StageLevel, c.stageAfter);
+        } else {
+            EXPECT_EQ(r.status, SaveSystem::LoadResult::Status::NotFound);
+        }
+        if (c.backupIsOld) {
+            EXPECT_EQ(bytesOf(SaveSystem::BackupPath(file)), older);
+        }
+    }
+}
+
+TEST(SaveFile, AnUnreadableFileGivesWayToTheBackup) {
+    TempDir tmp;
+    const fs::path file = tmp.path / "save.dat";
+    PlayerData first = FullSave(1, 1, 1, 1);
+    first.StageLevel = 11;
+    ASSERT_TRUE(SaveSystem::Save(first, file));
+    ASSERT_TRUE(SaveSystem::Save(FullSave(1, 1, 1, 1), file));
+    writeBytes(file, {'j', 'u', 'n', 'k'});
+
+    const SaveSystem::LoadResult r = SaveSystem::Read(file);
+    EXPECT_EQ(r.status, SaveSystem::LoadResult::Status::Unreadable);
+    EXPECT_TRUE(r.fromBackup);
+    ASSERT_TRUE(r.data);
+    EXPECT_EQ(r.data->StageLevel, 11);
+    EXPECT_EQ(bytesOf(r.keptAs), (std::vector<std::uint8_t>{'j', 'u', 'n', 'k'}));
+    // The backup is the save file again, so a crash before the next save still finds it.
+    EXPECT_EQ(bytesOf(file), SaveSystem::Encode(first));
+
+    // Without a readable backup there is nothing to load.
+    writeBytes(file, {'j', 'u', 'n', 'k'});
+    writeBytes(SaveSystem::BackupPath(file), {'o', 'l', 'd'});
+    const SaveSystem::LoadResult none = SaveSystem::Read(file);
+    EXPECT_FALSE(none.fromBackup);
+    EXPECT_FALSE(none.data);
+}
+
+// A save file that is a link is written through it: the link stays, its target changes, and the
+// temporary file and the backup live beside the target.
+TEST(SaveFile, ASymlinkedSaveIsWrittenThrough) {
+    struct Case {
+        const char* what;
+        std::string link;  // what save.dat points at, relative to the data directory
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative link", "../cloud/real.dat", true},
+        {"link to a link", "hop", true},
+        {"dangling link", "../cloud/real.dat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const fs::path data = tmp.path / "data", cloud = tmp.path / "cloud", real = cloud / "real.dat";
+        fs::create_directories(data);
+        fs::create_directories(cloud);
+        if (c.targetExists) {
+            ASSERT_TRUE(SaveSystem::Save(FullSave(1, 1, 1, 1), real));
+        }
+        if (c.link == "hop") fs::create_symlink("../cloud/real.dat", data / "hop");
+        fs::create_symlink(c.link, data / "save.dat");
+
+        PlayerData d = FullSave(2, 2, 2, 2);
+        d.StageLevel = 42;
+        ASSERT_TRUE(SaveSystem::Save(d, data / "save.dat"));
+        EXPECT_TRUE(fs::is_symlink(data / "save.dat")) << "the link stays a link";
+        EXPECT_EQ(fs::read_symlink(data / "save.dat"), c.link);
+        EXPECT_EQ(bytesOf(real), SaveSystem::Encode(d));
+        std::vector<std::string> inCloud = {"real.dat"};
+        if (c.targetExists) inCloud.push_back("real.dat.bak");
+        EXPECT_EQ(dirEntries(cloud), inCloud);
+        EXPECT_EQ(dirEntries(data).size(), c.link == "hop" ? 2u : 1u) << "nothing is written beside the link";
+        const std::optional<PlayerData> back = SaveSystem::Load(data / "save.dat");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->StageLevel, 42);
+    }
+}
+
+// A disk that fills up mid-write (here, the file-size limit) fails the save with a reason in plain
+// words and leaves the old file and no temporary file.
+TEST(SaveFile, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+    TempDir tmp;
+    const fs::path file = tmp.path / "save.dat";
+    const PlayerData small;
+    ASSERT_TRUE(SaveSystem::Save(small, file));
+    const std::vector<std::uint8_t> before = bytesOf(file);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit lim = old;
+    lim.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lim), 0);
+    std::string error, plain;
+    const bool saved = SaveSystem::Save(FullSave(), file, &error, &plain);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error.rfind("cannot save to " + file.string() + ": ", 0), 0u) << error;
+    EXPECT_EQ(plain, "the file would be larger than this system allows");
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(dirEntries(tmp.path), std::vector<std::string>{"save.dat"});
 }
 
 TEST(SaveFile, AFailedSaveSaysSoAndLeavesTheOldFile) {
