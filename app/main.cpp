@@ -1,6 +1,8 @@
 // goo-garrison: the game in a window, or headless for tests, simulations and benchmarks.
 #include <CLI/CLI.hpp>
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "platform/engine/WindowHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
+#include "records/SaveButtonForExample.h"
 #include "records/SaveSystem.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
@@ -24,6 +27,24 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
+
+// Interrupt, terminate and hang-up (the terminal closed) all end the game the ordinary way, with
+// its final save. A file-size limit makes a write fail instead of killing the game unsaved.
+void installSignalHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The save on quit is the last chance to keep the session: when it fails, say where and why.
+int withFinalSave(int status) {
+    if (SaveButtonForExample::LastSaveError.empty()) return status;
+    std::cerr << "goo-garrison: " << SaveButtonForExample::LastSaveError << "\n";
+    return 1;
+}
 
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "goo-garrison";
@@ -59,6 +80,7 @@ fs::path findAssets(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installSignalHandlers();
     CLI::App app{"Goo Garrison: raise slimes, hold the castle.", "goo-garrison"};
     bool headless = false;
     std::optional<long> frames;
@@ -94,9 +116,6 @@ int main(int argc, char** argv) {
     GamePaths::dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
     gg::Random::SetBaseSeed(seed);
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-
     gg::LocalRewardedVideo::Settings adSettings;
     adSettings.enabled = ads == "on";
     gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(adSettings));
@@ -117,7 +136,7 @@ int main(int argc, char** argv) {
         opt.frames = frames ? *frames : -1;
         opt.screenshot = screenshot;
         opt.fixedFrameTime = frames.has_value() && !screenshot.empty();
-        return window.Run(opt);
+        return withFinalSave(window.Run(opt));
     }
     if (!screenshot.empty()) {
         std::cerr << "goo-garrison: --screenshot needs the window (leave out --headless; without a display it draws offscreen)\n";
@@ -128,5 +147,5 @@ int main(int argc, char** argv) {
     host.Run(frames ? *frames : -1);
     if (auto* s = gg::SceneManager::current()) s->ApplicationQuit();
     gg::SceneManager::Unload();
-    return 0;
+    return withFinalSave(0);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
+#include "battle/ButtonStartBattle.h"
 #include "battle/GateWayHP.h"
 #include "items/Inventories.h"
 #include "items/ItemRefactorizing.h"
@@ -118,15 +120,133 @@ bool SaveButtonForExample::OnClickSaveButton() {
     const std::filesystem::path path = SavePath();
     if (path.empty()) return false;
     if (!PD) PD = Record<PlayerData>();
+    std::string error, plain;
+    bool saved = false;
     if (keepOffFile_) {
         // The unreadable file is still where the save goes; move it now or leave it alone.
         std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && SaveSystem::SetAside(path).empty()) {
-            Log("Save skipped: the unreadable file " + path.string() + " cannot be moved aside");
-            return false;
+        if (std::filesystem::exists(std::filesystem::symlink_status(SaveSystem::Resolve(path), ec)) && SaveSystem::SetAside(path).empty()) {
+            plain = "the unreadable save file there cannot be moved aside";
+            error = "cannot save to " + path.string() + ": " + plain;
+        } else {
+            keepOffFile_ = false;
         }
-        keepOffFile_ = false;
     }
+    if (!keepOffFile_) {
+        fill();
+        saved = SaveSystem::Save(*PD, path, &error, &plain);
+    }
+    lastSaved_ = Time::time;
+    if (saved) {
+        LastSaveError.clear();
+        shownError_.clear();
+        savedProgress_ = progressDigest();
+        savedMoney_ = PD->Money;
+        ++SavesDone;
+        return true;
+    }
+    // Told through the pop-up and, if it is the last save, the program's exit.
+    LastSaveError = error;
+    if (plain != shownError_) {
+        shownError_ = plain;
+        showMessage("Progress could not be saved: " + plain + ".");
+    }
+    return false;
+}
+
+void SaveButtonForExample::Update() {
+    if (!ButtonStartBattle::Clickable) {  // from a battle's start until it is closed
+        battleOpen_ = true;
+        return;
+    }
+    if (battleOpen_) {
+        battleOpen_ = false;
+        OnClickSaveButton();
+        nextCheck_ = Time::time + kAutosaveEvery;
+        return;
+    }
+    if (SavePath().empty()) return;
+    if (!PD) PD = Record<PlayerData>();
+    if (baselineDue_) {
+        baselineDue_ = false;
+        fill();
+        savedProgress_ = progressDigest();
+        savedMoney_ = PD->Money;
+        nextCheck_ = Time::time + kAutosaveEvery;
+        return;
+    }
+    if (Time::time < nextCheck_) return;
+    nextCheck_ = Time::time + kAutosaveEvery;
+    if (!LastSaveError.empty() && Time::time - lastSaved_ < kRetrySave) return;
+    fill();
+    const bool progressed = progressDigest() != savedProgress_;
+    const bool earned = PD->Money != savedMoney_ && Time::time - lastSaved_ >= kMoneyOnlySave;
+    if (progressed || earned || !LastSaveError.empty()) OnClickSaveButton();
+}
+
+namespace {
+
+// FNV-1a over the saved fields' values.
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void operator()(const T& v) {
+        if constexpr (std::is_same_v<T, std::string>) bytes(v.data(), v.size() + 1);
+        else bytes(&v, sizeof v);
+    }
+};
+
+}  // namespace
+
+std::uint64_t SaveButtonForExample::progressDigest() const {
+    if (!PD) return 0;
+    const PlayerData& d = *PD;
+    Digest h;
+    // A record's display-copy flag is only what the inventories clear every frame.
+#define GG_DIGEST_FIELD(F) \
+    if (std::string_view(#F) != "IsThisDesc") h(r.F);
+    h(d.StageLevel);
+    h(d.Dia);
+    h(d.NumberOfSlime);
+    for (const auto& r : d.Material) { GG_MATERIAL_SAVED_FIELDS(GG_DIGEST_FIELD) }
+    for (const auto& r : d.Equipment) { GG_EQUIPMENT_SAVED_FIELDS(GG_DIGEST_FIELD) }
+    for (const auto& r : d.Core) { GG_CORE_SAVED_FIELDS(GG_DIGEST_FIELD) }
+    for (const auto& r : d.LevelOfSkills) { GG_LEVEL_SAVED_FIELDS(GG_DIGEST_FIELD) }
+    for (const auto& r : d.LevelOfGates) { GG_LEVEL_SAVED_FIELDS(GG_DIGEST_FIELD) }
+    for (int i = 0; i < d.NumberOfSlime && std::size_t(i) < d.SlimeStates.size(); ++i) {
+        const std::size_t k = std::size_t(i);
+        for (const auto* list : {&d.SlimeWeapon, &d.SlimeAura, &d.SlimeAcc})
+            if (k < list->size()) {
+                const EquipmentModified& r = (*list)[k];
+                GG_EQUIPMENT_SAVED_FIELDS(GG_DIGEST_FIELD)
+            }
+        if (k < d.SlimeCore.size()) {
+            const CoreModified& r = d.SlimeCore[k];
+            GG_CORE_SAVED_FIELDS(GG_DIGEST_FIELD)
+        }
+        // The slime's lasting state; its statistics follow from these, its timers do not last.
+        const SlimeStateModified& r = d.SlimeStates[k];
+        h(r.SlimeName);
+        h(r.SlimeRank);
+        h(r.SlimeTypeID);
+        h(r.SlimeID);
+        h(r.Level);
+        h(r.Strengthening);
+        h(r.SlimePlaceIndex);
+        if (k < d.SLimeOtherStates.size()) {
+            const SlimeOtherState& o = d.SLimeOtherStates[k];
+            h(o.AuraIndex);
+            h(o.AuraEquipped);
+        }
+    }
+#undef GG_DIGEST_FIELD
+    return h.h;
+}
+
+void SaveButtonForExample::fill() {
     PlayerData& d = *PD;
     auto* materials = behaviourOn<MaterialInventory>(MaterialInv);
     auto* equipment = behaviourOn<EquipmentInventory>(EquipmentInv);
@@ -176,39 +296,34 @@ bool SaveButtonForExample::OnClickSaveButton() {
         d.SLimeOtherStates[i] = {st->AuraIndex, st->AuraEquipped, work ? work->WorkIndex : 0};
     }
     d.NumberOfSlime = int(slimes.size());
-
-    std::string error;
-    if (!SaveSystem::Save(d, path, &error)) {
-        Log(error);
-        return false;
-    }
-    return true;
 }
 
 // ---- loading -----------------------------------------------------------------------------------
 
 void SaveButtonForExample::OnClickLoadButton() {
+    LastSaveError.clear();
     const std::filesystem::path path = SavePath();
     if (path.empty()) {
         newGame();
         return;
     }
     SaveSystem::LoadResult r = SaveSystem::Read(path);
-    if (r.status == SaveSystem::LoadResult::Status::Loaded) {
-        PD = Record<PlayerData>::Copy(std::move(*r.data));
-        restore();
-        return;
-    }
     if (r.status == SaveSystem::LoadResult::Status::Unreadable) {
         Log("Unreadable save file " + path.string() + ": " + r.problem);
-        if (r.keptAs.empty()) {
-            keepOffFile_ = true;
-            showMessage("Unreadable save file left untouched; a new game begins.");
-        } else {
-            showMessage("Unreadable save kept as " + r.keptAs.filename().string() + "; a new game begins.");
-        }
+        keepOffFile_ = r.keptAs.empty();
+        const std::string kept = r.keptAs.empty() ? "Unreadable save file left untouched" : "Unreadable save kept as " + r.keptAs.filename().string();
+        showMessage(kept + (r.data ? "; the previous save is loaded." : "; a new game begins."));
     }
-    newGame();
+    if (r.data) {
+        PD = Record<PlayerData>::Copy(std::move(*r.data));
+        restore();
+    } else {
+        newGame();
+    }
+    // What was loaded or set up counts as saved: autosave waits for a change. The first frame
+    // takes its measure, once every behaviour has had its start-up steps.
+    baselineDue_ = true;
+    lastSaved_ = Time::time;
 }
 
 void SaveButtonForExample::restore() {

@@ -2,6 +2,7 @@
 // Fills the save record tree from the scene and writes it (on pause and quit), and reads it
 // back and rebuilds the scene from it once at start-up, or sets up a new game.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -33,13 +34,28 @@ public:
     static constexpr int kStarterAura = 106;
     static constexpr int kStarterMagicWeaponLevel = 7;
 
+    // Why the last save failed ("cannot save to <path>: <reason>"); empty after a good one.
+    // Kept across the scene's end so the program can report a failed final save.
+    static inline std::string LastSaveError;
+    // Completed saves since the program started: a run can wait for a save to land.
+    static inline int SavesDone = 0;
+    // Autosave: changes to lasting progress are saved at most this often, money alone (work,
+    // coins) at most every kMoneyOnlySave seconds; failed saves are retried after kRetrySave.
+    static constexpr double kAutosaveEvery = 1.0;
+    static constexpr double kMoneyOnlySave = 30.0;
+    static constexpr double kRetrySave = 10.0;
+
     void Start() override { OnClickLoadButton(); }
+    // Saves when a battle has ended and when lasting progress has changed (a purchase, a
+    // creation, an upgrade), never while a battle runs.
+    void Update() override;
     void OnApplicationPause(bool paused) override {
         if (paused) OnClickSaveButton();
     }
     void OnApplicationQuit() override { OnClickSaveButton(); }
 
-    // False when the file could not be written (the reason goes to the log).
+    // False when the file could not be written: the reason goes to LastSaveError and, once per
+    // new reason, to the message pop-up.
     bool OnClickSaveButton();
     void OnClickLoadButton();
 
@@ -58,6 +74,18 @@ public:
 private:
     // An unreadable file that could not be moved aside: never save over it.
     bool keepOffFile_ = false;
+    // Autosave bookkeeping.
+    bool battleOpen_ = false;
+    bool baselineDue_ = false;
+    double nextCheck_ = 0;
+    double lastSaved_ = 0;
+    std::uint64_t savedProgress_ = 0;
+    long long savedMoney_ = 0;
+    std::string shownError_;
+
+    void fill();
+    // A digest of what lasts: everything saved except money, positions and running timers.
+    std::uint64_t progressDigest() const;
 
     void restore();
     void newGame();

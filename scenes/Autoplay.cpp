@@ -7,6 +7,7 @@
 #include "battle/StageCurrent.h"
 #include "platform/engine/SceneManager.h"
 #include "records/Records.h"
+#include "records/SaveButtonForExample.h"
 #include "scenes/AutoplayMoves.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
@@ -66,8 +67,12 @@ Sequence Autoplayer::PlayGame() {
         float hpLeft = 0;
         if (GameObject* castle = s.Find("GateWayMain"))
             if (auto* hp = castle->GetComponent<GateWayHP>()) hpLeft = hp->GateWayHPNow;
-        // The result shows once the banner's closing step has run.
+        // The result shows once the banner's closing step has run, and the line follows once
+        // the battle's save has landed: a reported battle is never lost.
+        const int saves = SaveButtonForExample::SavesDone;
         while (!ButtonStartBattle::Clickable) co_await auto_moves::AfterBattleStep(*this);
+        for (double until = Time::time + 1.0; SaveButtonForExample::SavesDone == saves && Time::time < until;)
+            co_await NextFrame{};
         bool won = PlayerInfor::Stage > stage;
         ++battlesDone;
         battlesWon += won;

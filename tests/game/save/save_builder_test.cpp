@@ -2,11 +2,17 @@
 // that survives a save and a load.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
+#include "battle/ButtonStartBattle.h"
+#include "battle/GateWayHP.h"
 #include "items/Inventories.h"
+#include "platform/core/Graphics.h"
+#include "presentation/SendingMessage.h"
 #include "records/Holders.h"
 #include "records/SaveButtonForExample.h"
 #include "records/SaveSystem.h"
-#include "scenes/SaveBuilder.h"
 #include "scenes/Scenes.h"
 #include "scenes/Statics.h"
 #include "skills/SkillDatabase.h"
@@ -23,11 +29,21 @@ struct RealScene {
     SaveButtonForExample* save = nullptr;
     RealScene() {
         ResetGameStatics();
-        BuildGameScene(scene);
-        BuildSave(scene);
+        BuildGameScene(scene);  // the save behaviour comes last, linked to everything saved
         GameObject* o = scene.Find("SaveSystem");
         save = o ? o->GetComponent<SaveButtonForExample>() : nullptr;
         for (int i = 0; i < 3; ++i) scene.Frame(1.0f / 60);
+    }
+    void run(double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) scene.Frame(1.0f / 60);
+    }
+    // The texts the message pop-up is showing.
+    std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        for (SendingMessage* m : scene.FindAll<SendingMessage>())
+            if (m->gameObject().activeSelf())
+                if (Text* t = m->gameObject().GetComponentInChildren<Text>(true)) out.push_back(t->text);
+        return out;
     }
     std::vector<GameObject*> slimes() const {
         std::vector<GameObject*> out;
@@ -116,6 +132,60 @@ TEST_F(SaveInGame, ANewGameIsSavedOnPauseAndComesBackOnTheNextStart) {
     EXPECT_EQ(second.Weapon->EqLevel, 7);
     EXPECT_EQ(second.SlimePlaceIndex, placed);
     EXPECT_EQ(SlimeOnPlace(g.save->CasUICOPY->GetComponent<SlimeInventoryCopy>()->SlimeList1, 7), s[1]);
+}
+
+std::optional<PlayerData> onDisk() { return SaveSystem::Load(GamePaths::SaveFile()); }
+
+// Progress is saved as it is made: when a battle is over, and soon after lasting progress (a
+// castle level, a slime, an item); money alone waits longer; a game nobody touched is not written.
+TEST_F(SaveInGame, AutosavesWhenABattleEndsAndAfterLastingProgress) {
+    RealScene g;
+    g.run(3);
+    EXPECT_FALSE(std::filesystem::exists(GamePaths::SaveFile())) << "an untouched new game is not written";
+
+    // A battle: from its start until it is closed, nothing is saved; at its close, at once.
+    ButtonStartBattle::Clickable = false;
+    g.save->GateWay->GetComponent<GateWayHP>()->GateWayStat[2] = 4;
+    g.run(2);
+    EXPECT_FALSE(std::filesystem::exists(GamePaths::SaveFile())) << "not while the battle runs";
+    PlayerInfor::Stage = 2;
+    ButtonStartBattle::Clickable = true;
+    g.scene.Frame(1.0f / 60);
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->StageLevel, 2);
+    EXPECT_EQ(onDisk()->LevelOfGates[2].Level, 4);
+
+    // An upgrade between battles: saved within a second.
+    g.save->Skills->GetComponent<SkillDatabase>()->SkillDB[3]->SkillLevel = 2;
+    g.run(1.1);
+    EXPECT_EQ(onDisk()->LevelOfSkills[3].Level, 2);
+
+    // Money alone (work, coins): only after half a minute.
+    PlayerInfor::Money += 500;
+    g.run(5);
+    EXPECT_NE(onDisk()->Money, PlayerInfor::Money);
+    g.run(SaveButtonForExample::kMoneyOnlySave);
+    EXPECT_EQ(onDisk()->Money, PlayerInfor::Money);
+}
+
+// A save that fails says so in the game, once per reason, and leaves the reason for the exit.
+TEST_F(SaveInGame, AFailedSaveIsShownInTheGame) {
+    RealScene g;
+    const std::filesystem::path blocker = dir.path / "blocker";
+    std::ofstream(blocker) << "a file where the data folder should be";
+    GamePaths::dataDir = blocker / "data";
+    g.scene.ApplicationPause(true);
+    EXPECT_NE(SaveButtonForExample::LastSaveError.find((blocker / "data" / "save.dat").string()), std::string::npos)
+        << SaveButtonForExample::LastSaveError;
+    g.scene.Frame(1.0f / 60);
+    EXPECT_EQ(g.shown(), std::vector<std::string>{"Progress could not be saved: a file stands where a folder should be."});
+    g.scene.ApplicationPause(true);
+    g.scene.Frame(1.0f / 60);
+    EXPECT_EQ(g.shown().size(), 1u) << "the same reason is not repeated";
+
+    GamePaths::dataDir = dir.path;
+    g.scene.ApplicationQuit();
+    EXPECT_EQ(SaveButtonForExample::LastSaveError, "") << "a good save clears it";
 }
 
 }  // namespace
