@@ -19,6 +19,7 @@
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
+#include "slimes/SlimeStatus.h"
 #include "slimes/SlimeWork.h"
 
 using namespace gg;
@@ -257,6 +258,14 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
         c->localPosition = c->localPosition * kSlimeArtScale;
         c->localScale = {c->localScale.x * kSlimeArtScale, c->localScale.y * kSlimeArtScale, 1};
     }
+    // 7 -> 0: "LV n" above the head, on a canvas of its own that stays with the slime.
+    GameObject* label = kit::Node(s, o, "LevelLabel", {0, L.collider.y + 0.85f});
+    label->localScale = {0.022f, 0.022f, 1};
+    label->AddComponent<Canvas>()->worldSpace = true;
+    auto* lv = kit::Label(s, label, "Text", "", {0, 0}, {160, 34}, 26, kit::kLight, Text::Align::MiddleCenter, true);
+    lv->outlineColor = kit::kOutline;
+    lv->raycastTarget = false;
+    lv->gameObject().AddComponent<LevelSlimeIndicator>();
     return o;
 }
 
@@ -444,9 +453,14 @@ void BuildRoster(Scene& s) {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
         MoveWorkUI::SwitchWorkUI = !MoveWorkUI::SwitchWorkUI;
     });
-    Button* status = MenuButton(s, canvas, "ButtonSlimeStatus", "Status", -85, sc, [scene] {
+    // The status panel opens with the inventory beside it, for equipping.
+    Button* status = MenuButton(s, canvas, "ButtonSlimeStatus", "Status", -85, sc, nullptr);
+    auto* statusMove = status->gameObject().GetComponent<MoveSelectedSlimeUI>();
+    statusMove->InventoryUI = canvas->FindChild("InventoryUI");
+    status->AddListener([scene, statusMove] {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
-        MoveStatusUI::SwitchStatusUI = !MoveStatusUI::SwitchStatusUI;
+        MoveStatusUI::SetSwitValueToTrueWithInv();
+        statusMove->OpenInventoryUI();
     });
     Button* equip = MenuButton(s, canvas, "ButtonSlimeEquip", "Equip", 85, sc, nullptr);
     auto* equipMove = equip->gameObject().GetComponent<MoveSelectedSlimeUI>();

@@ -64,6 +64,14 @@ Button* IconButton(Scene& s, GameObject* parent, std::string name, Sprite sprite
     return b;
 }
 
+Text* Field(Scene& s, GameObject* parent, std::string name, std::string caption, Vec2 at, float captionW, float valueW, int fontSize,
+            Color captionColor) {
+    Text* v = Label(s, parent, std::move(name), "", {at.x + captionW + valueW / 2, at.y}, {valueW, 30}, fontSize, kInk, Text::Align::MiddleLeft, true);
+    Label(s, &v->gameObject(), "Caption", std::move(caption), {-valueW / 2 - captionW / 2 - 6, 0}, {captionW, 30}, fontSize - 2, captionColor,
+          Text::Align::MiddleRight);
+    return v;
+}
+
 SpriteRenderer* WorldSprite(Scene& s, GameObject* parent, std::string name, Sprite sprite, Vec3 pos, int order) {
     GameObject* o = s.CreateObject(std::move(name), parent);
     o->localPosition = pos;

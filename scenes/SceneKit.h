@@ -26,6 +26,11 @@ gg::Button* MakeButton(gg::Scene& s, gg::GameObject* parent, std::string name, s
 gg::Button* IconButton(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Sprite sprite, gg::Vec2 pos, gg::Vec2 size,
                        std::function<void()> onClick);
 
+// A value text with its caption to its left; the caption is the value's child, so the value
+// keeps its place among its siblings for the behaviours that write into it.
+gg::Text* Field(gg::Scene& s, gg::GameObject* parent, std::string name, std::string caption, gg::Vec2 at, float captionW, float valueW,
+                int fontSize = 20, gg::Color captionColor = gg::Color{0.42f, 0.32f, 0.36f, 1});
+
 // World drawing.
 gg::SpriteRenderer* WorldSprite(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Sprite sprite, gg::Vec3 pos, int order = 0);
 gg::GameObject* Marker(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Vec2 pos);

@@ -12,6 +12,7 @@
 #include "scenes/SaveBuilder.h"
 #include "scenes/ShootingBuilder.h"
 #include "scenes/SkillsBuilder.h"
+#include "scenes/StatusBuilder.h"
 #include "scenes/Statics.h"
 #include "scenes/WorkBuilder.h"
 
@@ -23,6 +24,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildItems(scene);
     BuildBattleField(scene);
     BuildRoster(scene);
+    BuildSlimeStatus(scene);
     BuildSkills(scene);
     BuildShooting(scene);
     BuildWork(scene);

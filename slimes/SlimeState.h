@@ -7,7 +7,7 @@
 //   2 -> 0 bow marker           3 aura effect holder (at most one child)
 //   4 -> 0, 1, 2 buff markers: STR only, INT only, both
 //   5 -> 0 charge gauge (its child 1 is the fill image), 5 -> 1 -> 1 work gauge fill
-//   6 -> 0, 1 empty bag, full bag
+//   6 -> 0, 1 empty bag, full bag   7 -> 0 "LV n" label (on a world-space canvas)
 
 #include <vector>
 
@@ -21,7 +21,8 @@ inline constexpr int AuraHolder = 3;
 inline constexpr int BuffMarkers = 4;
 inline constexpr int Gauges = 5;
 inline constexpr int Bags = 6;
-inline constexpr int Count = 7;
+inline constexpr int LevelLabel = 7;
+inline constexpr int Count = 8;
 }  // namespace SlimeChildren
 
 // On "AuraGBHolder": entry n - 100 is the effect of aura equipment n.

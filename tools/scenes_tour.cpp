@@ -1,6 +1,6 @@
 // Takes pictures of the game at moments worth looking at, driving it as a player would:
 //   scenes_tour [DIR]   (default build/tour/)
-// title.png, home.png, skills.png, skill-upgrade.png, no-slime-message.png, selected.png, placement.png, battle-start.png,
+// title.png, home.png, skills.png, skill-upgrade.png, no-slime-message.png, selected.png, status.png, placement.png, battle-start.png,
 // battle.png, defeat.png, work-panel.png, then the views to the left: mine.png, creator.png, workshop.png — drawn through the offscreen driver when there is no display.
 #include <cstdio>
 #include <filesystem>
@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
     tap("Slime", s->Find("SlimeParent"));
     run(40);
     shot("selected.png");
+    tap("ButtonSlimeStatus");
+    run(40);
+    shot("status.png");
+    tap("ButtonClose", s->Find("SlimeStatusUI"));
+    run(40);
     tap("ButtonSlimePlace");
     run(40);
     tap("Place0", s->Find("SlimeCascleUI"));

@@ -19,7 +19,7 @@ void ParticleGlow::Update() {
 
 void Canvas::Awake() {
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
-    Follow();
+    if (!worldSpace) Follow();
 }
 void Canvas::OnDestroy() { std::erase(all, this); }
 

@@ -56,14 +56,19 @@ private:
 // ---- interface
 
 // The root of the interface: it follows the camera, and one canvas unit is one view pixel.
+// A world-space canvas instead stays where its transform puts it (labels over objects), and its
+// elements are drawn at its own scale; canvases are drawn over the world either way.
 class Canvas : public BehaviourOf<Canvas> {
 public:
     int sortingOrder = 0;
     float scaleFactor = 1;  // screen pixels per canvas unit
+    bool worldSpace = false;
     static inline std::vector<Canvas*> all;
     void Awake() override;
     void OnDestroy() override;
-    void LateUpdate() override { Follow(); }  // after the camera has moved this frame
+    void LateUpdate() override {
+        if (!worldSpace) Follow();  // after the camera has moved this frame
+    }
     void Follow();  // place on the camera
 };
 

@@ -122,4 +122,27 @@ TEST(Interface, TopmostElementTakesThePressAndButtonsClickOnlyWhenInteractable) 
     EXPECT_EQ(under.n, 1);
 }
 
+TEST(Interface, AScreenCanvasFollowsTheCameraAndAWorldSpaceCanvasStaysOnItsObject) {
+    Scene scene;
+    auto* cam = scene.CreateObject("Camera1");
+    cam->AddComponent<Camera>();
+    auto* screen = scene.CreateObject("Screen")->AddComponent<Canvas>();
+    auto* holder = scene.CreateObject("Slime");
+    holder->localPosition = {3, -2, 0};
+    auto* labelObj = scene.CreateObject("Label", holder);
+    labelObj->localPosition = {0, 1, 0};
+    labelObj->localScale = {0.02f, 0.02f, 1};
+    auto* label = labelObj->AddComponent<Canvas>();
+    label->worldSpace = true;
+    scene.Finish();
+    cam->localPosition = {10, 4, -10};
+    scene.Frame(0.01f);
+    EXPECT_EQ(screen->gameObject().position().xy(), (Vec2{10, 4}));
+    EXPECT_EQ(labelObj->position().xy(), (Vec2{3, -1}));
+    EXPECT_FLOAT_EQ(labelObj->lossyScale().x, 0.02f) << "its own scale, not the view's";
+    holder->localPosition = {-5, 0, 0};
+    scene.Frame(0.01f);
+    EXPECT_EQ(labelObj->position().xy(), (Vec2{-5, 1}));
+}
+
 }  // namespace
