@@ -1,6 +1,5 @@
 #include "scenes/ItemsBuilder.h"
 
-#include "presentation/InventoryPanelView.h"
 #include "presentation/SmallBehaviours.h"
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "items/PickUp.h"
 #include "platform/physics/Physics.h"
 #include "presentation/SmallBehaviours.h"
+#include "scenes/InventoryBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/Sprites.h"
 
@@ -270,43 +270,6 @@ void BuildItems(Scene& s) {
     kit::Image(s, &button->gameObject(), "Icon", art::GetItemIcon(art::ItemKind::Core, 0, 2), {0, 0}, {64, 64}, Color::White(), false);
     button->gameObject().AddComponent<ButtonInventory>();
     auto* panel = button->gameObject().AddComponent<UserInterfaceController>();
-    panel->InventoryUI = BuildInventoryPanel(s, canvas);
+    panel->InventoryUI = BuildInventoryScreen(s, canvas);
     button->AddListener([panel] { panel->TurnOnOfInVUI(); });
-}
-
-GameObject* BuildInventoryPanel(Scene& s, GameObject* canvas) {
-    // Slides in from the left edge; closed, it waits off screen.
-    GameObject* open = kit::Marker(s, canvas, "InventoryOpen", {-330, 10});
-    GameObject* closed = kit::Marker(s, canvas, "InventoryClosed", {-1000, 10});
-    auto* frame = kit::Image(s, canvas, "InventoryUI", art::GetSprite(art::sprite::Panel), {-1000, 10}, {560, 520});
-    GameObject* ui = &frame->gameObject();
-    auto* slide = ui->AddComponent<TransformUI>();
-    slide->Dummy = open;
-    slide->DummyOriginal = closed;
-    kit::Label(s, ui, "Title", "Inventory", {0, 225}, {400, 44}, 30, kit::kInk, Text::Align::MiddleCenter, true);
-    auto* count = kit::Label(s, ui, "Count", "", {200, 225}, {120, 30}, 20, kit::kInk, Text::Align::MiddleRight);
-    auto* view = ui->AddComponent<InventoryPanelView>();
-    view->Count = &count->gameObject();
-    view->CoreInv = s.Find("CoreInventory");
-    view->MaterialInv = s.Find("MaterialInventory");
-    view->EquipmentInv = s.Find("EquipmentInventory");
-    const char* tabs[] = {"Cores", "Materials", "Equipment"};
-    for (int t = 0; t < 3; ++t) {
-        auto tab = InventoryPanelView::Tab(t);
-        Button* b = kit::MakeButton(s, ui, std::string("Tab") + tabs[t], tabs[t], {-170.0f + 170.0f * float(t), 175}, {160, 52}, [view, tab] { view->tab = tab; }, 22);
-        view->Tabs.emplace_back(&b->gameObject());
-    }
-    GameObject* grid = kit::Node(s, ui, "Grid", {0, -40});
-    for (int i = 0; i < 40; ++i) {
-        float x = -210.0f + 60.0f * float(i % 8), y = 120.0f - 60.0f * float(i / 8);
-        auto* cell = kit::Image(s, grid, "Cell" + std::to_string(i), art::GetSlotFrame(3), {x, y}, {56, 56}, Color::White(), false);
-        auto* icon = kit::Image(s, &cell->gameObject(), "Icon", nullptr, {0, 2}, {46, 46}, Color::White(), false);
-        icon->preserveAspect = true;
-        icon->gameObject().SetActive(false);
-        auto* amount = kit::Label(s, &cell->gameObject(), "Amount", "", {4, -16}, {50, 22}, 16, kit::kLight, Text::Align::MiddleRight, true);
-        amount->outlineColor = kit::kOutline;
-    }
-    view->Grid = grid;
-    ui->SetActive(false);
-    return ui;
 }

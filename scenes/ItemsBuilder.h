@@ -5,7 +5,7 @@
 //   "CoreInventory", "MaterialInventory" (with its display refresh), "EquipmentInventory"
 //   "Database" -> 0 "DatabaseMT", 1 "DatabaseEQ", 2 "DatabaseCore"   (index i holds identifier i)
 //   "DropItemParent" -> kDropItemPoolSize inactive drop item objects (layout in items/PickUp.h)
-//   "Canvas" -> "ButtonInventory" -> "Icon"
+//   "Canvas" -> "ButtonInventory" -> "Icon", and the inventory screen (scenes/InventoryBuilder.h)
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -20,9 +20,7 @@ inline constexpr int kDropItemPoolSize = 24;
 inline constexpr int kDropItemLayer = 11;
 
 // Needs "Canvas" (the presentation builder's). Throws ContentError for bad content files.
-// The inventory panel: slides in from the left, shows the three inventories by tab.
-gg::GameObject* BuildInventoryPanel(gg::Scene& s, gg::GameObject* canvas);
-
+// Builds the inventory screen too (scenes/InventoryBuilder.h).
 void BuildItems(gg::Scene& scene);
 
 // The catalogues from content (assets/materials.json, equipment.json, cores.json): the record

@@ -5,6 +5,7 @@
 
 #include "battle/ButtonStartBattle.h"
 #include "battle/StageCurrent.h"
+#include "items/Grids.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
@@ -228,6 +229,15 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
     GameObject* bowHolder = kit::Node(s, o, "BowHolder");
     auto* bow = kit::WorldSprite(s, bowHolder, "Bow", art::GetItemIcon(art::ItemKind::Bow, 0, 3), {-0.6f, 0.45f, 0}, 2);
     bow->gameObject().localScale = {0.45f, 0.45f, 1};
+    // The worn weapon, glowing from level 7.
+    GameObject* glowObj = kit::Node(s, &bow->gameObject(), "Glow");
+    auto* glow = glowObj->AddComponent<ParticleGlow>();
+    glow->startSize = 0.35f;
+    glow->lifetime = 0.5f;
+    glow->rate = 26;
+    glow->sortingOrder = 1;
+    glowObj->SetActive(false);
+    bowHolder->AddComponent<BowImageChanger>();
     // 3: aura effect holder
     kit::Node(s, o, "AuraHolder");
     // 4 -> 0, 1, 2: buff markers
@@ -492,6 +502,11 @@ void BuildRoster(Scene& s) {
     ctl->SlimeEquip = &equip->gameObject();
     ctl->SlimePlace = &place->gameObject();
     ctl->SelectedIT = s.Find("SelectedItem");
+    if (GameObject* details = s.Find("DetailCanvas")) {
+        ctl->CoreUIOB = details->FindChild("CoreUI");
+        ctl->MaterialUIOB = details->FindChild("MaterialUI");
+        ctl->EquipmentUIOB = details->FindChild("EquipmentUI");
+    }
 
     (void)camera;
     Link(s, castleList);

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
 #include "presentation/SmallBehaviours.h"
+#include "items/Grids.h"
 #include "items/ItemRefactorizing.h"
 #include "records/Holders.h"
 #include "records/Records.h"
@@ -38,6 +39,9 @@ void ResetGameStatics() {
     CoreUI::ResetStatics();
     MaterialUI::ResetStatics();
     EquipmentUI::ResetStatics();
+    SlotImport::ResetStatics();
+    SlotImportE::ResetStatics();
+    SlotImportM::ResetStatics();
     CameraController::ResetStatics();
     ButtonSwitch::ResetStatics();
     UIController::ResetStatics();

@@ -5,6 +5,7 @@
 
 #include "battle/ButtonStartBattle.h"
 #include "items/DetailSwitches.h"
+#include "items/SelectedItem.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
@@ -101,7 +102,12 @@ void SlimeInterfacesController::Start() {
 }
 
 void SlimeInterfacesController::Update() {
-    // The item details panels close with their selection once the item module provides one.
+    // A details panel closes once its item is gone (sold, for instance).
+    if (auto* sel = SelectedIT ? SelectedIT->GetComponent<SelectedItem>() : nullptr) {
+        if (!sel->selectedCore || sel->selectedCore->coreID == 0) CoreUI::SwitchCoreUI = false;
+        if (!sel->selectedEQ || sel->selectedEQ->EquipmentID == 0) EquipmentUI::SwitchEQUI = false;
+        if (!sel->selectedMT || sel->selectedMT->materialID == 0) MaterialUI::SwitchMaterialUI = false;
+    }
     if (!ButtonStartBattle::Clickable) {
         CoreUI::SwitchCoreUI = false;
         MaterialUI::SwitchMaterialUI = false;
