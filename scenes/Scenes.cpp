@@ -29,6 +29,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildShooting(scene);
     BuildWork(scene);
     BuildAdverts(scene);
+    BuildShop(scene);
     BuildSave(scene);  // last: it links to everything that is saved
 }
 

@@ -7,6 +7,7 @@
 #include "skills/SkillDatabase.h"
 #include "skills/SkillUpgrade.h"
 #include "creation/ButtonSwitSC.h"
+#include "economy/PurchaseController.h"
 #include "items/DetailSwitches.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
@@ -54,5 +55,6 @@ void ResetGameStatics() {
     SlimeSelection::ResetStatics();
     SlimeClick::ResetStatics();
     SlimeNumberCounter::ResetStatics();
+    ShopTransferUI::ResetStatics();
     gg::Physics2D::ResetLayers();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/ButtonStartBattle.h"
+#include "economy/PurchaseController.h"
 #include "items/DetailSwitches.h"
 #include "items/SelectedItem.h"
 #include "platform/core/Animator.h"
@@ -117,6 +118,7 @@ void SlimeInterfacesController::Update() {
         SlimeCasUITrans::SwitchCasUI = false;
         SkillUI::SkillUISwit = false;
         SKillUpgradeUI::SkillUpgradeSwit = false;
+        ShopTransferUI::ShopSwit = false;
     }
     if (auto* sel = SelectionOf(SlimeS); sel && sel->SelectedSlime) {
         Show(SlimeWork);
@@ -131,6 +133,7 @@ void SlimeInterfacesController::Update() {
     if (MoveWorkUI::SwitchWorkUI) Show(WorkUIOB);
     if (SkillUI::SkillUISwit) Show(SkillUIS);
     if (SKillUpgradeUI::SkillUpgradeSwit) Show(SkillUIUpgrade);
+    if (ShopTransferUI::ShopSwit) Show(ShopUI);
     if (SlimeCasUITrans::SwitchCasUI) {
         Show(SlimePlaceUIOB);
         Show(SlimeCasStatusUI);
