@@ -6,6 +6,7 @@
 
 #include "economy/MoneyUnitControl.h"
 #include "items/Inventories.h"
+#include "items/SelectedItem.h"
 #include "presentation/Motion.h"
 #include "presentation/SendingMessage.h"
 #include "presentation/SoundController.h"
@@ -22,13 +23,13 @@ GameObject* PurchaseController::Card(int card) const {
 
 int PurchaseController::CardCoreID(int card) const {
     GameObject* c = Card(card);
-    auto* d = c ? c->GetComponent<ShopCard>() : nullptr;
+    auto* d = c ? c->GetComponent<ClickTheItemDesc>() : nullptr;
     return d && d->CR ? d->CR->coreID : 0;
 }
 
 int PurchaseController::CardMaterialID(int card) const {
     GameObject* c = Card(card);
-    auto* d = c ? c->GetComponent<ShopCard>() : nullptr;
+    auto* d = c ? c->GetComponent<ClickTheItemDesc>() : nullptr;
     return d && d->MT ? d->MT->materialID : 0;
 }
 

@@ -3,19 +3,12 @@
 // then hands the good over for diamonds. The panel slides in and out with ShopTransferUI.
 //
 // The panel's child 2 -> 0 -> 0 holds the item cards in order; cards 9 to 21 name the core or
-// material they sell by the identifier of their record.
+// material they sell (their ClickTheItemDesc record's identifier); a tap on a card shows its
+// catalogue record in the details panel.
 #include <cstdint>
 #include <string>
 
 #include "platform/core/Scene.h"
-#include "records/Records.h"
-
-// On an item card: the record it sells (only its identifier counts).
-class ShopCard : public gg::BehaviourOf<ShopCard> {
-public:
-    CoreRef CR;
-    MaterialRef MT;
-};
 
 class PurchaseController : public gg::BehaviourOf<PurchaseController> {
 public:

@@ -6,6 +6,7 @@
 #include "economy/MoneyUnitControl.h"
 #include "economy/PurchaseController.h"
 #include "items/Inventories.h"
+#include "items/SelectedItem.h"
 #include "platform/core/Graphics.h"
 #include "presentation/SoundController.h"
 #include "scenes/EconomyBuilder.h"
@@ -129,7 +130,8 @@ void BuildShop(Scene& s) {
             auto* name = kit::Label(s, card->object(), "Name", g.name, {0, -8}, {120, 36}, 14, kit::kLight, Text::Align::MiddleCenter, true);
             name->outlineColor = kit::kOutline;
             if (g.itemType != 0) {
-                auto* desc = card->gameObject().AddComponent<ShopCard>();
+                auto* desc = card->gameObject().AddComponent<ClickTheItemDesc>();
+                desc->ItemType = g.itemType;
                 if (g.itemType == 3) {
                     Core c;
                     c.coreID = g.id;
@@ -139,6 +141,7 @@ void BuildShop(Scene& s) {
                     m.materialID = g.id;
                     desc->MT = MaterialRef::Copy(m);
                 }
+                card->AddListener([desc] { desc->ClickItemForDesc(); });
             }
             auto buy = g.buy;
             Button* price = kit::MakeButton(s, card->object(), "ButtonBuy", std::to_string(g.price), {0, -46}, {112, 38}, [shop, buy] { (shop->*buy)(); }, 20);

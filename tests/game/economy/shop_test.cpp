@@ -7,7 +7,9 @@
 #include "battle/StageCurrent.h"
 #include "economy/MoneyUnitControl.h"
 #include "economy/PurchaseController.h"
+#include "items/DetailSwitches.h"
 #include "items/Inventories.h"
+#include "items/SelectedItem.h"
 #include "records/Records.h"
 #include "presentation/SendingMessage.h"
 #include "slimes/SlimeInventory.h"
@@ -123,6 +125,30 @@ TEST_F(Shop, EachCoreAndMaterialCardSellsWhatItNames) {
         const int had = materials->HowManyItems(id);
         ASSERT_TRUE(buy(k));
         EXPECT_EQ(materials->HowManyItems(id), had + amounts[k - 14]) << k;
+    }
+}
+
+TEST_F(Shop, ATapOnAnItemCardShowsItsCatalogueRecordForInformationOnly) {
+    struct Case {
+        int card;
+        bool core;
+    };
+    for (const Case c : {Case{9, true}, Case{13, true}, Case{14, false}, Case{21, false}}) {
+        SCOPED_TRACE(c.card);
+        CoreUI::SwitchCoreUI = MaterialUI::SwitchMaterialUI = false;
+        ASSERT_TRUE(tap(card(c.card)->FindChild("Picture") ? card(c.card) : nullptr));
+        SelectedItem* sel = SelectedItem::Find(scene());
+        if (c.core) {
+            EXPECT_TRUE(CoreUI::SwitchCoreUI);
+            ASSERT_TRUE(sel->selectedCore);
+            EXPECT_EQ(sel->selectedCore.get(), find("DatabaseCore")->GetComponent<CoreInventory>()->ReturnIndexCore(shop->CardCoreID(c.card)).get());
+            EXPECT_TRUE(sel->selectedCore->IsThisDesc) << "a display copy: it cannot be sold or equipped";
+        } else {
+            EXPECT_TRUE(MaterialUI::SwitchMaterialUI);
+            ASSERT_TRUE(sel->selectedMT);
+            EXPECT_EQ(sel->selectedMT->materialID, shop->CardMaterialID(c.card));
+            EXPECT_TRUE(sel->selectedMT->IsThisDesc);
+        }
     }
 }
 

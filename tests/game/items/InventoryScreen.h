@@ -33,7 +33,9 @@ struct InventoryScreen : ::testing::Test {
 
     void SetUp() override {
         GamePaths::assets = GG_SOURCE_DIR "/assets";
-        GamePaths::dataDir = ::testing::TempDir() + "gg-inventory-screen";
+        // One directory per test: ctest runs tests side by side, and a save one writes must not
+        // become another's start.
+        GamePaths::dataDir = ::testing::TempDir() + "gg-inventory-screen-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(GamePaths::dataDir);
         ResetGameStatics();
         BuildGameScene(scene);
@@ -50,6 +52,7 @@ struct InventoryScreen : ::testing::Test {
     }
     void TearDown() override {
         ResetGameStatics();
+        std::filesystem::remove_all(GamePaths::dataDir);
         GamePaths::dataDir.clear();
     }
 
