@@ -151,14 +151,16 @@ ValuePtr makeArray(TypeRef element, std::vector<ValuePtr> items);
 
 struct ReadOptions {
     std::size_t maxDepth = 512;    // longest chain of nested objects and arrays
-    bool allowTrailingBytes = false;
+    // The stream ends at its message-end record; what follows it is ignored, as the platform's own
+    // serialiser does. Strict callers (tools checking a file) can refuse it instead.
+    bool allowTrailingBytes = true;
     // Memory the parsed graph may take, in bytes per input byte (plus a fixed 1 MiB): a small file
     // cannot make the reader allocate gigabytes through length fields or null runs.
     std::size_t memoryPerInputByte = 256;
 };
 
-// Parses a whole stream and returns its root object. Throws Error on any malformed, truncated or
-// inconsistent input.
+// Parses a stream up to its message-end record and returns its root object. Throws Error on any
+// malformed, truncated or inconsistent input.
 ValuePtr read(std::span<const std::uint8_t> bytes, const ReadOptions& options = {});
 
 // Writes `root` (an object, array or string) as a complete stream, header to message end.

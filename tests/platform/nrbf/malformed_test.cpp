@@ -39,7 +39,6 @@ const Case kCases[] = {
     {"second header", [](Stream& s) { s.header(); const auto at = s.at(); s.header(); return at; }, "unexpected header record"},
     {"method call", [](Stream& s) { s.header(); const auto at = s.at(); s.u8(21).i32(0); return at; }, "not supported"},
     {"no message end", [](Stream& s) { s.header().u8(6).i32(1).str("x"); return s.at(); }, "without a message-end"},
-    {"bytes after message end", [](Stream& s) { s.header().u8(6).i32(1).str("x").end(); const auto at = s.at(); s.u8(0); return at; }, "1 bytes follow"},
     {"reference to a missing id",
      [](Stream& s) {
          s.header().u8(16).i32(1).i32(1);
@@ -147,11 +146,17 @@ TEST(NrbfMalformed, EachCaseIsRefusedWithItsReasonAndOffset) {
     }
 }
 
-TEST(NrbfMalformed, TrailingBytesCanBeAllowed) {
+TEST(NrbfMalformed, BytesAfterTheMessageEndAreIgnoredUnlessRefused) {
     Bytes b = test::loadPayload("list_int__5_7_9");
-    b.push_back(0);
-    EXPECT_THROW(read(b), Error);
-    EXPECT_EQ(listItems(*read(b, {.allowTrailingBytes = true})).size(), 3u);
+    for (std::uint8_t extra : {0x00, 0x0B, 0x11, 0xFF}) b.push_back(extra);
+    EXPECT_EQ(listItems(*read(b)).size(), 3u);
+    try {
+        read(b, {.allowTrailingBytes = false});
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("4 bytes follow the message-end record"), std::string::npos) << e.what();
+        EXPECT_EQ(e.offset(), b.size() - 4);
+    }
 }
 
 // Every proper prefix of every real payload is refused, whatever record it cuts through.
