@@ -1,6 +1,7 @@
 // Frame cost (updates and physics, headless) of the busiest battle the rules allow: stage 40,
 // so 80 enemies, all kept alive; 25 slimes on the castle, every one firing a multi-shot volley
-// at every charge; coins and dropped items on the field.
+// at every charge; coins and dropped items on the field. Then how the cost grows with the stage
+// (enemies) and the slimes on the castle (shots).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -32,7 +33,7 @@ struct Battle {
     GameObject* enemies = nullptr;
     SlimeInventoryCopy* places = nullptr;
 
-    Battle() {
+    explicit Battle(int stage = 40, int slimes = 25) {
         GamePaths::assets = GG_SOURCE_ASSETS;
         GamePaths::dataDir = "/tmp/gg-bench-battle";
         Random::SetBaseSeed(7);
@@ -47,14 +48,14 @@ struct Battle {
         // 25 slimes: copies of the first starter, one on every castle place.
         GameObject* parent = s->Find("SlimeParent");
         GameObject* first = parent->child(0);
-        while (parent->childCount() < 25) s->Instantiate(*first, parent);
-        for (int i = 0; i < 25; ++i) {
+        while (parent->childCount() < slimes) s->Instantiate(*first, parent);
+        for (int i = 0; i < slimes; ++i) {
             GameObject* slime = parent->child(i);
             (*places->SlimeList1)[size_t(i)] = slime;
             slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex = i;
         }
         for (int i = 0; i < 10; ++i) step();
-        PlayerInfor::Stage = 40;
+        PlayerInfor::Stage = stage;
         s->Find("ButtonBattle")->GetComponent<ButtonStartBattle>()->ClickTextStart();
         // Let every enemy come out: the last ones are due 22 s into the battle.
         for (int i = 0; i < 60 * 25; ++i) step();
@@ -82,22 +83,44 @@ struct Battle {
     }
 };
 
+// What the physics world holds and did in the last step.
+void CountPhysics(benchmark::State& state, Scene& s) {
+    PhysicsWorld* pw = s.GetSystem<PhysicsWorld>();
+    b2World& w = pw->world();
+    int bodies = 0, awake = 0;
+    for (b2Body* body = w.GetBodyList(); body; body = body->GetNext())
+        if (body->IsEnabled()) {
+            ++bodies;
+            awake += body->IsAwake();
+        }
+    state.counters["bodies"] = double(bodies);
+    state.counters["awake"] = double(awake);
+    state.counters["contacts"] = double(w.GetContactCount());
+    state.counters["pairs"] = double(pw->candidatePairs());
+    state.counters["queried"] = double(pw->queryOnlyColliders());
+}
+
 void BM_BusiestBattleFrame(benchmark::State& state) {
     Battle b;
     int alive = b.enemies->childCount();
     for (auto _ : state) b.step();
     state.counters["enemies"] = double(alive);
-    b2World& w = b.s->GetSystem<PhysicsWorld>()->world();
-    int awake = 0;
-    for (b2Body* body = w.GetBodyList(); body; body = body->GetNext()) awake += body->IsEnabled();
-    state.counters["bodies"] = double(awake);
-    state.counters["contacts"] = double(w.GetContactCount());
+    CountPhysics(state, *b.s);
     double live = 0;
     for (auto& h : b.s->allBehaviours()) live += h->ptr != nullptr;
     state.counters["behaviours"] = live;
     state.SetLabel("per frame; the budget is 16.7 ms");
 }
 BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// Stage (1, 20, 40: 10, 48, 80 enemies) by slimes on the castle (5, 15, 25).
+void BM_BattleScaling(benchmark::State& state) {
+    Battle b(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) b.step();
+    state.counters["enemies"] = double(b.enemies->childCount());
+    CountPhysics(state, *b.s);
+}
+BENCHMARK(BM_BattleScaling)->ArgsProduct({{1, 20, 40}, {5, 15, 25}})->ArgNames({"stage", "slimes"})->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace
 

@@ -140,40 +140,73 @@ void SkillDatabase::Update() {
     {
         MultiShot& k = MultiShotS;
         k.NumberOfShot = ClampToInt((std::int64_t(k.SkillLevel) + 1) / 2 + 1);
-        k.Description = I(k.NumberOfShot) + " Shots fired sequentially\nCool Down:  " + F(k.CoolDown) + "s\nMP:  " + I(k.ManaConsumption);
     }
     {
         Repairing& k = RepairS;
         k.Percentage = k.OriginalPercentage + float(k.SkillLevel) * 0.01f;
-        k.Description = "Restoring " + F(k.Percentage * 100) + "% of HP\nCool Down:  " + F(k.CoolDown) + "s\nMP:  " + I(k.ManaConsumption);
     }
     {
         ManaAmpl& k = ManaAmplS;
         k.IntIncrease = k.OriginalIntIncrease + float(k.SkillLevel) * 0.1f;
+    }
+    {
+        Strengthen& k = StrengthenS;
+        k.STRIncrease = k.OriginalSTR + float(k.SkillLevel) * 0.1f;
+    }
+    {
+        MagicS& k = MagicShildS;
+        k.ArmRe = k.ArmReOri + float(k.SkillLevel) * 0.2f;
+    }
+    {
+        Focus& k = FocusS;
+        k.CriticalChance = k.CriticalChanceOri + float(k.SkillLevel) * 0.01f;
+    }
+    {
+        Haist& k = HaistS;
+        k.AttackSpeed = k.AttackSpeedOri + float(k.SkillLevel) * 0.02f;
+    }
+    // The descriptions are texts of these numbers: rebuilt only when one of them has changed.
+    std::vector<double> key;
+    key.reserve(48);
+    for (Skill* sk : SkillDB) key.insert(key.end(), {double(sk->SkillLevel), double(sk->CoolDown), double(sk->ManaConsumption), double(sk->Duration)});
+    key.insert(key.end(), {double(MultiShotS.NumberOfShot), double(RepairS.Percentage), double(ManaAmplS.IntIncrease), double(StrengthenS.STRIncrease),
+                           double(MagicShildS.ArmRe), double(FocusS.CriticalChance), double(HaistS.AttackSpeed)});
+    if (key == describedFor_) return;
+    describedFor_ = std::move(key);
+    Describe();
+}
+
+void SkillDatabase::Describe() {
+    {
+        MultiShot& k = MultiShotS;
+        k.Description = I(k.NumberOfShot) + " Shots fired sequentially\nCool Down:  " + F(k.CoolDown) + "s\nMP:  " + I(k.ManaConsumption);
+    }
+    {
+        Repairing& k = RepairS;
+        k.Description = "Restoring " + F(k.Percentage * 100) + "% of HP\nCool Down:  " + F(k.CoolDown) + "s\nMP:  " + I(k.ManaConsumption);
+    }
+    {
+        ManaAmpl& k = ManaAmplS;
         k.Description = "INT + " + F((k.IntIncrease - 1) * 100) + " %\nDuration:  " + F(k.Duration) + "s\nCool Down:  " + F(k.CoolDown) +
                         "s\nMP:  " + I(k.ManaConsumption);
     }
     {
         Strengthen& k = StrengthenS;
-        k.STRIncrease = k.OriginalSTR + float(k.SkillLevel) * 0.1f;
         k.Description = "STR + " + F((k.STRIncrease - 1) * 100) + " %\nDuration:  " + F(k.Duration) + "s\nCool Down:  " + F(k.CoolDown) +
                         "s\nMP:  " + I(k.ManaConsumption);
     }
     {
         MagicS& k = MagicShildS;
-        k.ArmRe = k.ArmReOri + float(k.SkillLevel) * 0.2f;
         const std::string pct = N((k.ArmRe - 1) * 100);
         k.Description = "Physical DEF + " + pct + " %\nResistance + " + pct + " %\nDuration:  " + N(k.Duration) + "s\nCool Down:  " +
                         N(k.CoolDown) + "s\nMP:  " + I(k.ManaConsumption);
     }
     {
         Focus& k = FocusS;
-        k.CriticalChance = k.CriticalChanceOri + float(k.SkillLevel) * 0.01f;
         k.Description = "Crit Rate + " + F(k.CriticalChance * 100) + " %\n";
     }
     {
         Haist& k = HaistS;
-        k.AttackSpeed = k.AttackSpeedOri + float(k.SkillLevel) * 0.02f;
         const std::string pct = F(k.AttackSpeed * 100);
         k.Description = "Attack Speed + " + pct + " %\nMovement Speed + " + pct + " %\n";
     }

@@ -132,4 +132,8 @@ public:
 
 private:
     void BuildSkillList();
+
+private:
+    void Describe();
+    std::vector<double> describedFor_;  // the numbers the descriptions were last written from
 };

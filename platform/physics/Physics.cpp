@@ -157,16 +157,34 @@ void PhysicsWorld::PhysicsStep() {
 }
 
 void PhysicsWorld::runQueries() {
-    struct Query : b2QueryCallback {
-        b2Filter filter;
-        const b2Body* own = nullptr;
-        std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            const b2Filter& o = f->GetFilterData();
-            if ((filter.maskBits & o.categoryBits) && (o.maskBits & filter.categoryBits) && f->GetBody() != own) found.push_back(f);
-            return true;
+    // What query-only colliders of a layer may touch: every fixture of a layer that meets theirs,
+    // with its box where its body stands now; gathered once a step for all of them.
+    struct Candidate {
+        b2Fixture* fixture;
+        Collider2D* collider;
+        b2AABB box;
+    };
+    std::array<std::vector<Candidate>, Physics2D::kLayers> candidates;
+    std::array<bool, Physics2D::kLayers> gathered{};
+    auto gather = [&](int layer) -> const std::vector<Candidate>& {
+        auto& out = candidates[size_t(layer)];
+        if (gathered[size_t(layer)]) return out;
+        gathered[size_t(layer)] = true;
+        const std::uint16_t category = std::uint16_t(1u << layer);
+        const std::uint16_t mask = std::uint16_t(layerMasks()[size_t(layer)] & 0xFFFFu);
+        for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+            if (!body->IsEnabled()) continue;
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                const b2Filter& o = f->GetFilterData();
+                auto* other = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+                if (!other || !(mask & o.categoryBits) || !(o.maskBits & category)) continue;
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+                out.push_back({f, other, box});
+            }
         }
-    } q;
+        return out;
+    };
     std::vector<Collider2D::Touch> now;
     for (size_t i = 0; i < queries_.size(); ++i) {
         Collider2D* c = queries_[i];
@@ -176,20 +194,17 @@ void PhysicsWorld::runQueries() {
         c->queryShape(shape, xf);
         b2AABB box;
         shape.ComputeAABB(&box, xf, 0);
-        int layer = clampLayer(c->gameObject().layer);
-        q.filter.categoryBits = std::uint16_t(1u << layer);
-        q.filter.maskBits = std::uint16_t(layerMasks()[size_t(layer)] & 0xFFFFu);
         Rigidbody2D* rb = c->attachedRigidbody();
-        q.own = rb ? rb->body() : nullptr;
-        q.found.clear();
-        world_->QueryAABB(&q, box);
+        const b2Body* own = rb ? rb->body() : nullptr;
         now.clear();
-        for (b2Fixture* f : q.found) {
-            auto* other = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-            if (!other || !b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) continue;
-            now.push_back({other->handle(), f});
-            bool was = std::any_of(c->touching_.begin(), c->touching_.end(), [&](const Collider2D::Touch& t) { return t.fixture == f && t.collider == other->handle(); });
-            if (!was) queueContact(c, other, true);
+        for (const Candidate& k : gather(clampLayer(c->gameObject().layer))) {
+            // Boxes apart (each with its skin) means shapes apart: the exact test only for the rest.
+            if (!b2TestOverlap(box, k.box) || k.fixture->GetBody() == own) continue;
+            if (!b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, k.fixture->GetBody()->GetTransform())) continue;
+            now.push_back({k.collider->handle(), k.fixture});
+            bool was = std::any_of(c->touching_.begin(), c->touching_.end(),
+                                   [&](const Collider2D::Touch& t) { return t.fixture == k.fixture && t.collider == k.collider->handle(); });
+            if (!was) queueContact(c, k.collider, true);
         }
         c->touching_.swap(now);
     }
@@ -464,6 +479,10 @@ void BoxCollider2D::queryShape(b2PolygonShape& shape, b2Transform& xf) const {
     Vec3 p = o.position();
     float r = o.rotation() * kDeg2Rad;
     xf.Set(b2Vec2(p.x, p.y), r);
+    if (offset.x == 0 && offset.y == 0) {
+        shape.SetAsBox(hx, hy);
+        return;
+    }
     Vec2 c = o.TransformPoint(offset);
     float ir = -r;
     Vec2 d{c.x - p.x, c.y - p.y};
