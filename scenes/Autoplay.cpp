@@ -9,6 +9,7 @@
 #include "records/Records.h"
 #include "records/SaveButtonForExample.h"
 #include "scenes/AutoplayMoves.h"
+#include "scenes/AutoplayShop.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
 
@@ -79,7 +80,9 @@ Sequence Autoplayer::PlayGame() {
         char line[256];
         std::snprintf(line, sizeof line, "battle %d: stage %d %s in %.1f s, money %lld, enemies %d, castle HP %.0f", battlesDone, stage,
                       won ? "won" : gaveUp ? "gave up" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemies, won ? hpLeft : 0.0f);
-        if (report) report(line);
+        std::string text = line;
+        if (std::string shop = auto_moves::TakeShopNotes(); !shop.empty()) text += "; " + shop;
+        if (report) report(text);
         co_await WaitSeconds{0.5};
     }
     finished = true;

@@ -9,6 +9,7 @@
 #include "battle/StageCurrent.h"
 #include "records/Holders.h"
 #include "scenes/Autoplay.h"
+#include "scenes/AutoplayShop.h"
 #include "scenes/PlayerInput.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeSelection.h"
@@ -93,6 +94,7 @@ Sequence buyUpgrades(Scene& s) {
 
 Sequence PrepareForBattle(Autoplayer& self) {
     Scene& s = *self.gameObject().scene();
+    co_await WatchAdvertAndShop(self);
     co_await buyUpgrades(s);
     GameObject* parent = s.Find("SlimeParent");
     GameObject* copyHolder = s.Find("CasUICOPY");

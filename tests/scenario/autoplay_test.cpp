@@ -8,6 +8,8 @@
 #include "battle/ButtonStartBattle.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateWayHP.h"
+#include "items/Inventories.h"
+#include "platform/ads/LocalRewardedVideo.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
@@ -72,6 +74,33 @@ TEST(WholeGame, ABattleThatCannotEndIsGivenUp) {
     EXPECT_EQ(PlayerInfor::Stage, 1);
     EXPECT_TRUE(ButtonStartBattle::Clickable);
     gg::Random::SetBaseSeed(std::nullopt);
+}
+
+// With the local advertising service on the run's clock, the autoplayer watches a video before
+// each battle and spends the diamonds on cores in the shop, through taps, and says so.
+TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
+    GamePaths::assets = GG_SOURCE_DIR "/assets";
+    GamePaths::dataDir = ::testing::TempDir() + "gg-adverts-shop";
+    std::filesystem::remove_all(GamePaths::dataDir);
+    gg::Random::SetBaseSeed(1);
+    gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>());
+    RegisterScenes();
+
+    int coresAtEnd = 0;
+    std::vector<std::string> lines = playBattles(4, [&](gg::Scene& s) {
+        if (gg::GameObject* inv = s.Find("CoreInventory"))
+            if (auto* cores = inv->GetComponent<CoreInventory>()) {
+                coresAtEnd = 0;
+                for (int i = 0; i < cores->ReturnLength(); ++i) coresAtEnd += cores->ReturnIndexCore(i)->coreID != 0;
+            }
+    });
+    gg::Advertising::Install(nullptr);
+    gg::Random::SetBaseSeed(std::nullopt);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& l : lines) EXPECT_NE(l.find("advert watched for 10 diamonds"), std::string::npos) << l;
+    EXPECT_NE(lines[2].find("bought Blizzard Core for 30 diamonds"), std::string::npos) << "three videos pay for a core: " << lines[2];
+    EXPECT_EQ(PlayerInfor::Diamond, 10) << "40 earned, 30 spent";
+    EXPECT_EQ(coresAtEnd, 2) << "the starter core and the bought one";
 }
 
 }  // namespace

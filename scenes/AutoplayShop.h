@@ -1,0 +1,16 @@
+#pragma once
+// The autoplayer between battles: it watches a rewarded advert when one is ready and spends its
+// diamonds in the shop where that helps, saying what it did.
+#include <string>
+
+#include "platform/core/Scene.h"
+
+class Autoplayer;
+
+namespace auto_moves {
+
+gg::Sequence WatchAdvertAndShop(Autoplayer& self);
+// What it watched and bought since last asked, for the battle's line ("" when nothing).
+std::string TakeShopNotes();
+
+}  // namespace auto_moves
