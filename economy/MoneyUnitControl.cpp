@@ -2,6 +2,7 @@
 
 #include "platform/core/Graphics.h"
 #include "platform/util/Format.h"
+#include "platform/util/Random.h"
 #include "records/Records.h"
 
 void maxValueController::Update() {
@@ -30,4 +31,26 @@ void Money::Update() {
 void Diamond::Update() {
     Diamon = PlayerInfor::Diamond;
     if (auto* t = GetComponent<gg::Text>()) t->text = gg::FormatDecimal(Diamon);
+}
+
+float MoneyUnitControl::ReturnProbForRein(int n) {
+    if (n < 5) return 1.0f;
+    switch (n) {
+        case 5: return 0.9f;
+        case 6: return 0.85f;
+        case 7: return 0.8f;
+        case 8: return 0.7f;
+        case 9: return 0.6f;
+        default: return 0.5f;
+    }
+}
+
+bool MoneyUnitControl::RollSucceeds(int grade, int k) {
+    const float miss = 1.0f - ReturnProbForRein(grade);
+    return double(k) * 0.01 >= double(miss);
+}
+
+bool MoneyUnitControl::ItemUpgrade(int grade) {
+    gg::Random r;
+    return RollSucceeds(grade, r.RangeInclusive(0, 99));
 }

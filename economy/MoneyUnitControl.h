@@ -24,6 +24,16 @@ public:
     // Money in the short notation: "9,999", "10k", "99.999k", "1000k", "1M", "100M", "10 B",
     // "1,234 B". Negative amounts are written in full, grouped.
     static std::string FormatNumber(std::int64_t num);
+
+    // The chance that reinforcing an item of level n succeeds: 1 below level 5, then 0.9, 0.85,
+    // 0.8, 0.7, 0.6, and 0.5 from level 10 on.
+    static float ReturnProbForRein(int n);
+    // One reinforcement roll for an item of level `grade`, drawn from a generator of its own
+    // (made from the run's seed sequence, so a seeded run repeats its rolls).
+    static bool ItemUpgrade(int grade);
+    // Whether the draw k (0 to 99) succeeds at that level: k × 0.01 ≥ 1 − p, with 1 − p taken in
+    // single precision, which makes the chances 100, 89, 85, 80, 69, 60 and 50 %.
+    static bool RollSucceeds(int grade, int k);
 };
 
 // The money display (on its text label): the player's money in the short notation.

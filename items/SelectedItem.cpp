@@ -11,6 +11,7 @@
 #include "platform/util/Rounding.h"
 #include "presentation/Motion.h"
 #include "presentation/SoundController.h"
+#include "slimes/Reinforcement.h"
 
 using namespace gg;
 using namespace panel_parts;
@@ -202,6 +203,25 @@ void SelectedItem::Update() {
         // A record shown for information offers neither control.
         SetActive(At(panel, {DetailPanel::EquipControl}), !e.IsItEquipped && !e.IsThisDesc);
         SetActive(At(panel, {DetailPanel::UnequipControl}), e.IsItEquipped && !e.IsThisDesc);
+    }
+
+    // The reinforcement panels: picture, name, level now and next, chance and price.
+    auto fillReinforce = [](GameObject* panel, const Sprite& image, const std::string& name, int level, std::int64_t price) {
+        if (!panel) return;
+        SetIcon(At(panel, {2, 0}), image);
+        SetText(At(panel, {3}), name + " (+" + std::to_string(level) + ")");
+        SetText(At(panel, {4}), "+" + std::to_string(level));
+        SetText(At(panel, {5}), "+" + std::to_string(std::int64_t(level) + 1));
+        SetText(At(panel, {6}), ItemText::General(MoneyUnitControl::ReturnProbForRein(level) * 100) + " %");
+        SetText(At(panel, {8}), MoneyUnitControl::FormatNumber(price));
+    };
+    if (ReinforceUI::SwitchReinUI && selectedEQ) {
+        const Equipment& e = *selectedEQ;
+        fillReinforce(ReinforceUIA.get(), e.EquipmentImage, e.EquipmentName, e.EqLevel, e.PriceToUpgrade);
+    }
+    if (ReinforceCoreUI::SwitchReinCoreUI && selectedCore) {
+        const Core& c = *selectedCore;
+        fillReinforce(ReinforceUICore.get(), c.itemImage, c.coreName, c.coreLevel, RoundToLong(c.priceToUpgrade));
     }
 }
 

@@ -40,7 +40,9 @@ public:
     MaterialRef selectedMT;
     CoreRef selectedCore;
     gg::Ref<gg::GameObject> CoreContent, MaterialContent, EQContent;
-    gg::Ref<gg::GameObject> ReinforceUIA, ReinforceUICore;  // reinforcement panels, filled by their owner
+    // The reinforcement panels, filled while open: 2 -> 0 picture, 3 name (+level), 4 "+level",
+    // 5 "+next level", 6 success chance, 8 price.
+    gg::Ref<gg::GameObject> ReinforceUIA, ReinforceUICore;
 
     void Start() override;
     void Update() override;

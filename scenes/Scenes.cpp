@@ -9,6 +9,7 @@
 #include "scenes/ItemsBuilder.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/RosterBuilder.h"
+#include "scenes/ReinforceBuilder.h"
 #include "scenes/SaveBuilder.h"
 #include "scenes/ShootingBuilder.h"
 #include "scenes/SkillsBuilder.h"
@@ -25,6 +26,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildBattleField(scene);
     BuildRoster(scene);
     BuildSlimeStatus(scene);
+    BuildReinforcement(scene);
     BuildSkills(scene);
     BuildShooting(scene);
     BuildWork(scene);

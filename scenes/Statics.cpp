@@ -20,6 +20,7 @@
 #include "records/Holders.h"
 #include "records/Records.h"
 #include "slimes/PanelSwitches.h"
+#include "slimes/Reinforcement.h"
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
 
@@ -50,6 +51,8 @@ void ResetGameStatics() {
     SlimeDB::ResetStatics();
     CoreDatabase::ResetStatics();
     MoveStatusUI::ResetStatics();
+    ReinforceUI::ResetStatics();
+    ReinforceCoreUI::ResetStatics();
     MoveWorkUI::ResetStatics();
     SlimeCasUITrans::ResetStatics();
     SlimeSelection::ResetStatics();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "items/Equipping.h"
 #include "platform/core/Graphics.h"
 #include "presentation/SendingMessage.h"
 #include "scenes/SceneKit.h"
@@ -34,7 +35,7 @@ GameObject* ItemSlot(Scene& s, GameObject* content, const char* name, Vec2 at) {
     frame->preserveAspect = true;
     frame->gameObject().AddComponent<Button>();
     GameObject* slot = frame->object();
-    kit::Image(s, slot, "Icon", nullptr, {0, 0}, {66, 66}, Color::Clear(), false)->preserveAspect = true;
+    kit::Image(s, slot, "Icon", nullptr, {0, 0}, {66, 66}, Color::White(), false)->preserveAspect = true;
     Text* rank = Outlined(kit::Label(s, slot, "Rank", "", {-27, -26}, {30, 28}, 22, kit::kLight, Text::Align::MiddleCenter, true));
     rank->gameObject().AddComponent<ColorChangerRank>();
     Outlined(kit::Label(s, slot, "Level", "", {20, 28}, {50, 24}, 18, kit::kLight, Text::Align::MiddleRight, true));
@@ -62,14 +63,22 @@ void BuildSlimeStatus(Scene& s) {
     GameObject* content = kit::Node(s, kit::Node(s, kit::Node(s, root, "Scroll"), "Viewport"), "Content");
     kit::Image(s, content, "PortraitFrame", art::GetSlotFrame(2), {-180, 150}, {128, 128}, Color::White(), false);  // 0
     kit::Label(s, content, "RankCaption", "Rank", {-5, 192}, {90, 36}, 24, kit::kInk, Text::Align::MiddleLeft, true);  // 1
-    kit::Image(s, content, "Portrait", nullptr, {-180, 154}, {108, 108}, Color::Clear(), false)->preserveAspect = true;  // 2
+    kit::Image(s, content, "Portrait", nullptr, {-180, 154}, {108, 108}, Color::White(), false)->preserveAspect = true;  // 2
     Outlined(kit::Label(s, content, "Rank", "", {82, 192}, {60, 44}, 36, kit::kInk, Text::Align::MiddleCenter, true));  // 3
     kit::Field(s, content, "Level", "Level", {-50, 155}, 70, 120, 24);  // 4
     const char* combat[5] = {"Physical ATK", "Magical ATK", "Speed", "Critical", "Mining"};
     for (int i = 0; i < 5; ++i) kit::Field(s, content, combat[i], combat[i], {-255, 45.0f - 27.0f * float(i)}, 125, 95);  // 5..9
     for (int i = 0; i < 4; ++i)  // 10..13
         kit::Field(s, content, kElementNames[i], kElementNames[i], {-255.0f + 130.0f * float(i), -97}, 50, 70, 19, kElementColours[i]);
-    for (int i = 0; i < 4; ++i) ItemSlot(s, content, kSlotNames[i], {-195.0f + 130.0f * float(i), -158});  // 14..17
+    // 14..17: a tap opens the worn item in its details panel.
+    using Open = void (ButtonWeaponSClick::*)();
+    const Open opens[4] = {&ButtonWeaponSClick::onClickThisWeapon, &ButtonWeaponSClick::onClickThisAcc, &ButtonWeaponSClick::onClickThisAura,
+                           &ButtonWeaponSClick::onClickUsedCore};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* slot = ItemSlot(s, content, kSlotNames[i], {-195.0f + 130.0f * float(i), -158});
+        auto* item = slot->AddComponent<ButtonWeaponSClick>();
+        slot->GetComponent<Button>()->AddListener([item, open = opens[i]] { (item->*open)(); });
+    }
     GameObject* attributes = kit::Node(s, content, "Attributes");  // 18
     for (int i = 0; i < 4; ++i) kit::Field(s, attributes, kAttributeNames[i], kAttributeNames[i], {40, 45.0f - 27.0f * float(i)}, 60, 130);
     kit::Image(s, content, "Divider", nullptr, {0, -78}, {480, 2}, Color{0.55f, 0.45f, 0.50f, 0.5f}, false);

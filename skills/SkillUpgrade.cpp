@@ -4,6 +4,7 @@
 
 #include "battle/ButtonStartBattle.h"
 #include "economy/MoneyUnitControl.h"
+#include "items/PanelParts.h"
 #include "platform/util/Format.h"
 #include "presentation/CameraControl.h"
 #include "presentation/Motion.h"
@@ -30,13 +31,8 @@ Skill* SkillAt(const Ref<GameObject>& holder, int i) {
 
 GameObject* ChildAt(GameObject* o, int i) { return o && i >= 0 && i < o->childCount() ? o->child(i) : nullptr; }
 
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->GetComponent<Text>() : nullptr) t->text = text;
-}
-
-void SetShown(GameObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using panel_parts::SetText;
+using panel_parts::SetActive;
 
 }  // namespace
 
@@ -87,8 +83,8 @@ void SkillUpgradeUpdate::Update() {
     } else {
         for (int i : {4, 5, 6}) SetText(ChildAt(self, i), "");
     }
-    for (int i : {8, 9, 12}) SetShown(ChildAt(self, i), below);
-    for (int i : {13, 14}) SetShown(ChildAt(self, i), !below);
+    for (int i : {8, 9, 12}) SetActive(ChildAt(self, i), below);
+    for (int i : {13, 14}) SetActive(ChildAt(self, i), !below);
 }
 
 void SKillUpgradeConfirm::onClickConfirm() {
@@ -106,5 +102,5 @@ void SKillUpgradeConfirm::onClickConfirm() {
 void SkillUIButtonShow::Update() {
     auto* sel = SS ? SS->GetComponent<SlimeSelection>() : nullptr;
     const bool on = ButtonStartBattle::Clickable && CameraController::CameraPosition == 0 && !(sel && sel->SelectedSlime);
-    SetShown(Button.get(), on);
+    SetActive(Button.get(), on);
 }

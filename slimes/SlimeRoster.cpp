@@ -17,6 +17,7 @@
 #include "scenes/art/Sprites.h"
 #include "skills/SkillUpgrade.h"
 #include "slimes/PanelSwitches.h"
+#include "slimes/Reinforcement.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
 #include "slimes/SlimeWork.h"
@@ -105,8 +106,14 @@ void SlimeInterfacesController::Start() {
 void SlimeInterfacesController::Update() {
     // A details panel closes once its item is gone (sold, for instance).
     if (auto* sel = SelectedIT ? SelectedIT->GetComponent<SelectedItem>() : nullptr) {
-        if (!sel->selectedCore || sel->selectedCore->coreID == 0) CoreUI::SwitchCoreUI = false;
-        if (!sel->selectedEQ || sel->selectedEQ->EquipmentID == 0) EquipmentUI::SwitchEQUI = false;
+        if (!sel->selectedCore || sel->selectedCore->coreID == 0) {
+            CoreUI::SwitchCoreUI = false;
+            ReinforceCoreUI::SwitchReinCoreUI = false;
+        }
+        if (!sel->selectedEQ || sel->selectedEQ->EquipmentID == 0) {
+            EquipmentUI::SwitchEQUI = false;
+            ReinforceUI::SwitchReinUI = false;
+        }
         if (!sel->selectedMT || sel->selectedMT->materialID == 0) MaterialUI::SwitchMaterialUI = false;
     }
     if (!ButtonStartBattle::Clickable) {
@@ -119,6 +126,8 @@ void SlimeInterfacesController::Update() {
         SkillUI::SkillUISwit = false;
         SKillUpgradeUI::SkillUpgradeSwit = false;
         ShopTransferUI::ShopSwit = false;
+        ReinforceUI::SwitchReinUI = false;
+        ReinforceCoreUI::SwitchReinCoreUI = false;
     }
     if (auto* sel = SelectionOf(SlimeS); sel && sel->SelectedSlime) {
         Show(SlimeWork);
@@ -131,6 +140,8 @@ void SlimeInterfacesController::Update() {
     if (EquipmentUI::SwitchEQUI) Show(EquipmentUIOB);
     if (MoveStatusUI::SwitchStatusUI) Show(SlimeStatusUIOB);
     if (MoveWorkUI::SwitchWorkUI) Show(WorkUIOB);
+    if (ReinforceCoreUI::SwitchReinCoreUI) Show(reinUICore);
+    if (ReinforceUI::SwitchReinUI) Show(reinEq);
     if (SkillUI::SkillUISwit) Show(SkillUIS);
     if (SKillUpgradeUI::SkillUpgradeSwit) Show(SkillUIUpgrade);
     if (ShopTransferUI::ShopSwit) Show(ShopUI);

@@ -1,6 +1,8 @@
 #include "slimes/SlimeStatus.h"
 
 #include "economy/MoneyUnitControl.h"
+#include "items/PanelParts.h"
+#include "items/SelectedItem.h"
 #include "platform/util/Format.h"
 #include "platform/util/Rounding.h"
 #include "slimes/SlimeSelection.h"
@@ -10,25 +12,13 @@ using namespace gg;
 
 namespace {
 
+using panel_parts::SetActive;
+using panel_parts::SetIcon;
+using panel_parts::SetText;
+
 GameObject* ChildAt(GameObject* o, int i) { return o && i >= 0 && i < o->childCount() ? o->child(i) : nullptr; }
 
 Text* TextAt(GameObject* o) { return o ? o->GetComponent<Text>() : nullptr; }
-
-void SetText(GameObject* o, const std::string& text) {
-    if (Text* t = TextAt(o)) t->text = text;
-}
-
-// An empty slot has no picture: the image is then left clear rather than drawn as a blank.
-void SetImage(GameObject* o, const Sprite& sprite) {
-    auto* img = o ? o->GetComponent<UIImage>() : nullptr;
-    if (!img) return;
-    img->sprite = sprite;
-    img->color = sprite ? Color::White() : Color::Clear();
-}
-
-void SetShown(GameObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->SetActive(on);
-}
 
 std::string General(float v) { return FormatGeneral(v); }
 
@@ -50,6 +40,18 @@ void Colour(const Owner& o, GameObject* textObj, const std::string& rank) {
     if (Text* t = TextAt(textObj); t && RankColour(o, rank, c)) t->color = c;
 }
 
+// The rank colours of the scene ("ColorCon"), when it has them.
+template <class Owner>
+void CopyColours(Owner& o, const Ref<GameObject>& holder) {
+    auto* colours = holder ? holder->GetComponent<ColorControl>() : nullptr;
+    if (!colours) return;
+    o.D = colours->D;
+    o.C = colours->C;
+    o.B = colours->B;
+    o.A = colours->A;
+    o.S = colours->S;
+}
+
 }  // namespace
 
 std::string CriticalPercent(float criticalPoint) { return FormatDecimal(RoundToLong(double(criticalPoint) * 100.0)) + "%"; }
@@ -57,6 +59,7 @@ std::string CriticalPercent(float criticalPoint) { return FormatDecimal(RoundToL
 // ---- the status panel
 
 void SlimeStatus::Start() {
+    CopyColours(*this, ColorCon);
     if (!content) content = ChildAt(ChildAt(ChildAt(&gameObject(), 0), 0), 0);
 }
 
@@ -73,7 +76,7 @@ void SlimeStatus::Fill(const Slime& s) {
     GameObject* c = content.get();
     if (!c) return;
     Colour(*this, ChildAt(c, 1), s.SlimeRank);
-    SetImage(ChildAt(c, 2), s.SlimeSprite);
+    SetIcon(ChildAt(c, 2), s.SlimeSprite);
     SetText(ChildAt(c, 3), s.SlimeRank);
     Colour(*this, ChildAt(c, 3), s.SlimeRank);
     SetText(ChildAt(c, 4), FormatDecimal(s.Level));
@@ -90,7 +93,7 @@ void SlimeStatus::Fill(const Slime& s) {
         if (!*worn[i]) continue;
         const Equipment& e = **worn[i];
         GameObject* slot = ChildAt(c, 14 + i);
-        SetImage(ChildAt(slot, 0), e.EquipmentImage);
+        SetIcon(ChildAt(slot, 0), e.EquipmentImage);
         SetText(ChildAt(slot, 1), e.EquipmentRank);
         Colour(*this, ChildAt(slot, 1), e.EquipmentRank);
         SetText(ChildAt(slot, 2), "+" + FormatDecimal(e.EqLevel));
@@ -98,7 +101,7 @@ void SlimeStatus::Fill(const Slime& s) {
     if (s.UsedCore) {
         const Core& core = *s.UsedCore;
         GameObject* slot = ChildAt(c, 17);
-        SetImage(ChildAt(slot, 0), core.itemImage);
+        SetIcon(ChildAt(slot, 0), core.itemImage);
         SetText(ChildAt(slot, 1), core.coreRank);
         Colour(*this, ChildAt(slot, 1), core.coreRank);
         SetText(ChildAt(slot, 2), "+" + FormatDecimal(core.coreLevel));
@@ -112,12 +115,18 @@ void SlimeStatus::FillLevelUp(const Slime& s) {
     if (!area) return;
     const bool below = s.Level < maxValueController::MaxSlimeLevel;
     SetText(ChildAt(area, 0), below ? MoneyUnitControl::FormatNumber(s.PriceToLevelUP) : "Max Level");
-    SetShown(ChildAt(area, 1), below);
-    SetShown(ChildAt(area, 2), below);
+    SetActive(ChildAt(area, 1), below);
+    SetActive(ChildAt(area, 2), below);
     if (auto* b = area->GetComponent<Button>()) b->interactable = below;
 }
 
 // ---- companions
+
+void ColorChangerRank::Start() {
+    if (!ColorCon)
+        if (Scene* s = gameObject().scene()) ColorCon = s->Find("ColorCon");
+    CopyColours(*this, ColorCon);
+}
 
 void ColorChangerRank::Update() {
     if (Text* t = TextAt(&gameObject())) Colour(*this, &gameObject(), t->text);

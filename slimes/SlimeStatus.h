@@ -15,12 +15,13 @@
 #include <cstdint>
 #include <string>
 
+#include "items/Equipping.h"
 #include "platform/core/Graphics.h"
 #include "records/Records.h"
 
 // On the status panel root: fills the panel from the selected slime every frame. With nothing
 // selected it keeps showing the last slime, so the panel slides away with its values.
-class SlimeStatus : public gg::BehaviourOf<SlimeStatus> {
+class SlimeStatus : public gg::BehaviourOf<SlimeStatus>, public ShowsSlime {
 public:
     gg::Ref<gg::GameObject> SS;        // holder of SlimeSelection
     gg::Record<Slime> SOS;             // the record shown
@@ -30,6 +31,7 @@ public:
 
     void Start() override;
     void Update() override;
+    SlimeRef ShownSlime() const override { return SOS.share(); }
 
 private:
     void Fill(const Slime& s);
@@ -41,6 +43,7 @@ class ColorChangerRank : public gg::BehaviourOf<ColorChangerRank> {
 public:
     gg::Ref<gg::GameObject> ColorCon;
     gg::Color D{1, 1, 1, 1}, C{0, 1, 0, 1}, B{0, 0, 1, 1}, A{1, 0, 0, 1}, S{1, 0, 1, 1};
+    void Start() override;
     void Update() override;
 };
 

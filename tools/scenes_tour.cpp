@@ -1,6 +1,6 @@
 // Takes pictures of the game at moments worth looking at, driving it as a player would:
 //   scenes_tour [DIR]   (default build/tour/)
-// title.png, home.png, skills.png, skill-upgrade.png, no-slime-message.png, selected.png, status.png, placement.png, battle-start.png,
+// title.png, home.png, skills.png, skill-upgrade.png, no-slime-message.png, selected.png, status.png, reinforce.png, placement.png, battle-start.png,
 // battle.png, defeat.png, work-panel.png, then the views to the left: mine.png, creator.png, workshop.png — drawn through the offscreen driver when there is no display.
 #include <cstdio>
 #include <filesystem>
@@ -95,6 +95,14 @@ int main(int argc, char** argv) {
     tap("ButtonSlimeStatus");
     run(40);
     shot("status.png");
+    tap("Weapon", s->Find("SlimeStatusUI"));
+    run(40);
+    tap("ButtonReinforce", s->Find("DetailCanvas")->FindChild("EquipmentUI"));
+    run(40);
+    shot("reinforce.png");
+    tap("ButtonCancel", s->Find("ReinforceCanvas"));
+    tap("ButtonClose", s->Find("DetailCanvas")->FindChild("EquipmentUI"));
+    run(40);
     tap("ButtonClose", s->Find("SlimeStatusUI"));
     run(40);
     tap("ButtonSlimePlace");
