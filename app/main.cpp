@@ -17,6 +17,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "records/SaveButtonForExample.h"
+#include "presentation/Prefs.h"
 #include "records/SaveSystem.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
@@ -44,6 +45,12 @@ int withFinalSave(int status) {
     if (SaveButtonForExample::LastSaveError.empty()) return status;
     std::cerr << "goo-garrison: " << SaveButtonForExample::LastSaveError << "\n";
     return 1;
+}
+
+fs::path defaultConfigDir() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "goo-garrison";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "goo-garrison";
+    return {};
 }
 
 fs::path defaultDataDir() {
@@ -91,12 +98,16 @@ int main(int argc, char** argv) {
     std::optional<long> autoplay;
     std::string dumpSave;
     std::string ads = "on";
+    std::string configDir;
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
     app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
     app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
     app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
     app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
     app.add_option("--autoplay", autoplay, "Let a simple player play N battles, one line each")->check(kCount);
+    app.add_option("--config-dir", configDir,
+                   "Directory of the settings file (default in the window: $XDG_CONFIG_HOME/goo-garrison; headless runs keep "
+                   "settings for the run only unless this is given)");
     app.add_option("--dump-save", dumpSave, "Print the save file FILE as JSON and exit")->type_name("FILE");
     app.add_option("--ads", ads, "Rewarded adverts: on, or off (the advert button never shows)")->check(CLI::IsMember({"on", "off"}));
     app.add_option("--screenshot", screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
@@ -115,6 +126,10 @@ int main(int argc, char** argv) {
     GamePaths::assets = findAssets(argv[0]);
     GamePaths::dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
     gg::Random::SetBaseSeed(seed);
+    // Headless runs (tests, simulations) leave the player's settings alone unless asked.
+    if (!configDir.empty()) Prefs::UseFile(fs::path(configDir) / "settings.json");
+    else if (!headless && !defaultConfigDir().empty()) Prefs::UseFile(defaultConfigDir() / "settings.json");
+    else Prefs::UseMemory();
 
     gg::LocalRewardedVideo::Settings adSettings;
     adSettings.enabled = ads == "on";

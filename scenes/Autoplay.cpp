@@ -84,6 +84,9 @@ Sequence Autoplayer::PlayGame() {
         if (std::string shop = auto_moves::TakeShopNotes(); !shop.empty()) text += "; " + shop;
         if (report) report(text);
         co_await WaitSeconds{0.5};
+        // Read the results card, then put it away as a player would.
+        co_await WaitSeconds{1.0};
+        if (GameObject* card = s.Find("ResultsCard")) play::TapObject(s, *card);
     }
     finished = true;
 }

@@ -7,6 +7,7 @@
 #include "scenes/CurrencyBuilder.h"
 #include "scenes/EconomyBuilder.h"
 #include "scenes/ItemsBuilder.h"
+#include "scenes/PlayerAidsBuilder.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "scenes/ReinforceBuilder.h"
@@ -32,6 +33,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildWork(scene);
     BuildAdverts(scene);
     BuildShop(scene);
+    BuildPlayerAids(scene);
     BuildSave(scene);  // last: it links to everything that is saved
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/Statics.h"
 
+#include "battle/BattleSpeed.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/Projectiles.h"
 #include "battle/RaidConfirm.h"
@@ -59,5 +60,7 @@ void ResetGameStatics() {
     SlimeClick::ResetStatics();
     SlimeNumberCounter::ResetStatics();
     ShopTransferUI::ResetStatics();
+    BattleSpeedControl::ResetStatics();
+    gg::Application::paused = false;
     gg::Physics2D::ResetLayers();
 }

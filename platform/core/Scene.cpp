@@ -772,6 +772,20 @@ int Scene::Frame(float frameTime) {
     return steps;
 }
 
+void Scene::PausedFrame() {
+    if (!finished_) Finish();
+    const float dt = Time::deltaTime;
+    Time::deltaTime = 0;
+    events_->Dispatch();
+    const size_t n = passLists_[0].size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = passLists_[0][i];
+        if (b && b->started_ && b->isActiveAndEnabled() && b->RunsWhilePaused()) b->Update();
+    }
+    Time::deltaTime = dt;
+    compactActive();
+}
+
 void Scene::ApplicationPause(bool paused) {
     for (size_t i = 0; i < registry_.size(); ++i)
         if (auto* b = static_cast<Behaviour*>(registry_[i]->ptr); b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);

@@ -72,6 +72,8 @@ public:
     virtual void OnMouseUp() {}
     // Which of Update, LateUpdate, FixedUpdate and Start this class overrides (all, unless known).
     virtual unsigned passes() const { return kPassAll; }
+    // Whether its frame update also runs while the game is paused (the pause interface).
+    virtual bool RunsWhilePaused() const { return false; }
 
     GameObject& gameObject() const { return *object_; }
     GameObject* object() const { return object_; }
@@ -254,6 +256,10 @@ public:
 
     // One frame (engine contract order). Returns the number of physics steps taken.
     int Frame(float frameTime);
+    // A frame of the paused game: pointer events reach the interface and behaviours that run while
+    // paused get their update; the clock, physics, delayed calls, sequences and starts stand still,
+    // so resuming continues exactly where the game stopped.
+    void PausedFrame();
     void ApplicationPause(bool paused);
     void ApplicationQuit();
 

@@ -1,6 +1,7 @@
 #include "platform/engine/HeadlessHost.h"
 
 #include "platform/ads/Advertising.h"
+#include "platform/core/Application.h"
 #include "platform/engine/AudioSource.h"
 
 namespace gg {
@@ -11,8 +12,14 @@ long HeadlessHost::Run(long frames) {
     while (frames < 0 || n < frames) {
         Scene* s = SceneManager::current();
         if (!s) break;
-        if (beforeFrame) beforeFrame(*s, n);
-        AdvanceGameAndAdverts(*s, frameTime);
+        // Headless frames are as fast as the machine goes, so the battle speed changes nothing
+        // here; a paused game runs its pause interface only.
+        if (Application::paused) {
+            s->PausedFrame();
+        } else {
+            if (beforeFrame) beforeFrame(*s, n);
+            AdvanceGameAndAdverts(*s, frameTime);
+        }
         ++n;
         bool stop = afterFrame && afterFrame(*s, n);
         SceneManager::ApplyPendingLoad();

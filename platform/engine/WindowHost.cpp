@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/ads/Advertising.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Input.h"
 #include "platform/render/Window.h"
 
 namespace gg {
@@ -56,6 +58,8 @@ int WindowHost::Run(const Options& opt) {
                         scene->ApplicationPause(true);
                         mixer.SetPaused(true);
                     }
+                    // A game left in the background waits for the player to resume it.
+                    if (Application::pausable) Application::paused = true;
                     break;
                 case InputKind::FocusGained:
                     if (paused) {
@@ -63,6 +67,10 @@ int WindowHost::Run(const Options& opt) {
                         scene->ApplicationPause(false);
                         mixer.SetPaused(advertWas);
                     }
+                    break;
+                case InputKind::Key:
+                    if (e.down && !e.repeat && (e.key == keys::Escape || e.key == 'p') && Application::pausable)
+                        Application::paused = !Application::paused;
                     break;
                 case InputKind::PointerDown:
                 case InputKind::PointerUp:
@@ -86,17 +94,25 @@ int WindowHost::Run(const Options& opt) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = opt.fixedFrameTime ? 1.0f / 60.0f : float(double(now - last) / freq);
         last = now;
-        if (beforeFrame) beforeFrame(*scene, n);
-        // While the window is in the background an advert waits too.
         AdvertisingService* ads = Advertising::Current();
-        if (!(paused && ads && ads->Playing())) AdvanceGameAndAdverts(*scene, dt);
-        const bool advert = ads && ads->Playing();
-        // The game's sounds stand still with its clock while an advert plays.
-        if (!paused && advert != advertWas) mixer.SetPaused(advert);
-        advertWas = advert;
+        if (Application::paused) {
+            scene->PausedFrame();
+        } else if (!(paused && ads && ads->Playing())) {  // while the window is in the background an advert waits too
+            // Faster battles run whole frames more often, never longer ones.
+            const int speed = std::clamp(Application::gameSpeed, 1, 3);
+            for (int k = 0; k < speed && !SceneManager::LoadPending(); ++k) {
+                if (beforeFrame) beforeFrame(*scene, n);
+                AdvanceGameAndAdverts(*scene, dt);
+                if (Application::paused) break;
+            }
+        }
+        // The game's sounds stand still with its clock while an advert plays or the game is paused.
+        const bool hush = (ads && ads->Playing()) || Application::paused;
+        if (!paused && hush != advertWas) mixer.SetPaused(hush);
+        advertWas = hush;
         if (renderer->BeginFrame()) {
             DrawScene(*scene, *renderer);
-            if (advert) ads->Draw(*renderer);
+            if (ads && ads->Playing()) ads->Draw(*renderer);
             renderer->EndFrame();
         }
         ++n;

@@ -1,0 +1,26 @@
+#pragma once
+// The battle speed control and the words on the time gauge.
+#include "platform/core/Graphics.h"
+
+// 1x, 2x, 3x: a faster battle runs more whole frames per presented frame (never longer ones), so
+// it plays out exactly as at 1x. Home screens always run at 1x.
+class BattleSpeedControl : public gg::BehaviourOf<BattleSpeedControl> {
+public:
+    static inline int Chosen = 1;  // the player's choice, kept from battle to battle
+    gg::Ref<gg::Text> Label;
+
+    void Cycle() { Chosen = Chosen % 3 + 1; }
+    void Update() override;
+    void OnDestroy() override;
+    static void ResetStatics();
+};
+
+// Over the time gauge: while enemies still arrive, the seconds until the last one is sent; after
+// that, how many are left to defeat, because that is what ends the battle.
+class BattleClockText : public gg::BehaviourOf<BattleClockText> {
+public:
+    gg::Ref<gg::Text> Label;
+    gg::Ref<gg::GameObject> EnemyParent;
+    void Update() override;
+    static int EnemiesLeft(const gg::GameObject* parent);
+};

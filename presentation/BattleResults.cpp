@@ -1,0 +1,144 @@
+#include "presentation/BattleResults.h"
+
+#include <cstdio>
+
+#include "battle/AimPreview.h"
+#include "battle/EnemyBehaviours.h"
+#include "battle/GateWayHP.h"
+#include "battle/Launching.h"
+#include "battle/StageCurrent.h"
+#include "economy/MoneyUnitControl.h"
+#include "items/Inventories.h"
+#include "platform/physics/Physics.h"
+#include "records/Records.h"
+#include "slimes/SlimeState.h"
+
+using namespace gg;
+
+int BattleReport::itemsHeld() const {
+    Scene* s = gameObject().scene();
+    int n = 0;
+    if (GameObject* o = s->Find("CoreInventory"))
+        if (auto* inv = o->GetComponent<CoreInventory>())
+            for (auto& c : inv->cores) n += c && c->coreID != 0;
+    if (GameObject* o = s->Find("EquipmentInventory"))
+        if (auto* inv = o->GetComponent<EquipmentInventory>())
+            for (auto& e : inv->eqs) n += e && e->EquipmentID != 0;
+    if (GameObject* o = s->Find("MaterialInventory"))
+        if (auto* inv = o->GetComponent<MaterialInventory>())
+            for (auto& m : inv->materials) n += m && m->materialID != 0 ? m->Amount : 0;
+    return n;
+}
+
+void BattleReport::begin() {
+    fighting_ = true;
+    gaveUp_ = false;
+    wasHeld_ = false;
+    releases_ = unchargedReleases_ = weakReleases_ = shortReleases_ = 0;
+    castleHit_ = false;
+    dead_.clear();
+    moneyAtStart_ = PlayerInfor::Money;
+    itemsAtStart_ = itemsHeld();
+    last_ = {};
+    last_.stage = PlayerInfor::Stage;
+    last_.raid = gameObject().scene()->Find("StageCurrent") && StageCurrent::IsItFighting &&
+                 gameObject().scene()->Find("StageCurrent")->GetComponent<StageCurrent>()->IsItBossRaid;
+    if (cardShown()) Card->SetActive(false);
+}
+
+void BattleReport::watch() {
+    if (auto* castle = Castle ? Castle->GetComponent<GateWayHP>() : nullptr) {
+        if (castle->GateWayHPNow < castle->GateWayHpMax) castleHit_ = true;
+        last_.castleHp = castle->GateWayHPNow;
+        last_.castleHpMax = castle->GateWayHpMax;
+    }
+    last_.seconds = StageCurrent::NowTime;
+    GameObject* nearest = nullptr;
+    for (int i = 0; EnemyParent && i < EnemyParent->childCount(); ++i) {
+        GameObject* e = EnemyParent->child(i);
+        auto* st = e->GetComponent<EnemyState>();
+        if (!st || !st->enemystate) continue;
+        if (st->enemystate->EnemyNowHP <= 0) dead_.insert(st->handle());
+        else if (!e->destroyed() && (!nearest || e->position().x < nearest->position().x)) nearest = e;
+    }
+    last_.enemiesDefeated = int(dead_.size());
+
+    // Releases of the launch control, judged by how they were held the frame before.
+    auto* lunch = Lunch ? Lunch->GetComponent<LunchingAttack>() : nullptr;
+    if (!lunch) return;
+    if (wasHeld_ && !lunch->pointerDown) {
+        ++releases_;
+        if (!heldCharged_) ++unchargedReleases_;
+        else if (heldGauge_ < 0.5f) ++weakReleases_;
+        if (heldCharged_ && heldShort_) ++shortReleases_;
+    }
+    wasHeld_ = lunch->pointerDown;
+    if (wasHeld_) {
+        heldGauge_ = lunch->Gauge();
+        GameObject* slime = FirstChargedSlime(*lunch);
+        heldCharged_ = slime != nullptr;
+        heldShort_ = false;
+        if (slime && nearest && lunch->SubVec.length() > 1e-4f) {
+            Vec2 force = lunch->SubVec.normalized() * (heldGauge_ * LunchingAttack::kFullPush);
+            auto* st = slime->GetComponent<SlimeState>();
+            GameObject* pool = lunch->PoolFor(st->slimeState->AttackType, st->TypeOfElement);
+            auto* body = pool && pool->child(0) ? pool->child(0)->GetComponent<Rigidbody2D>() : nullptr;
+            if (body) {
+                Vec2 land = ShotPath(slime->position().xy(), force, body->mass(), body->gravityScale(), GroundY, 3).back();
+                heldShort_ = land.x < nearest->position().x - 1.5f;
+            }
+        }
+    }
+}
+
+std::string BattleReport::tipFor() const {
+    if (releases_ == 0) return "Tip: press and hold the launch control, drag to aim, then let go to fire.";
+    if (unchargedReleases_ * 2 > releases_) return "Tip: let go while your slimes glow - uncharged slimes do not fire.";
+    if (shortReleases_ * 2 > releases_) return "Tip: your shots fell short - hold until the ring is full, and follow the dotted arc.";
+    if (weakReleases_ * 2 > releases_) return "Tip: hold until the ring is full - a fuller ring throws farther.";
+    if (castleHit_) return "Tip: enemies reached the castle - level up your slimes, place more of them and raise the castle.";
+    return "Tip: stronger slimes and castle upgrades make the next try easier.";
+}
+
+void BattleReport::end() {
+    fighting_ = false;
+    auto* castle = Castle ? Castle->GetComponent<GateWayHP>() : nullptr;
+    if (castle) {
+        last_.castleHp = std::max(0.0f, castle->GateWayHPNow);
+        last_.castleHpMax = castle->GateWayHpMax;
+    }
+    last_.victory = !castle || castle->GateWayHPNow > 0;
+    last_.gaveUp = !last_.victory && gaveUp_;
+    last_.tip = last_.victory ? std::string() : tipFor();
+    CancelInvoke("ShowCard");
+    Invoke("ShowCard", CardDelay, [this] { showCard(); });
+}
+
+void BattleReport::showCard() {
+    last_.coins = PlayerInfor::Money - moneyAtStart_;
+    last_.items = std::max(0, itemsHeld() - itemsAtStart_);
+    if (!Shown || !Card || StageCurrent::IsItFighting) return;
+    if (Title) Title->text = last_.victory ? (last_.raid ? "Raid won!" : "Victory!") : (last_.raid ? "Raid lost" : "Defeat");
+    if (Reason)
+        Reason->text = last_.victory ? "Every enemy is defeated." : last_.gaveUp ? "You gave up." : "The castle fell.";
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f s", double(last_.seconds));
+    std::string lines;
+    lines += (last_.raid ? std::string("Raid") : "Stage " + std::to_string(last_.stage)) + "  -  " + time + "\n";
+    lines += "Enemies defeated: " + std::to_string(last_.enemiesDefeated) + "\n";
+    lines += "Coins: +" + MoneyUnitControl::FormatNumber(std::max<std::int64_t>(0, last_.coins)) + "    Items: +" + std::to_string(last_.items) + "\n";
+    lines += "Castle HP left: " + std::to_string(int(last_.castleHp)) + " / " + std::to_string(int(last_.castleHpMax));
+    if (Lines) Lines->text = lines;
+    if (Tip) Tip->text = last_.tip;
+    Card->SetActive(true);
+}
+
+void BattleReport::Close() {
+    if (Card && Card->activeSelf()) Card->SetActive(false);
+}
+
+void BattleReport::Update() {
+    if (StageCurrent::IsItFighting && !fighting_) begin();
+    if (fighting_) watch();
+    if (!StageCurrent::IsItFighting && fighting_) end();
+}

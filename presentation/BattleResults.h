@@ -1,0 +1,61 @@
+#pragma once
+// The results card: when a battle closes it tells how it went and, after a defeat, one concrete
+// thing to try next time, drawn from what happened. It only watches; the stage flow goes on
+// without waiting for it, and one tap (or the next battle) puts it away.
+#include <set>
+#include <string>
+
+#include "platform/core/Graphics.h"
+
+class LunchingAttack;
+
+class BattleReport : public gg::BehaviourOf<BattleReport> {
+public:
+    static inline bool Shown = true;  // the player's choice
+
+    gg::Ref<gg::GameObject> Castle;       // GateWayHP
+    gg::Ref<gg::GameObject> EnemyParent;
+    gg::Ref<gg::GameObject> Lunch;        // LunchingAttack
+    gg::Ref<gg::GameObject> Card;         // shown and hidden here; a tap on it closes it
+    gg::Ref<gg::Text> Title, Reason, Lines, Tip;
+    float GroundY = 0;
+    double CardDelay = 1.6;  // just after the stage flow closes the battle
+
+    // What the last battle did (read by the card and by tests).
+    struct Result {
+        bool victory = false, gaveUp = false, raid = false;
+        int stage = 0;
+        float seconds = 0;
+        int enemiesDefeated = 0;
+        std::int64_t coins = 0;
+        int items = 0;
+        float castleHp = 0, castleHpMax = 0;
+        std::string tip;
+    };
+    const Result& last() const { return last_; }
+    bool cardShown() const { return Card && Card->activeSelf(); }
+
+    void GaveUp() { gaveUp_ = true; }
+    void Close();
+    void Update() override;
+
+private:
+    void begin();
+    void watch();
+    void end();
+    void showCard();
+    int itemsHeld() const;
+    std::string tipFor() const;
+
+    bool fighting_ = false;
+    bool gaveUp_ = false;
+    bool wasHeld_ = false;
+    float heldGauge_ = 0;
+    bool heldCharged_ = false, heldShort_ = false;
+    int releases_ = 0, unchargedReleases_ = 0, weakReleases_ = 0, shortReleases_ = 0;
+    bool castleHit_ = false;
+    std::int64_t moneyAtStart_ = 0;
+    int itemsAtStart_ = 0;
+    std::set<gg::HandlePtr> dead_;  // enemies seen at 0 HP, by their state's handle
+    Result last_;
+};

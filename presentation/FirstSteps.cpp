@@ -1,0 +1,151 @@
+#include "presentation/FirstSteps.h"
+
+#include <cmath>
+
+#include "battle/ButtonStartBattle.h"
+#include "battle/Launching.h"
+#include "battle/StageCurrent.h"
+#include "platform/core/Camera.h"
+#include "presentation/Prefs.h"
+#include "records/Records.h"
+#include "slimes/PanelSwitches.h"
+#include "slimes/SlimeInventory.h"
+#include "slimes/SlimeSelection.h"
+#include "slimes/SlimeState.h"
+
+using namespace gg;
+
+namespace {
+
+// Where an object shows on screen: the centre of its interface rectangle, or its world position.
+bool screenPoint(const GameObject& o, Vec2& out) {
+    if (!Camera::main) return false;
+    for (auto& b : o.behaviours())
+        if (auto* g = dynamic_cast<Graphic*>(b.get())) {
+            Rect r = g->WorldRect();
+            out = Camera::main->WorldToScreen({r.x + r.w / 2, r.y + r.h * 0.75f});
+            return true;
+        }
+    out = Camera::main->WorldToScreen(o.position().xy() + Vec2{0, 0.9f});
+    return true;
+}
+
+bool anyPlaced(const GameObject* holder) {
+    auto* copy = holder ? holder->GetComponent<SlimeInventoryCopy>() : nullptr;
+    if (!copy) return false;
+    for (int i = 0; i < CastlePlaceCount; ++i)
+        if (SlimeOnPlace(copy->SlimeList1, i)) return true;
+    return false;
+}
+
+GameObject* findBelow(GameObject* root, const std::string& name) {
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        GameObject* c = root->child(i);
+        if (c->name == name) return c;
+        if (GameObject* d = findBelow(c, name)) return d;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string FirstSteps::Words(Step s) {
+    switch (s) {
+        case Step::TapSlime: return "Tap a slime";
+        case Step::TapPlace: return "Tap Place to send it to the castle";
+        case Step::TapCell: return "Tap a place on the castle";
+        case Step::TapBattle: return "Tap Battle! to start";
+        case Step::HoldLaunch: return "Hold until the ring is full";
+        case Step::DragAim: return "Drag to aim - shots fly the other way";
+        case Step::Release: return "Let go to fire!";
+        case Step::Done: break;
+    }
+    return {};
+}
+
+void FirstSteps::Start() {
+    // A player past the first stage knows all this already.
+    if (Prefs::GetBool(kDoneKey, false) || PlayerInfor::Stage > 1) finish();
+}
+
+void FirstSteps::finish() {
+    step_ = Step::Done;
+    Prefs::SetBool(kDoneKey, true);
+    if (Hint && Hint->activeSelf()) Hint->SetActive(false);
+}
+
+FirstSteps::Step FirstSteps::homeStep() const {
+    if (anyPlaced(Places.get())) return Step::TapBattle;
+    auto* sel = Selection ? Selection->GetComponent<SlimeSelection>() : nullptr;
+    if (!sel || !sel->SelectedSlime) return Step::TapSlime;
+    if (!SlimeCasUITrans::SwitchCasUI) return Step::TapPlace;
+    return Step::TapCell;
+}
+
+GameObject* FirstSteps::target(Step s) const {
+    switch (s) {
+        case Step::TapSlime:
+            for (int i = 0; SlimeParent && i < SlimeParent->childCount(); ++i) {
+                GameObject* slime = SlimeParent->child(i);
+                auto* st = slime->GetComponent<SlimeState>();
+                if (slime->activeInHierarchy() && st && st->slimeState && st->slimeState->SlimePlaceIndex == -1) return slime;
+            }
+            return nullptr;
+        case Step::TapPlace: return PlaceButton.get();
+        case Step::TapCell: {
+            auto* copy = Places ? Places->GetComponent<SlimeInventoryCopy>() : nullptr;
+            for (int i = 0; copy && PlacementPanel && i < CastlePlaceCount; ++i)
+                if (!SlimeOnPlace(copy->SlimeList1, i))
+                    if (GameObject* cell = findBelow(PlacementPanel.get(), "Place" + std::to_string(i))) return cell;
+            return nullptr;
+        }
+        case Step::TapBattle: return BattleButton.get();
+        case Step::HoldLaunch:
+        case Step::DragAim:
+        case Step::Release: return Lunch.get();
+        case Step::Done: break;
+    }
+    return nullptr;
+}
+
+void FirstSteps::LateUpdate() {
+    if (step_ == Step::Done) return;
+    auto* lunch = Lunch ? Lunch->GetComponent<LunchingAttack>() : nullptr;
+    if (StageCurrent::IsItFighting) {
+        // In battle the steps only go forwards; letting go before a drag starts the hold again.
+        bool held = lunch && lunch->pointerDown;
+        bool dragged = held && Lunch->parent() != lunch->bar->parent();
+        switch (battleStep_) {
+            case Step::HoldLaunch:
+                if (held && lunch->Gauge() >= 1.0f) battleStep_ = Step::DragAim;
+                break;
+            case Step::DragAim:
+                if (dragged) battleStep_ = Step::Release;
+                else if (!held) battleStep_ = Step::HoldLaunch;
+                break;
+            case Step::Release:
+                if (!held) {
+                    finish();
+                    return;
+                }
+                break;
+            default: battleStep_ = Step::HoldLaunch;
+        }
+        step_ = battleStep_;
+    } else {
+        step_ = homeStep();
+    }
+    // Between the start and the fight (the start banner), nothing to point at.
+    bool between = !StageCurrent::IsItFighting && !ButtonStartBattle::Clickable;
+    GameObject* t = between ? nullptr : target(step_);
+    Vec2 at;
+    bool on = t && t->activeInHierarchy() && screenPoint(*t, at);
+    if (Hint && Hint->activeSelf() != on) Hint->SetActive(on);
+    if (!on || !Hint) return;
+    if (Line) Line->text = Words(step_);
+    // The arrow bobs just above the target; the bubble stays on screen.
+    float bob = 10.0f * std::sin(float(Time::time) * 5.0f);
+    Vec2 local = at - Vec2{640, 360};
+    Hint->localPosition = {std::clamp(local.x, -440.0f, 440.0f), std::min(local.y + 40 + bob, 250.0f), 0};
+    if (Arrow) Arrow->localPosition = {local.x - Hint->localPosition.x, Arrow->localPosition.y, 0};
+}

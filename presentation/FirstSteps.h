@@ -1,0 +1,33 @@
+#pragma once
+// First-time guidance: a chain of hints, each an arrow with one short line, from a first tap on
+// a slime to the first shot. A hint moves on when the player does its step and never stands in
+// the way of a tap (only its skip control catches taps); steps already done are passed over, and
+// once the chain is done (or skipped) it never shows again.
+#include <string>
+
+#include "platform/core/Graphics.h"
+
+class FirstSteps : public gg::BehaviourOf<FirstSteps> {
+public:
+    enum class Step { TapSlime, TapPlace, TapCell, TapBattle, HoldLaunch, DragAim, Release, Done };
+    static constexpr const char* kDoneKey = "guidanceDone";
+
+    gg::Ref<gg::GameObject> Hint;    // arrow and bubble, placed by the target each frame
+    gg::Ref<gg::GameObject> Arrow;
+    gg::Ref<gg::Text> Line;
+    gg::Ref<gg::GameObject> SlimeParent, Selection, Places;  // field slimes, "SC", the castle place list holder
+    gg::Ref<gg::GameObject> PlaceButton, PlacementPanel, BattleButton, Lunch;
+
+    void Start() override;
+    void LateUpdate() override;
+    void SkipAll() { finish(); }
+    Step step() const { return step_; }
+    static std::string Words(Step s);
+
+private:
+    void finish();
+    Step homeStep() const;
+    gg::GameObject* target(Step s) const;
+    Step step_ = Step::TapSlime;
+    Step battleStep_ = Step::HoldLaunch;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The pause menu. Escape, P, the pause button and a window that loses focus pause the game: the
+// clock, physics, delayed calls, sequences and sounds stand still while the screen dims under a
+// small menu. Resuming continues exactly where the game stopped.
+#include "platform/core/Graphics.h"
+
+class PauseMenu : public gg::BehaviourOf<PauseMenu> {
+public:
+    gg::Ref<gg::GameObject> Overlay;  // the dim and the menu, shown while paused
+    gg::Ref<gg::Text> SoundLabel;
+    int TitleScene = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+    bool RunsWhilePaused() const override { return true; }
+    void Update() override;
+
+    void Pause();
+    void Resume();
+    void ToggleSound();
+    // Saves (as the game does whenever it is paused) and goes back to the title.
+    void QuitToTitle();
+    static bool Muted() { return muted_; }
+
+private:
+    static inline bool muted_ = false;  // for the whole run, across scenes
+};

@@ -1,0 +1,173 @@
+#include "scenes/PlayerAidsBuilder.h"
+
+#include "battle/AimPreview.h"
+#include "battle/BattleSpeed.h"
+#include "battle/Launching.h"
+#include "platform/engine/AudioSource.h"
+#include "presentation/BattleResults.h"
+#include "presentation/FirstSteps.h"
+#include "presentation/PauseMenu.h"
+#include "scenes/BattleBuilder.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+#include "scenes/art/Sounds.h"
+#include "scenes/art/Sprites.h"
+
+using namespace gg;
+
+namespace {
+
+GameObject* findBelow(GameObject* root, std::string_view name) {
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        GameObject* c = root->child(i);
+        if (c->name == name) return c;
+        if (GameObject* d = findBelow(c, name)) return d;
+    }
+    return nullptr;
+}
+
+// Also finds objects that are switched off while the scene is built (panels, the give-up button).
+GameObject* findAnywhere(Scene& s, std::string_view name) {
+    for (GameObject* r : s.roots()) {
+        if (r->name == name) return r;
+        if (GameObject* d = findBelow(r, name)) return d;
+    }
+    return nullptr;
+}
+
+void buildAim(Scene& s, LunchingAttack* lunch) {
+    GameObject* field = s.Find("BattleField");
+    // The arc: small dots, and a ring where the shot comes down.
+    GameObject* dots = s.CreateObject("AimArcDots", field);
+    for (int i = 0; i < 14; ++i) {
+        bool last = i == 13;
+        auto* dot = kit::WorldSprite(s, dots, last ? "Landing" : "Dot", art::GetSprite(art::sprite::AimDot), Vec3{0, 0, -2}, 62);
+        float size = last ? 0.55f : 0.22f;
+        dot->object()->localScale = {size, size, 1};
+        dot->color = last ? Color{1, 0.45f, 0.3f, 0.9f} : Color{1, 1, 1, 0.85f};
+        dot->object()->SetActive(false);
+    }
+    auto* arc = dots->AddComponent<AimArc>();
+    arc->Lunch = lunch;
+    arc->Dots = dots;
+    arc->GroundY = kBattleGroundY;
+
+    // The glow behind charged slimes.
+    GameObject* glows = s.CreateObject("ChargedGlows", field);
+    for (int i = 0; i < 25; ++i) {
+        auto* g = kit::WorldSprite(s, glows, "Glow", art::GetSprite(art::sprite::Glow), Vec3{0, 0, 0}, 1);
+        g->color = Color{1, 0.9f, 0.4f, 0.6f};
+        g->object()->localScale = {0.9f, 0.9f, 1};
+        g->object()->SetActive(false);
+    }
+    auto* glow = glows->AddComponent<ChargedGlow>();
+    glow->Lunch = lunch;
+    glow->Glows = glows;
+
+    // The flash and sound of a full ring.
+    GameObject* home = lunch->bar ? lunch->bar->parent() : nullptr;
+    if (!home) return;
+    auto* flash = kit::Image(s, home, "LunchFullFlash", art::GetSprite(art::sprite::AimDot), {0, 0}, {170, 170}, Color{1, 1, 0.85f, 0}, false);
+    flash->object()->SetActive(false);
+    auto* audio = home->AddComponent<AudioSource>();
+    audio->SetClip(art::GetSound(art::sound::Confirm));
+    audio->SetVolume(0.7f);
+    auto* cue = home->AddComponent<LaunchReadyCue>();
+    cue->Lunch = lunch;
+    cue->Flash = flash;
+    cue->Sound = audio;
+}
+
+void buildHud(Scene& s, GameObject* hud, BattleReport* report) {
+    // Words on the time gauge.
+    if (GameObject* gauge = findBelow(hud, "TimeGauge")) {
+        auto* t = kit::Label(s, gauge, "ClockText", "", {16, -34}, {360, 28}, 19, kit::kLight, Text::Align::MiddleCenter, true);
+        t->outlineColor = kit::kOutline;
+        auto* clock = gauge->AddComponent<BattleClockText>();
+        clock->Label = t;
+        clock->EnemyParent = findAnywhere(s, "EnemyParent");
+    }
+    // Speed and pause, beside the give-up button.
+    auto* speed = kit::MakeButton(s, hud, "ButtonSpeed", "1\xC3\x97", {575, 140}, {100, 54}, nullptr, 24);
+    auto* sc = speed->gameObject().AddComponent<BattleSpeedControl>();
+    sc->Label = speed->object()->FindChild("Text")->GetComponent<Text>();
+    speed->AddListener([sc] { sc->Cycle(); });
+    auto* pause = kit::MakeButton(s, hud, "ButtonPause", "II", {470, 140}, {70, 54}, nullptr, 24);
+    pause->AddListener([] {
+        if (GameObject* m = Scene::Current() ? Scene::Current()->Find("PauseMenu") : nullptr) m->GetComponent<PauseMenu>()->Pause();
+    });
+    if (GameObject* giveUp = findAnywhere(s, "ButtonGiveUp"))
+        if (auto* b = giveUp->GetComponent<Button>()) b->AddListener([report] { report->GaveUp(); });
+}
+
+BattleReport* buildResults(Scene& s, GameObject* canvas, LunchingAttack* lunch) {
+    GameObject* obj = s.CreateObject("BattleReport");
+    auto* report = obj->AddComponent<BattleReport>();
+    report->Castle = findAnywhere(s, "GateWayMain");
+    report->EnemyParent = findAnywhere(s, "EnemyParent");
+    report->Lunch = lunch ? lunch->object() : nullptr;
+    report->GroundY = kBattleGroundY;
+
+    auto* card = kit::Image(s, canvas, "ResultsCard", art::GetSprite(art::sprite::Panel), {0, 10}, {560, 380}, Color::White(), true);
+    card->gameObject().AddComponent<Button>()->AddListener([report] { report->Close(); });
+    GameObject* c = card->object();
+    report->Title = kit::Label(s, c, "ResultsTitle", "", {0, 148}, {500, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
+    report->Reason = kit::Label(s, c, "Reason", "", {0, 102}, {500, 34}, 24, kit::kInk, Text::Align::MiddleCenter, false);
+    report->Lines = kit::Label(s, c, "Lines", "", {0, 10}, {480, 140}, 22, kit::kInk, Text::Align::MiddleCenter, true);
+    report->Tip = kit::Label(s, c, "Tip", "", {0, -100}, {500, 64}, 19, Color{0.62f, 0.22f, 0.12f, 1}, Text::Align::MiddleCenter, true);
+    kit::Label(s, c, "Close", "Tap to close", {0, -160}, {300, 28}, 17, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
+    c->SetActive(false);
+    report->Card = c;
+    return report;
+}
+
+void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch) {
+    GameObject* hint = kit::Node(s, canvas, "FirstStepHint");
+    auto* arrow = kit::Image(s, hint, "Arrow", art::GetSprite(art::sprite::ArrowDown), {0, 0}, {56, 56}, Color::White(), false);
+    auto* bubble = kit::Image(s, hint, "Bubble", art::GetSprite(art::sprite::Bubble), {0, 64}, {430, 52}, Color::White(), false);
+    auto* line = kit::Label(s, bubble->object(), "Text", "", {-30, 0}, {350, 44}, 21, kit::kInk, Text::Align::MiddleCenter, true);
+    auto* guide = s.CreateObject("FirstSteps")->AddComponent<FirstSteps>();
+    auto* skip = kit::MakeButton(s, bubble->object(), "SkipTips", "Skip", {172, 0}, {76, 40}, [guide] { guide->SkipAll(); }, 18);
+    (void)skip;
+    guide->Hint = hint;
+    guide->Arrow = arrow->object();
+    guide->Line = line;
+    guide->SlimeParent = findAnywhere(s, "SlimeParent");
+    guide->Selection = findAnywhere(s, "SC");
+    guide->Places = findAnywhere(s, "CasUICOPY");
+    guide->PlaceButton = findAnywhere(s, "ButtonSlimePlace");
+    guide->PlacementPanel = findAnywhere(s, "SlimeCascleUI");
+    guide->BattleButton = findAnywhere(s, "ButtonBattle");
+    guide->Lunch = lunch ? lunch->object() : nullptr;
+    hint->SetActive(false);
+}
+
+void buildPause(Scene& s) {
+    GameObject* canvas = kit::MakeCanvas(s, "PauseCanvas", 90);
+    auto* dim = kit::Image(s, canvas, "PauseDim", art::GetSprite(art::sprite::AimDot), {0, 0}, {1400, 800}, Color{0.05f, 0.03f, 0.08f, 0.6f}, true);
+    dim->sprite = nullptr;  // a plain dim rectangle that takes every tap
+    GameObject* o = dim->object();
+    auto* panel = kit::Image(s, o, "PausePanel", art::GetSprite(art::sprite::Panel), {0, 0}, {420, 380}, Color::White(), true);
+    kit::Label(s, panel->object(), "Title", "Paused", {0, 135}, {360, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
+    auto* menu = s.CreateObject("PauseMenu")->AddComponent<PauseMenu>();
+    menu->TitleScene = kTitleScene;
+    kit::MakeButton(s, panel->object(), "ButtonResume", "Resume", {0, 55}, {280, 64}, [menu] { menu->Resume(); }, 26);
+    auto* sound = kit::MakeButton(s, panel->object(), "ButtonSound", "Sound: On", {0, -20}, {280, 64}, [menu] { menu->ToggleSound(); }, 24);
+    kit::MakeButton(s, panel->object(), "ButtonQuitToTitle", "Quit to title", {0, -95}, {280, 64}, [menu] { menu->QuitToTitle(); }, 24);
+    menu->SoundLabel = sound->object()->FindChild("Text")->GetComponent<Text>();
+    menu->Overlay = o;
+    o->SetActive(false);
+}
+
+}  // namespace
+
+void BuildPlayerAids(Scene& s) {
+    GameObject* lunchObj = findAnywhere(s, "ButtonLunch");
+    auto* lunch = lunchObj ? lunchObj->GetComponent<LunchingAttack>() : nullptr;
+    GameObject* canvas = kit::MakeCanvas(s, "AidsCanvas", 40);
+    if (lunch) buildAim(s, lunch);
+    BattleReport* report = buildResults(s, canvas, lunch);
+    if (GameObject* hud = findAnywhere(s, "BattleHud")) buildHud(s, hud, report);
+    buildGuide(s, canvas, lunch);
+    buildPause(s);
+}

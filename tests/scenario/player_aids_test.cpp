@@ -1,0 +1,361 @@
+// What helps a new player, in the real game scene: the first-time hints, the aim arc, the
+// results card, the pause and the battle speed. None of it may change how a battle plays out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "battle/AimPreview.h"
+#include "battle/ButtonStartBattle.h"
+#include "battle/GateWayHP.h"
+#include "battle/Launching.h"
+#include "battle/StageCurrent.h"
+#include "platform/core/Application.h"
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/util/Random.h"
+#include "presentation/BattleResults.h"
+#include "presentation/FirstSteps.h"
+#include "presentation/Prefs.h"
+#include "records/Records.h"
+#include "scenes/Autoplay.h"
+#include "scenes/PlayerInput.h"
+#include "scenes/Scenes.h"
+#include "slimes/SlimeState.h"
+
+namespace fs = std::filesystem;
+using namespace gg;
+
+namespace {
+
+struct Game : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / ("gg-aids-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        GamePaths::assets = GG_SOURCE_DIR "/assets";
+        GamePaths::dataDir = dir / "data";
+        Random::SetBaseSeed(3);
+        Prefs::UseMemory();
+        RegisterScenes();
+    }
+    void TearDown() override {
+        if (SceneManager::current()) SceneManager::Unload();
+        SceneManager::onBuilt = nullptr;
+        Application::paused = false;
+        Random::SetBaseSeed(std::nullopt);
+        Prefs::UseMemory();
+    }
+    Scene& load() {
+        SceneManager::LoadNow(kGameScene);
+        return *SceneManager::current();
+    }
+    static void frames(int n) {
+        HeadlessHost host;
+        host.Run(n);
+    }
+    static void seconds(double s) { frames(int(s * 60)); }
+    template <class T> static T* find(Scene& s, const char* name) {
+        GameObject* o = s.Find(name);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+};
+
+GameObject* firstFieldSlime(Scene& s) {
+    GameObject* parent = s.Find("SlimeParent");
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->activeInHierarchy()) return parent->child(i);
+    return nullptr;
+}
+
+GameObject* below(GameObject* root, const std::string& name) {
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        if (root->child(i)->name == name) return root->child(i);
+        if (GameObject* d = below(root->child(i), name)) return d;
+    }
+    return nullptr;
+}
+
+TEST_F(Game, TheHintsFollowEachRealStepAndNeverShowAgainOnceDone) {
+    Prefs::UseFile(dir / "config" / "settings.json");
+    Scene& s = load();
+    frames(90);
+    auto* guide = find<FirstSteps>(s, "FirstSteps");
+    ASSERT_NE(guide, nullptr);
+    GameObject* hint = s.Find("FirstStepHint");
+    ASSERT_NE(hint, nullptr) << "the first hint shows on a new game";
+    EXPECT_EQ(guide->step(), FirstSteps::Step::TapSlime);
+
+    using Step = FirstSteps::Step;
+    auto tap = [&](GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(play::TapObject(s, *o)) << o->name << " is reachable under the hint";
+        frames(40);
+    };
+    tap(firstFieldSlime(s));
+    EXPECT_EQ(guide->step(), Step::TapPlace);
+    tap(s.Find("ButtonSlimePlace"));
+    EXPECT_EQ(guide->step(), Step::TapCell);
+    tap(below(s.Find("SlimeCascleUI"), "Place0"));
+    EXPECT_EQ(guide->step(), Step::TapBattle);
+    tap(s.Find("ButtonBattle"));
+    seconds(2.0);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+    EXPECT_EQ(guide->step(), Step::HoldLaunch);
+
+    GameObject* control = s.Find("ButtonLunch");
+    Vec2 at = play::ScreenPointOf(*control);
+    play::Press(s, at);
+    seconds(0.5);
+    EXPECT_EQ(guide->step(), Step::HoldLaunch) << "the ring is not full yet";
+    seconds(1.8);
+    EXPECT_EQ(guide->step(), Step::DragAim);
+    play::MoveTo(s, at + Vec2{-20, -20});
+    frames(1);
+    play::MoveTo(s, at + Vec2{-50, -50});
+    frames(2);
+    EXPECT_EQ(guide->step(), Step::Release);
+    play::Release(s, at + Vec2{-50, -50});
+    frames(2);
+    EXPECT_EQ(guide->step(), Step::Done);
+    EXPECT_FALSE(s.Find("FirstStepHint")) << "the hint is gone";
+
+    std::ifstream in(dir / "config" / "settings.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"guidanceDone\": true"), std::string::npos) << text;
+
+    // A new run with the same settings starts without hints, even on a new game.
+    SceneManager::Unload();
+    fs::remove_all(GamePaths::dataDir);
+    Prefs::UseFile(dir / "config" / "settings.json");
+    Scene& again = load();
+    frames(90);
+    EXPECT_EQ(find<FirstSteps>(again, "FirstSteps")->step(), Step::Done);
+    EXPECT_FALSE(again.Find("FirstStepHint"));
+}
+
+TEST_F(Game, HintsPassOverStepsAlreadyDoneAndTheSkipControlEndsThem) {
+    Scene& s = load();
+    frames(60);
+    // Place a slime before the hints get a say: they move on to the start button.
+    ASSERT_TRUE(play::TapObject(s, *firstFieldSlime(s)));
+    frames(30);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonSlimePlace")));
+    frames(30);
+    ASSERT_TRUE(play::TapObject(s, *below(s.Find("SlimeCascleUI"), "Place3")));
+    frames(30);
+    auto* guide = find<FirstSteps>(s, "FirstSteps");
+    EXPECT_EQ(guide->step(), FirstSteps::Step::TapBattle);
+    GameObject* skip = s.Find("SkipTips");
+    ASSERT_NE(skip, nullptr);
+    ASSERT_TRUE(play::TapObject(s, *skip));
+    frames(2);
+    EXPECT_EQ(guide->step(), FirstSteps::Step::Done);
+    EXPECT_TRUE(Prefs::GetBool(FirstSteps::kDoneKey, false));
+}
+
+// A charged slime on the castle, the battle running, the control held with a full ring and
+// dragged down-left by `pull` pixels.
+struct Aimed {
+    Scene& s;
+    Vec2 at;
+    explicit Aimed(Scene& scene, Vec2 pull) : s(scene) {
+        GameObject* slime = firstFieldSlime(s);
+        // A magic shot flies exactly as aimed (arrows scatter a little).
+        slime->GetComponent<SlimeState>()->slimeState->Weapon->typeOfAttack = "Magical";
+        play::TapObject(s, *slime);
+        Game::frames(30);
+        play::TapObject(s, *s.Find("ButtonSlimePlace"));
+        Game::frames(30);
+        play::TapObject(s, *below(s.Find("SlimeCascleUI"), "Place2"));
+        Game::frames(30);
+        play::TapObject(s, *s.Find("ButtonBattle"));
+        Game::seconds(2);
+        auto* st = slime->GetComponent<SlimeState>();
+        for (int i = 0; i < 600 && !st->slimeState->AttackReady; ++i) Game::frames(1);
+        at = play::ScreenPointOf(*s.Find("ButtonLunch"));
+        play::Press(s, at);
+        Game::seconds(2.2);
+        play::MoveTo(s, at + pull * 0.4f);
+        Game::frames(1);
+        play::MoveTo(s, at + pull);
+        Game::frames(2);
+    }
+};
+
+TEST_F(Game, TheArcLandsWhereTheShotLands) {
+    Scene& s = load();
+    frames(60);
+    Aimed aim(s, {-50, -30});
+    auto* arc = find<AimArc>(s, "AimArcDots");
+    ASSERT_NE(arc, nullptr);
+    ASSERT_TRUE(arc->showing()) << "the arc shows while the control is dragged";
+    Vec2 predicted = arc->Landing();
+    auto* lunch = find<LunchingAttack>(s, "ButtonLunch");
+    play::Release(s, aim.at + Vec2{-50, -30});
+    frames(1);
+    ASSERT_TRUE(lunch->Instant) << "the charged slime fired";
+    GameObject* shot = lunch->Instant.get();
+    // Follow the shot's flight until it comes down to the ground.
+    Vec2 last = shot->position().xy(), landed{};
+    bool down = false;
+    for (int i = 0; i < 400 && !down; ++i) {
+        frames(1);
+        Vec2 p = shot->position().xy();
+        if (p.y <= arc->GroundY && last.y > arc->GroundY) {
+            float k = (last.y - arc->GroundY) / (last.y - p.y);
+            landed = last + (p - last) * k;
+            down = true;
+        }
+        last = p;
+    }
+    ASSERT_TRUE(down) << "the shot came down";
+    EXPECT_NEAR(landed.x, predicted.x, 0.35f) << "predicted " << predicted.x << ", landed " << landed.x;
+    EXPECT_FALSE(arc->showing()) << "the arc goes with the release";
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+struct Outcome {
+    std::vector<std::string> lines;
+    std::int64_t money = 0;
+    int stage = 0;
+    std::string save;
+};
+
+// The autoplayer plays `battles` battles from a new game; `pauseAt` > 0 pauses the game for
+// `pauseFrames` host frames at that frame.
+Outcome autoplay(const fs::path& data, int battles, long pauseAt = -1, long pauseFrames = 0) {
+    fs::remove_all(data);
+    GamePaths::dataDir = data;
+    Random::SetBaseSeed(5);
+    Outcome out;
+    Autoplayer::Install(battles, [&](const std::string& line) { out.lines.push_back(line); });
+    SceneManager::LoadNow(kGameScene);
+    HeadlessHost host;
+    long pausedFor = 0;
+    host.afterFrame = [&](Scene&, long n) {
+        if (n == pauseAt) Application::paused = true;
+        if (Application::paused && ++pausedFor >= pauseFrames) Application::paused = false;
+        return Autoplayer::finished;
+    };
+    host.Run(60L * 60 * 3 * battles);
+    out.money = PlayerInfor::Money;
+    out.stage = PlayerInfor::Stage;
+    SceneManager::current()->ApplicationQuit();
+    SceneManager::Unload();
+    SceneManager::onBuilt = nullptr;
+    out.save = readFile(data / "save.dat");
+    return out;
+}
+
+TEST_F(Game, APausedRunEndsExactlyLikeOneWithoutThePause) {
+    Outcome plain = autoplay(dir / "plain", 1);
+    // Ten seconds of pause, in the middle of the battle.
+    Outcome paused = autoplay(dir / "paused", 1, 700, 600);
+    ASSERT_EQ(plain.lines.size(), 1u);
+    EXPECT_EQ(paused.lines, plain.lines);
+    EXPECT_EQ(paused.stage, plain.stage);
+    EXPECT_EQ(paused.money, plain.money);
+    EXPECT_FALSE(plain.save.empty());
+    EXPECT_EQ(paused.save, plain.save) << "the same save, byte for byte";
+}
+
+TEST_F(Game, ThePauseButtonStopsTheClockAndResumeContinues) {
+    Scene& s = load();
+    frames(60);
+    Aimed aim(s, {-40, -40});
+    play::Release(s, aim.at + Vec2{-40, -40});
+    frames(1);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+    GameObject* pause = s.Find("ButtonPause");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(play::TapObject(s, *pause));
+    frames(1);
+    ASSERT_TRUE(Application::paused);
+    float clock = StageCurrent::NowTime;
+    double time = Time::time;
+    std::uint64_t steps = Time::physicsStepCount;
+    frames(120);
+    EXPECT_EQ(StageCurrent::NowTime, clock);
+    EXPECT_EQ(Time::time, time);
+    EXPECT_EQ(Time::physicsStepCount, steps);
+    GameObject* resume = s.Find("ButtonResume");
+    ASSERT_NE(resume, nullptr) << "the pause menu shows";
+    EXPECT_FALSE(play::Reaches(s, *s.Find("ButtonGiveUp"))) << "the dim takes every other tap";
+    ASSERT_TRUE(play::TapObject(s, *resume));
+    frames(10);
+    EXPECT_FALSE(Application::paused);
+    EXPECT_GT(StageCurrent::NowTime, clock);
+    EXPECT_FALSE(s.Find("ButtonResume"));
+}
+
+TEST_F(Game, TheResultsCardTellsWhatTheBattleDid) {
+    std::vector<std::string> lines;
+    GamePaths::dataDir = dir / "won";
+    Autoplayer::Install(1, [&](const std::string& line) { lines.push_back(line); });
+    SceneManager::LoadNow(kGameScene);
+    Scene& s = *SceneManager::current();
+    auto* report = find<BattleReport>(s, "BattleReport");
+    ASSERT_NE(report, nullptr);
+    HeadlessHost host;
+    std::int64_t moneyAtStart = -1, moneyAtCard = -1;
+    float hpAtEnd = -1;
+    bool was = false;
+    // Stop as soon as the card shows, before the autoplayer puts it away.
+    host.afterFrame = [&](Scene& sc, long) {
+        if (StageCurrent::IsItFighting && !was) moneyAtStart = PlayerInfor::Money;
+        if (StageCurrent::IsItFighting) hpAtEnd = sc.Find("GateWayMain")->GetComponent<GateWayHP>()->GateWayHPNow;
+        was = StageCurrent::IsItFighting;
+        if (report->cardShown()) moneyAtCard = PlayerInfor::Money;
+        return report->cardShown();
+    };
+    host.Run(60L * 60 * 3);
+    ASSERT_TRUE(report->cardShown());
+    ASSERT_EQ(lines.size(), 1u) << "the card comes after the stage flow has closed the battle";
+    const auto& r = report->last();
+    EXPECT_TRUE(r.victory) << lines[0];
+    EXPECT_EQ(r.stage, 1);
+    EXPECT_EQ(r.enemiesDefeated, 10) << "stage 1 sends ten";
+    EXPECT_EQ(r.coins, moneyAtCard - moneyAtStart);
+    EXPECT_GT(r.coins, 0);
+    EXPECT_FLOAT_EQ(r.castleHp, hpAtEnd);
+    EXPECT_GT(r.seconds, 23.0f);
+    EXPECT_TRUE(r.tip.empty());
+    EXPECT_EQ(find<Text>(s, "ResultsTitle")->text, "Victory!");
+    Autoplayer::finished = true;
+}
+
+TEST_F(Game, GivingUpShowsADefeatCardWithATip) {
+    Scene& s = load();
+    frames(60);
+    ASSERT_TRUE(play::TapObject(s, *firstFieldSlime(s)));
+    frames(30);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonSlimePlace")));
+    frames(30);
+    ASSERT_TRUE(play::TapObject(s, *below(s.Find("SlimeCascleUI"), "Place0")));
+    frames(30);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonBattle")));
+    seconds(3);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonGiveUp")));
+    seconds(3.5);
+    auto* report = find<BattleReport>(s, "BattleReport");
+    ASSERT_TRUE(report->cardShown());
+    EXPECT_FALSE(report->last().victory);
+    EXPECT_TRUE(report->last().gaveUp);
+    EXPECT_EQ(report->last().tip.rfind("Tip: press and hold", 0), 0u) << "nothing was fired: " << report->last().tip;
+    EXPECT_EQ(PlayerInfor::Stage, 1) << "the card changes nothing of the stage flow";
+    EXPECT_TRUE(ButtonStartBattle::Clickable);
+    // One tap puts it away.
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ResultsCard")));
+    frames(2);
+    EXPECT_FALSE(report->cardShown());
+}
+
+}  // namespace
