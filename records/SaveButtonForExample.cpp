@@ -118,7 +118,8 @@ std::filesystem::path SaveButtonForExample::SavePath() {
 
 bool SaveButtonForExample::OnClickSaveButton() {
     const std::filesystem::path path = SavePath();
-    if (path.empty()) return false;
+    // Before the start-up load the scene holds no one's progress: saving it would overwrite theirs.
+    if (path.empty() || !loaded_) return false;
     if (!PD) PD = Record<PlayerData>();
     std::string error, plain;
     bool saved = false;
@@ -305,6 +306,7 @@ void SaveButtonForExample::OnClickLoadButton() {
     const std::filesystem::path path = SavePath();
     if (path.empty()) {
         newGame();
+        loaded_ = true;
         return;
     }
     SaveSystem::LoadResult r = SaveSystem::Read(path);
@@ -324,6 +326,7 @@ void SaveButtonForExample::OnClickLoadButton() {
     // takes its measure, once every behaviour has had its start-up steps.
     baselineDue_ = true;
     lastSaved_ = Time::time;
+    loaded_ = true;
 }
 
 void SaveButtonForExample::restore() {

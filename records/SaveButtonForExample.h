@@ -74,6 +74,7 @@ public:
 private:
     // An unreadable file that could not be moved aside: never save over it.
     bool keepOffFile_ = false;
+    bool loaded_ = false;
     // Autosave bookkeeping.
     bool battleOpen_ = false;
     bool baselineDue_ = false;

@@ -188,4 +188,19 @@ TEST_F(SaveInGame, AFailedSaveIsShownInTheGame) {
     EXPECT_EQ(SaveButtonForExample::LastSaveError, "") << "a good save clears it";
 }
 
+// Stopped before its first frame (a signal during start-up), the game has loaded nothing yet:
+// its quit must not write the scene's initial tree over the player's save.
+TEST_F(SaveInGame, AQuitBeforeTheLoadLeavesTheSaveAlone) {
+    PlayerData d;
+    d.StageLevel = 12;
+    ASSERT_TRUE(SaveSystem::Save(d, GamePaths::SaveFile()));
+    {
+        Scene scene;
+        BuildGameScene(scene);
+        scene.ApplicationQuit();
+    }
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->StageLevel, 12);
+}
+
 }  // namespace
