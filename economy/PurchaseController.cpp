@@ -1,7 +1,6 @@
 #include "economy/PurchaseController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "economy/MoneyUnitControl.h"
@@ -104,11 +103,5 @@ void PurchaseController::BuyMaterial(int price, int card, int amount) {
 void ShopTransferUI::Update() {
     if (OriginalDummy) Original = OriginalDummy->position();
     if (TargetDummy) Target = TargetDummy->position();
-    const Vec3 goal = ShopSwit ? Target : Original;
-    if (!(ShopSwit ? TargetDummy : OriginalDummy)) return;
-    SmoothMove(gameObject(), goal.xy());
-    if (!ShopSwit) {
-        const Vec3 p = gameObject().position();
-        if (std::abs(p.x - Original.x) < 0.3f && std::abs(p.y - Original.y) < 0.3f) gameObject().SetActive(false);
-    }
+    if (OriginalDummy && TargetDummy) SlidePanel(gameObject(), ShopSwit, Original, Target);
 }
