@@ -4,10 +4,12 @@
 #include "economy/Adverts.h"
 #include "platform/core/Graphics.h"
 #include "presentation/CameraControl.h"
+#include "presentation/SmallBehaviours.h"
 #include "presentation/SoundController.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/Sprites.h"
+#include "skills/SkillUpgrade.h"
 #include "slimes/SlimeSelection.h"
 
 using namespace gg;
@@ -15,13 +17,15 @@ using namespace gg;
 namespace {
 
 // The shop and advert buttons belong to the home view at rest: hidden in the other views, while
-// a slime is selected and from the start of a battle until it is over.
+// a slime is selected, while the inventory or the skill list covers their corner, and from the
+// start of a battle until it is over.
 struct HomeCorner : BehaviourOf<HomeCorner> {
     Ref<GameObject> Corner, SC, Camera;
     void Update() override {
         auto* sel = SC ? SC->GetComponent<SlimeSelection>() : nullptr;
         const bool atHome = CameraController::CameraPosition == 0 && (!Camera || std::abs(Camera->position().x) < 0.5f);
-        const bool show = atHome && ButtonStartBattle::Clickable && !(sel && sel->SelectedSlime);
+        const bool covered = ButtonSwitch::Swit || SkillUI::SkillUISwit;
+        const bool show = atHome && ButtonStartBattle::Clickable && !(sel && sel->SelectedSlime) && !covered;
         if (Corner && Corner->activeSelf() != show) Corner->SetActive(show);
     }
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "economy/Adverts.h"
+#include "presentation/CameraControl.h"
+#include "presentation/SmallBehaviours.h"
+#include "skills/SkillUpgrade.h"
 #include "records/Records.h"
 #include "tests/game/economy/EconomyScene.h"
 
@@ -105,6 +108,28 @@ TEST_F(Adverts, WhileNoVideoIsReadyTheButtonAndThePopUpStayHiddenEvenIfItWasOpen
     step();
     EXPECT_TRUE(button()->activeSelf());
     EXPECT_FALSE(popup()->activeSelf()) << "the pop-up waits to be asked for again";
+}
+
+TEST_F(Adverts, TheShopAndAdvertButtonsMakeWayForPanelsOverTheirCorner) {
+    Load(std::make_unique<FakeAds>());
+    GameObject* corner = ui({"HomeCorner"});
+    ASSERT_TRUE(corner->activeSelf());
+    struct Case {
+        const char* what;
+        bool* open;
+    };
+    const Case cases[] = {{"the inventory", &ButtonSwitch::Swit}, {"the skill list", &SkillUI::SkillUISwit}};
+    for (const Case& c : cases) {
+        *c.open = true;
+        step();
+        EXPECT_FALSE(corner->activeSelf()) << c.what;
+        *c.open = false;
+        step();
+        EXPECT_TRUE(corner->activeSelf()) << c.what;
+    }
+    CameraController::CameraPosition = 2;
+    frames(0.5);
+    EXPECT_FALSE(corner->activeSelf()) << "in another view";
 }
 
 TEST_F(Adverts, SwitchedOffNoVideoIsEverReady) {
