@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <functional>
 
 #include "battle/ButtonStartBattle.h"
@@ -37,7 +39,7 @@ std::vector<std::string> playBattles(int n, std::function<void(gg::Scene&)> ever
 
 TEST(WholeGame, ANewGameWinsItsFirstBattleAndTheNextRunContinues) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-whole-game";
+    GamePaths::dataDir = ::testing::TempDir() + "gg-whole-game-" + std::to_string(::getpid());
     std::filesystem::remove_all(GamePaths::dataDir);
     gg::Random::SetBaseSeed(1);
     RegisterScenes();
@@ -58,7 +60,7 @@ TEST(WholeGame, ANewGameWinsItsFirstBattleAndTheNextRunContinues) {
 // autoplayer gives it up with the give-up button after two minutes and says so.
 TEST(WholeGame, ABattleThatCannotEndIsGivenUp) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-give-up";
+    GamePaths::dataDir = ::testing::TempDir() + "gg-give-up-" + std::to_string(::getpid());
     std::filesystem::remove_all(GamePaths::dataDir);
     gg::Random::SetBaseSeed(2);
     RegisterScenes();
@@ -80,7 +82,7 @@ TEST(WholeGame, ABattleThatCannotEndIsGivenUp) {
 // each battle and spends the diamonds on cores in the shop, through taps, and says so.
 TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-adverts-shop";
+    GamePaths::dataDir = ::testing::TempDir() + "gg-adverts-shop-" + std::to_string(::getpid());
     std::filesystem::remove_all(GamePaths::dataDir);
     gg::Random::SetBaseSeed(1);
     gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>());
