@@ -8,6 +8,7 @@
 #include "platform/engine/SceneManager.h"
 #include "records/Records.h"
 #include "records/SaveButtonForExample.h"
+#include "scenes/AutoplayGrowth.h"
 #include "scenes/AutoplayMoves.h"
 #include "scenes/AutoplayShop.h"
 #include "scenes/PlayerInput.h"
@@ -82,6 +83,7 @@ Sequence Autoplayer::PlayGame() {
                       won ? "won" : gaveUp ? "gave up" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemies, won ? hpLeft : 0.0f);
         std::string text = line;
         if (std::string shop = auto_moves::TakeShopNotes(); !shop.empty()) text += "; " + shop;
+        if (std::string growth = auto_moves::TakeGrowthNotes(); !growth.empty()) text += "; bought " + growth;
         if (report) report(text);
         co_await WaitSeconds{0.5};
         // Read the results card, then put it away as a player would.

@@ -9,6 +9,7 @@
 #include "battle/StageCurrent.h"
 #include "records/Holders.h"
 #include "scenes/Autoplay.h"
+#include "scenes/AutoplayGrowth.h"
 #include "scenes/AutoplayShop.h"
 #include "scenes/PlayerInput.h"
 #include "slimes/SlimeInventory.h"
@@ -119,6 +120,7 @@ Sequence PrepareForBattle(Autoplayer& self) {
         co_await tapWhenReachable(s, Ref<GameObject>(s.Find("ButtonCancel")), 2.0, ok);
         co_await frames(60);
     }
+    co_await BuyGrowth(self);
 }
 
 namespace {

@@ -66,9 +66,13 @@ int nextGood(Scene& s) {
 
 Sequence shop(Scene& s);
 
+}  // namespace
+
+std::string TakeShopNotes() { return std::exchange(notes, {}); }
+
 // Walks the camera to a neighbouring view through its arrow (home is where the shop and advert
 // buttons are).
-Sequence goTo(Scene& s, int view) {
+Sequence GoToView(Scene& s, int view) {
     for (int tries = 0; tries < 3 && CameraController::CameraPosition != view; ++tries) {
         for (auto* m : s.FindAll<CameraMove01>())
             if (m->Position == view && play::TapObject(s, m->gameObject())) break;
@@ -81,10 +85,6 @@ Sequence goTo(Scene& s, int view) {
     co_await wait(2);
 }
 
-}  // namespace
-
-std::string TakeShopNotes() { return std::exchange(notes, {}); }
-
 Sequence WatchAdvertAndShop(Autoplayer& self) {
     Scene& s = *self.gameObject().scene();
     AdvertisingService* ads = Advertising::Current();
@@ -93,11 +93,11 @@ Sequence WatchAdvertAndShop(Autoplayer& self) {
     const bool wantsAdvert = ads && ads->IsReady(kAdPlacement);
     if (!wantsAdvert && nextGood(s) < 0) co_return;
     const int view = CameraController::CameraPosition;
-    co_await goTo(s, 0);
+    co_await GoToView(s, 0);
     co_await watchAdvert(s);
 
     co_await shop(s);
-    co_await goTo(s, view);
+    co_await GoToView(s, view);
 }
 
 namespace {

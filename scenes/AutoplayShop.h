@@ -10,6 +10,8 @@ class Autoplayer;
 namespace auto_moves {
 
 gg::Sequence WatchAdvertAndShop(Autoplayer& self);
+// Walks the camera to a view through the arrows between views.
+gg::Sequence GoToView(gg::Scene& s, int view);
 // What it watched and bought since last asked, for the battle's line ("" when nothing).
 std::string TakeShopNotes();
 

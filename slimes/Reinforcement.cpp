@@ -1,6 +1,7 @@
 #include "slimes/Reinforcement.h"
 
 #include "economy/MoneyUnitControl.h"
+#include "items/ItemRefactorizing.h"
 #include "items/SelectedItem.h"
 #include "platform/util/Rounding.h"
 #include "presentation/Motion.h"
@@ -54,6 +55,8 @@ void ButtonConfirmCoreUpgrade::ClickUpgradeButton() {
         if (snd) snd->CallSuccessSound();
         Say("Reinforcement Success!");
         c.coreLevel += 1;
+        // Its values follow the new level at once, not only once a panel shows it.
+        ItemRefactorizing::ChangingCore(c);
     } else {
         if (snd) snd->CallFailSound();
         CoreZero();
@@ -77,6 +80,8 @@ void ButtonConfirmCoreUpgrade::ClickUpgradeEquip() {
     if (FOS) {
         if (snd) snd->CallSuccessSound();
         e.EqLevel += 1;
+        // A worn piece's new attack counts in the next frame, whether or not a panel shows it.
+        ItemRefactorizing::ChaningEQ(e);
         Say("Reinforcement Success!");
     } else {
         if (snd) snd->CallFailSound();

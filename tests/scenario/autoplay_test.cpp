@@ -2,6 +2,7 @@
 // events by the autoplayer, progress saved on quit and picked up by the next run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -18,6 +19,8 @@
 #include "records/Records.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
+#include "skills/SkillDatabase.h"
+#include "slimes/SlimeState.h"
 
 namespace {
 
@@ -89,11 +92,16 @@ TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
     RegisterScenes();
 
     int coresAtEnd = 0;
+    bool boughtOneHeld = false;
     std::vector<std::string> lines = playBattles(4, [&](gg::Scene& s) {
         if (gg::GameObject* inv = s.Find("CoreInventory"))
             if (auto* cores = inv->GetComponent<CoreInventory>()) {
                 coresAtEnd = 0;
-                for (int i = 0; i < cores->ReturnLength(); ++i) coresAtEnd += cores->ReturnIndexCore(i)->coreID != 0;
+                boughtOneHeld = false;
+                for (int i = 0; i < cores->ReturnLength(); ++i) {
+                    coresAtEnd += cores->ReturnIndexCore(i)->coreID != 0;
+                    boughtOneHeld |= cores->ReturnIndexCore(i)->coreName == "Blizzard Core";
+                }
             }
     });
     gg::Advertising::Install(nullptr);
@@ -102,7 +110,55 @@ TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
     for (const std::string& l : lines) EXPECT_NE(l.find("advert watched for 10 diamonds"), std::string::npos) << l;
     EXPECT_NE(lines[2].find("bought Blizzard Core for 30 diamonds"), std::string::npos) << "three videos pay for a core: " << lines[2];
     EXPECT_EQ(PlayerInfor::Diamond, 10) << "40 earned, 30 spent";
-    EXPECT_EQ(coresAtEnd, 2) << "the starter core and the bought one";
+    EXPECT_TRUE(boughtOneHeld);
+    EXPECT_GE(coresAtEnd, 2) << "the starter core and the bought one (battles may drop more)";
+}
+
+// With money to spend before its first battle the autoplayer levels its slimes up, buys skill
+// levels and reinforces the worn weapons, but never to level 5 and beyond, where it could fail.
+TEST(WholeGame, MoneyBuysGrowthThroughThePanels) {
+    GamePaths::assets = GG_SOURCE_DIR "/assets";
+    GamePaths::dataDir = ::testing::TempDir() + "gg-whole-game-growth";
+    std::filesystem::remove_all(GamePaths::dataDir);
+    gg::Random::SetBaseSeed(1);
+    RegisterScenes();
+    std::vector<int> startWeapon, weapon, level;
+    int learned = 0;
+    std::vector<std::string> lines = playBattles(1, [&](gg::Scene& s) {
+        gg::GameObject* parent = s.Find("SlimeParent");
+        if (!parent) return;
+        weapon.clear();
+        level.clear();
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const Slime& r = *parent->child(i)->GetComponent<SlimeState>()->slimeState;
+            weapon.push_back(r.Weapon->EqLevel);
+            level.push_back(r.Level);
+        }
+        if (startWeapon.empty()) {
+            startWeapon = weapon;
+            PlayerInfor::Money = 2'000'000;
+        }
+        learned = 0;
+        if (auto* db = s.Find("SelectedSkill") ? s.Find("SelectedSkill")->GetComponent<SkillDatabase>() : nullptr)
+            for (Skill* k : db->SkillDB) learned += k->SkillLevel > 0;
+    });
+    gg::Random::SetBaseSeed(std::nullopt);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("slime levels"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("skill levels"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("weapon reinforcement"), std::string::npos) << lines[0];
+    EXPECT_GE(learned, 5) << "the skills that act in battle";
+    ASSERT_EQ(weapon.size(), startWeapon.size());
+    for (size_t i = 0; i < weapon.size(); ++i) {
+        EXPECT_GT(level[i], 1) << "slime " << i << " grew";
+        // Reinforced while it cannot fail: from below 5 up to 5 at most; from 5 on, never.
+        if (startWeapon[i] < 5) {
+            EXPECT_GT(weapon[i], startWeapon[i]) << i;
+            EXPECT_LE(weapon[i], 5) << i;
+        } else {
+            EXPECT_EQ(weapon[i], startWeapon[i]) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -119,11 +119,18 @@ TEST_F(Reinforcing, BelowLevelFiveItAlwaysSucceedsAndExactMoneyLeavesNothing) {
     EXPECT_EQ(PlayerInfor::Money, price - 1);
     EXPECT_EQ(rec().Weapon->EqLevel, 4);
 
+    // With the details panel closed nothing else re-derives the weapon: the attempt does.
+    tap(details("EquipmentUI")->FindChild("ButtonClose"));
     seconds(2.5);
+    const float weaponAtk = rec().Weapon->PhysicalAttack + rec().Weapon->MagicalAttack;
+    const float slimeAtk = rec().AttackPoint;
     PlayerInfor::Money = price;
     confirm(eqPanel());
     EXPECT_EQ(PlayerInfor::Money, 0);
     EXPECT_EQ(rec().Weapon->EqLevel, 5);
+    EXPECT_GT(rec().Weapon->PhysicalAttack + rec().Weapon->MagicalAttack, weaponAtk);
+    frames(2);
+    EXPECT_GT(rec().AttackPoint, slimeAtk) << "the slime hits harder from the next frames";
     EXPECT_EQ(messages(), "Reinforcement Success!|");
     EXPECT_GT(playing(game_test::kSuccessSound), 0);
     EXPECT_EQ(playing(game_test::kFailSound), 0);

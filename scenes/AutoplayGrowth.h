@@ -1,0 +1,17 @@
+#pragma once
+// The autoplayer between battles spends its money on growth, cheapest purchase first: levels of
+// its slimes (status panel), levels of the skills that act in battle (skill list), and
+// reinforcements of worn weapons while they cannot fail (below level 5). All by taps.
+#include <string>
+
+#include "platform/core/Scene.h"
+
+class Autoplayer;
+
+namespace auto_moves {
+
+gg::Sequence BuyGrowth(Autoplayer& self);
+// What it bought since last asked, for the battle's line ("" when nothing).
+std::string TakeGrowthNotes();
+
+}  // namespace auto_moves
