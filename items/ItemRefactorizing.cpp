@@ -56,3 +56,33 @@ float ItemRefactorizing::RankToNumber(std::string_view Rank) {
     if (Rank == Ranks::S) return 10;
     return 1;
 }
+
+void EmptyCore(Core& c) {
+    c.coreID = c.coreLevel = 0;
+    c.corePower = c.OriginalcorePower = 0;
+    c.price = 0;
+    c.priceToUpgrade = 0;
+    c.fire = c.ice = c.light = c.dark = 0;
+    c.Originalfire = c.Originalice = c.Originallight = c.Originaldark = 0;
+    c.STR = c.INT = c.DEX = c.LUK = 0;
+    c.STROri = c.INTOri = c.DEXOri = c.LUKOri = 0;
+    c.coreName.clear();
+    c.coreRank.clear();
+    c.CoreDescription.clear();
+    c.itemImage = nullptr;
+}
+
+void EmptyEquipment(Equipment& e) {
+    e.EquipmentID = e.EqLevel = 0;
+    e.AttackPoint = e.CriticalPoint = e.WorkingPoint = e.MovementSpeed = 0;
+    e.Price = e.PriceToUpgrade = 0;
+    e.PhysicalAttack = e.PhysicalAttackOrigin = e.MagicalAttack = e.MagicalAttackOrigin = 0;
+    e.fire = e.ice = e.light = e.dark = 0;
+    e.originalfire = e.originalice = e.originallight = e.originaldark = 0;
+    e.EquipmentName.clear();
+    e.EquipmentRank.clear();
+    e.Description.clear();
+    e.typeOfEQ.clear();
+    e.typeOfAttack.clear();
+    e.EquipmentImage = nullptr;
+}

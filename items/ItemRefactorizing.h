@@ -5,6 +5,12 @@
 
 #include "records/Records.h"
 
+// An item emptied where it lies (sold, or lost to a failed reinforcement): identifier 0, every
+// number 0, texts and picture cleared, so its slot reads as empty. Where it is worn or whether
+// it is a display copy is kept, as is an equipment record's inventory slot.
+void EmptyCore(Core& c);
+void EmptyEquipment(Equipment& e);
+
 class ItemRefactorizing {
 public:
     ItemRefactorizing() = delete;

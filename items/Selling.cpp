@@ -5,6 +5,7 @@
 
 #include "economy/MoneyUnitControl.h"
 #include "items/DetailSwitches.h"
+#include "items/ItemRefactorizing.h"
 #include "items/SelectedItem.h"
 #include "platform/core/Graphics.h"
 #include "presentation/SoundController.h"
@@ -56,19 +57,7 @@ void ItemDeleteConfirmUI::SellThisItemEQ() {
 void ItemDeleteConfirmUI::ResetEQ() {
     auto* sel = selectionOn(SelectedIT);
     if (!sel || !sel->selectedEQ) return;
-    Equipment& e = *sel->selectedEQ;
-    e.EquipmentID = e.EqLevel = 0;
-    e.AttackPoint = e.CriticalPoint = e.WorkingPoint = e.MovementSpeed = 0;
-    e.Price = e.PriceToUpgrade = 0;
-    e.PhysicalAttack = e.PhysicalAttackOrigin = e.MagicalAttack = e.MagicalAttackOrigin = 0;
-    e.fire = e.ice = e.light = e.dark = 0;
-    e.originalfire = e.originalice = e.originallight = e.originaldark = 0;
-    e.EquipmentName.clear();
-    e.EquipmentRank.clear();
-    e.Description.clear();
-    e.typeOfEQ.clear();
-    e.typeOfAttack.clear();
-    e.EquipmentImage = nullptr;
+    EmptyEquipment(*sel->selectedEQ);
 }
 
 // ---- cores
@@ -94,19 +83,7 @@ void ItemDeleteConfirmUICore::SellThisItemCore() {
 void ItemDeleteConfirmUICore::ResetCore() {
     auto* sel = selectionOn(SelectedIT);
     if (!sel || !sel->selectedCore) return;
-    Core& c = *sel->selectedCore;
-    c.coreID = c.coreLevel = 0;
-    c.corePower = c.OriginalcorePower = 0;
-    c.price = 0;
-    c.priceToUpgrade = 0;
-    c.fire = c.ice = c.light = c.dark = 0;
-    c.Originalfire = c.Originalice = c.Originallight = c.Originaldark = 0;
-    c.STR = c.INT = c.DEX = c.LUK = 0;
-    c.STROri = c.INTOri = c.DEXOri = c.LUKOri = 0;
-    c.coreName.clear();
-    c.coreRank.clear();
-    c.CoreDescription.clear();
-    c.itemImage = nullptr;
+    EmptyCore(*sel->selectedCore);
 }
 
 // ---- materials

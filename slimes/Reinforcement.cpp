@@ -91,42 +91,13 @@ void ButtonConfirmCoreUpgrade::ClickUpgradeEquip() {
 }
 
 void ButtonConfirmCoreUpgrade::CoreZero() {
-    if (!CoreS) return;
-    Core& c = *CoreS;
-    c.coreID = 0;
-    c.coreLevel = 0;
-    c.corePower = c.OriginalcorePower = 0;
-    c.price = 0;
-    c.priceToUpgrade = 0;
-    c.fire = c.ice = c.light = c.dark = 0;
-    c.Originalfire = c.Originalice = c.Originallight = c.Originaldark = 0;
-    c.STR = c.INT = c.DEX = c.LUK = 0;
-    c.STROri = c.INTOri = c.DEXOri = c.LUKOri = 0;
-    c.coreName.clear();
-    c.coreRank.clear();
-    c.CoreDescription.clear();
-    c.itemImage = nullptr;
+    if (CoreS) EmptyCore(*CoreS);
 }
 
 void ButtonConfirmCoreUpgrade::EQSETZERO() {
     if (!Equip) return;
-    Equipment& e = *Equip;
-    e.EquipmentID = 0;
-    e.EqLevel = 0;
-    e.AttackPoint = e.CriticalPoint = e.WorkingPoint = e.MovementSpeed = 0;
-    e.PhysicalAttack = e.PhysicalAttackOrigin = 0;
-    e.MagicalAttack = e.MagicalAttackOrigin = 0;
-    e.Price = 0;
-    e.PriceToUpgrade = 0;
-    e.fire = e.ice = e.light = e.dark = 0;
-    e.originalfire = e.originalice = e.originallight = e.originaldark = 0;
-    e.EQPositionIndex = -1;
-    e.EquipmentName.clear();
-    e.EquipmentRank.clear();
-    e.Description.clear();
-    e.typeOfAttack.clear();
-    e.typeOfEQ.clear();
-    e.EquipmentImage = nullptr;
+    EmptyEquipment(*Equip);
+    Equip->EQPositionIndex = -1;
 }
 
 // ---- the panels
