@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/GateWayHP.h"
 #include "economy/MoneyUnitControl.h"
 #include "items/DetailSwitches.h"
 #include "items/ItemRefactorizing.h"
@@ -90,11 +91,16 @@ std::vector<Purchase> affordable(Scene& s) {
             if (r->Weapon && r->Weapon->EquipmentID != 0 && r->Weapon->EqLevel < kSafeReinforceLevel)
                 if (const std::int64_t p = reinforcePrice(*r->Weapon); money >= p) out.push_back({Kind::Reinforce, o, -1, p});
         }
+    // A skill level is worth it while the castle can still pay the dearer MP cost of the next
+    // level a few times in a battle.
     GameObject* dbObj = s.Find("SelectedSkill");
+    GameObject* castleObj = s.Find("GateWayMain");
+    auto* castle = castleObj ? castleObj->GetComponent<GateWayHP>() : nullptr;
     if (auto* db = dbObj ? dbObj->GetComponent<SkillDatabase>() : nullptr)
         for (int i : kUsefulSkills) {
             const Skill& k = *db->SkillDB[size_t(i)];
-            if (k.SkillLevel < maxValueController::MaxSkillLevel && money > k.Price) out.push_back({Kind::Skill, nullptr, i, k.Price});
+            const bool payable = castle && float(SkillManaAt(k.ManaConOriginal, k.SkillLevel + 1)) <= castle->GateWayMPMax * 0.5f;
+            if (payable && k.SkillLevel < maxValueController::MaxSkillLevel && money > k.Price) out.push_back({Kind::Skill, nullptr, i, k.Price});
         }
     return out;
 }

@@ -111,32 +111,33 @@ void BuildSkillPanels(Scene& s, GameObject* canvas, GameObject* dbObj, SkillData
     list->SetActive(false);
 
     // The pop-up, by child index as SkillUpgradeUpdate reads it.
-    GameObject* popShown = kit::Marker(s, canvas, "SkillUpgradeShown", {-330, 0});
+    // Beside the list, clear of the shop and advert buttons in the top left corner.
+    GameObject* popShown = kit::Marker(s, canvas, "SkillUpgradeShown", {-300, 0});
     GameObject* popHidden = kit::Marker(s, canvas, "SkillUpgradeHidden", {-1000, 0});
-    GameObject* pop = kit::Image(s, canvas, "SKillUpgradeUI", art::GetSprite(art::sprite::Panel), {-1000, 0}, {520, 500})->object();
+    GameObject* pop = kit::Image(s, canvas, "SKillUpgradeUI", art::GetSprite(art::sprite::Panel), {-1000, 0}, {470, 500})->object();
     auto* popSlide = pop->AddComponent<SKillUpgradeUI>();
     popSlide->OriginalDummy = popHidden;
     popSlide->TargetDummy = popShown;
     const Color gold{0.85f, 0.55f, 0.05f, 1};
-    kit::Label(s, pop, "Title", "Upgrade", {0, 212}, {300, 44}, 28, kit::kInk, Text::Align::MiddleCenter, true);           // 0
-    kit::IconButton(s, pop, "ButtonClose", art::GetSprite(art::sprite::CloseButton), {218, 212}, {48, 48}, [click, popSlide] {  // 1
+    kit::Label(s, pop, "Title", "Upgrade", {0, 212}, {300, 44}, 28, kit::kInk, Text::Align::MiddleCenter, true);  // 0
+    kit::IconButton(s, pop, "ButtonClose", art::GetSprite(art::sprite::CloseButton), {196, 212}, {48, 48}, [click, popSlide] {  // 1
         click();
         popSlide->SetSwitValue();
     });
-    GameObject* iconFrame = kit::Image(s, pop, "IconFrame", art::GetSlotFrame(2), {-160, 120}, {104, 104}, Color::White(), false)->object();  // 2
+    GameObject* iconFrame = kit::Image(s, pop, "IconFrame", art::GetSlotFrame(2), {-145, 120}, {104, 104}, Color::White(), false)->object();  // 2
     kit::Image(s, iconFrame, "Icon", nullptr, {0, 0}, {84, 84}, Color::White(), false)->preserveAspect = true;
-    kit::Label(s, pop, "Name", "", {60, 148}, {300, 40}, 27, kit::kInk, Text::Align::MiddleLeft, true);                     // 3
+    kit::Label(s, pop, "Name", "", {65, 148}, {280, 40}, 27, kit::kInk, Text::Align::MiddleLeft, true);                     // 3
     kit::Label(s, pop, "Level", "", {40, 100}, {60, 36}, 26, kit::kInk, Text::Align::MiddleCenter, true);                   // 4
     kit::Label(s, pop, "NextLevel", "", {150, 100}, {60, 36}, 26, Color{0.15f, 0.55f, 0.2f, 1}, Text::Align::MiddleCenter, true);  // 5
     kit::Label(s, pop, "Price", "", {80, -128}, {200, 40}, 26, kit::kInk, Text::Align::MiddleLeft, true);                   // 6
-    kit::Label(s, pop, "Description", "", {0, -22}, {440, 140}, 20, kit::kInk, Text::Align::MiddleCenter);                  // 7
+    kit::Label(s, pop, "Description", "", {0, -22}, {420, 140}, 20, kit::kInk, Text::Align::MiddleCenter);                  // 7
     kit::Image(s, pop, "Arrow", art::GetSprite(art::sprite::ArrowRight), {95, 100}, {36, 30}, Color::White(), false)->preserveAspect = true;  // 8
     kit::Image(s, pop, "Coin", art::GetSprite(art::sprite::MoneyIcon), {-42, -128}, {36, 36}, Color::White(), false)->preserveAspect = true;   // 9
     kit::Label(s, pop, "LevelCaption", "Level", {-40, 100}, {90, 36}, 22, kit::kInk, Text::Align::MiddleRight);            // 10
-    kit::Image(s, pop, "Divider", nullptr, {0, 58}, {440, 3}, Color{0.45f, 0.3f, 0.2f, 0.5f}, false);                        // 11
+    kit::Image(s, pop, "Divider", nullptr, {0, 58}, {410, 3}, Color{0.45f, 0.3f, 0.2f, 0.5f}, false);                        // 11
     auto* buy = kit::MakeButton(s, pop, "ButtonUpgrade", "Upgrade", {0, -190}, {230, 66}, nullptr, 28);                       // 12
     kit::Label(s, pop, "Max", "MAX", {95, 100}, {200, 40}, 30, gold, Text::Align::MiddleCenter, true)->outlineColor = kit::kOutline;  // 13
-    kit::Label(s, pop, "MaxNote", "This skill is fully upgraded.", {0, -150}, {440, 40}, 22, kit::kInk, Text::Align::MiddleCenter);  // 14
+    kit::Label(s, pop, "MaxNote", "This skill is fully upgraded.", {0, -150}, {420, 40}, 22, kit::kInk, Text::Align::MiddleCenter);  // 14
     pop->AddComponent<SkillUpgradeUpdate>()->SelectedSKillGO = dbObj;
     auto* confirm = buy->gameObject().AddComponent<SKillUpgradeConfirm>();
     confirm->SelectedSkillSA = dbObj;
@@ -150,11 +151,18 @@ void BuildSkillPanels(Scene& s, GameObject* canvas, GameObject* dbObj, SkillData
     Button* opener = kit::IconButton(s, holder, "ButtonSkills", art::GetSprite(art::sprite::RoundButton), {-455, -300}, {100, 100}, nullptr);
     kit::Image(s, opener->object(), "Icon", art::GetSkillIcon(0), {0, 6}, {60, 60}, Color::White(), false)->preserveAspect = true;
     kit::Label(s, opener->object(), "Text", "Skills", {0, -32}, {100, 26}, 18, kit::kLight, Text::Align::MiddleCenter, true)->outlineColor = kit::kOutline;
-    opener->AddListener([click, listSlide, list] {
+    // Opened, the list and its pop-up go over everything else on the canvas (messages shown
+    // later still come on top), so the veil covers every other control.
+    opener->AddListener([click, listSlide, list, pop] {
         click();
         listSlide->SetSwitValue();
-        if (SkillUI::SkillUISwit) list->SetActive(true);
-        else SKillUpgradeUI::SkillUpgradeSwit = false;
+        if (SkillUI::SkillUISwit) {
+            list->SetActive(true);
+            list->SetAsLastSibling();
+            pop->SetAsLastSibling();
+        } else {
+            SKillUpgradeUI::SkillUpgradeSwit = false;
+        }
     });
     auto* show = holder->AddComponent<SkillUIButtonShow>();
     show->Button = opener->object();
