@@ -99,7 +99,7 @@ void ChargedGlow::LateUpdate() {
     if (!Glows || !Lunch) return;
     auto* copy = Lunch->SlimeCas ? Lunch->SlimeCas->GetComponent<SlimeInventoryCopy>() : nullptr;
     // A gentle pulse, by game time so that it stands still while paused.
-    float pulse = 0.55f + 0.2f * std::sin(float(Time::time) * 6.0f);
+    float pulse = 0.8f + 0.2f * std::sin(float(Time::time) * 6.0f);
     for (int i = 0; i < Glows->childCount() && i < CastlePlaceCount; ++i) {
         GameObject* glow = Glows->child(i);
         GameObject* slime = copy ? SlimeOnPlace(copy->SlimeList1, i) : nullptr;
@@ -107,11 +107,16 @@ void ChargedGlow::LateUpdate() {
         bool on = StageCurrent::IsItFighting && st && st->slimeState && st->slimeState->AttackReady && slime->activeInHierarchy();
         if (glow->activeSelf() != on) glow->SetActive(on);
         if (!on) continue;
+        auto* own = slime->GetComponent<SpriteRenderer>();
+        auto* sr = glow->GetComponent<SpriteRenderer>();
+        if (!own || !sr || !own->sprite || !sr->sprite || sr->sprite->worldWidth() <= 0) continue;
+        // Behind the slime, half as wide again as the slime is drawn.
+        const float width = own->sprite->worldWidth() * std::abs(slime->lossyScale().x);
+        const float scale = 1.6f * width / sr->sprite->worldWidth();
         Vec3 at = slime->position();
-        glow->SetPosition({at.x, at.y + 0.3f, at.z + 0.05f});
-        if (auto* sr = glow->GetComponent<SpriteRenderer>()) {
-            if (auto* own = slime->GetComponentInChildren<SpriteRenderer>()) sr->sortingOrder = own->sortingOrder;
-            sr->color.a = pulse;
-        }
+        glow->localScale = {scale, scale * 0.8f, 1};
+        glow->SetPosition({at.x, at.y + own->sprite->worldHeight() * std::abs(slime->lossyScale().y) * 0.45f, at.z + 0.05f});
+        sr->sortingOrder = own->sortingOrder;
+        sr->color.a = pulse;
     }
 }

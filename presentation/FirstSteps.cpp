@@ -23,10 +23,10 @@ bool screenPoint(const GameObject& o, Vec2& out) {
     for (auto& b : o.behaviours())
         if (auto* g = dynamic_cast<Graphic*>(b.get())) {
             Rect r = g->WorldRect();
-            out = Camera::main->WorldToScreen({r.x + r.w / 2, r.y + r.h * 0.75f});
+            out = Camera::main->WorldToScreen({r.x + r.w / 2, r.y + r.h});  // its top edge
             return true;
         }
-    out = Camera::main->WorldToScreen(o.position().xy() + Vec2{0, 0.9f});
+    out = Camera::main->WorldToScreen(o.position().xy() + Vec2{0, 1.5f});  // above its level label
     return true;
 }
 
@@ -52,7 +52,7 @@ GameObject* findBelow(GameObject* root, const std::string& name) {
 std::string FirstSteps::Words(Step s) {
     switch (s) {
         case Step::TapSlime: return "Tap a slime";
-        case Step::TapPlace: return "Tap Place to send it to the castle";
+        case Step::TapPlace: return "Now tap Place";
         case Step::TapCell: return "Tap a place on the castle";
         case Step::TapBattle: return "Tap Battle! to start";
         case Step::HoldLaunch: return "Hold until the ring is full";
@@ -143,9 +143,20 @@ void FirstSteps::LateUpdate() {
     if (Hint && Hint->activeSelf() != on) Hint->SetActive(on);
     if (!on || !Hint) return;
     if (Line) Line->text = Words(step_);
-    // The arrow bobs just above the target; the bubble stays on screen.
-    float bob = 10.0f * std::sin(float(Time::time) * 5.0f);
+    // The arrow bobs just above the target. The bubble keeps to the top of the screen, clear of
+    // what the player has to tap, and is as wide as its words.
+    float bob = 8.0f * std::sin(float(Time::time) * 5.0f);
     Vec2 local = at - Vec2{640, 360};
-    Hint->localPosition = {std::clamp(local.x, -440.0f, 440.0f), std::min(local.y + 40 + bob, 250.0f), 0};
-    if (Arrow) Arrow->localPosition = {local.x - Hint->localPosition.x, Arrow->localPosition.y, 0};
+    Hint->localPosition = {0, 0, 0};
+    if (Arrow) Arrow->localPosition = {local.x, std::min(local.y + 34 + bob, 300.0f), 0};
+    if (Bubble) {
+        float width = std::clamp(70.0f + 11.5f * float(Line ? Line->text.size() : 20), 220.0f, 620.0f) + 90.0f;
+        Bubble->size.x = width;
+        Bubble->object()->localPosition = {0, StageCurrent::IsItFighting ? 178.0f : 255.0f, 0};
+        if (Line) {
+            Line->size.x = width - 110;
+            Line->object()->localPosition = {-40, 0, 0};
+        }
+        if (Skip) Skip->localPosition = {width / 2 - 50, 0, 0};
+    }
 }

@@ -12,9 +12,11 @@ public:
     enum class Step { TapSlime, TapPlace, TapCell, TapBattle, HoldLaunch, DragAim, Release, Done };
     static constexpr const char* kDoneKey = "guidanceDone";
 
-    gg::Ref<gg::GameObject> Hint;    // arrow and bubble, placed by the target each frame
+    gg::Ref<gg::GameObject> Hint;    // arrow and bubble
     gg::Ref<gg::GameObject> Arrow;
+    gg::Ref<gg::UIImage> Bubble;
     gg::Ref<gg::Text> Line;
+    gg::Ref<gg::GameObject> Skip;
     gg::Ref<gg::GameObject> SlimeParent, Selection, Places;  // field slimes, "SC", the castle place list holder
     gg::Ref<gg::GameObject> PlaceButton, PlacementPanel, BattleButton, Lunch;
 

@@ -39,12 +39,15 @@ void buildAim(Scene& s, LunchingAttack* lunch) {
     GameObject* field = s.Find("BattleField");
     // The arc: small dots, and a ring where the shot comes down.
     GameObject* dots = s.CreateObject("AimArcDots", field);
+    Sprite dotLook = art::GetSprite(art::sprite::AimDot);
+    const float dotWorld = dotLook && dotLook->image ? dotLook->worldWidth() : 0.22f;
     for (int i = 0; i < 14; ++i) {
         bool last = i == 13;
-        auto* dot = kit::WorldSprite(s, dots, last ? "Landing" : "Dot", art::GetSprite(art::sprite::AimDot), Vec3{0, 0, -2}, 62);
-        float size = last ? 0.55f : 0.22f;
-        dot->object()->localScale = {size, size, 1};
-        dot->color = last ? Color{1, 0.45f, 0.3f, 0.9f} : Color{1, 1, 1, 0.85f};
+        auto* dot = kit::WorldSprite(s, dots, last ? "Landing" : "Dot", dotLook, Vec3{0, 0, -2}, 62);
+        // Dots of about a fifth of a unit, shrinking along the flight; a bigger ring where it lands.
+        float size = last ? 0.5f : 0.24f - 0.006f * float(i);
+        dot->object()->localScale = {size / dotWorld, size / dotWorld, 1};
+        dot->color = last ? Color{1, 0.5f, 0.35f, 0.95f} : Color{1, 1, 1, 0.9f};
         dot->object()->SetActive(false);
     }
     auto* arc = dots->AddComponent<AimArc>();
@@ -56,7 +59,7 @@ void buildAim(Scene& s, LunchingAttack* lunch) {
     GameObject* glows = s.CreateObject("ChargedGlows", field);
     for (int i = 0; i < 25; ++i) {
         auto* g = kit::WorldSprite(s, glows, "Glow", art::GetSprite(art::sprite::Glow), Vec3{0, 0, 0}, 1);
-        g->color = Color{1, 0.9f, 0.4f, 0.6f};
+        g->color = Color{1, 0.85f, 0.25f, 0.8f};
         g->object()->localScale = {0.9f, 0.9f, 1};
         g->object()->SetActive(false);
     }
@@ -64,9 +67,16 @@ void buildAim(Scene& s, LunchingAttack* lunch) {
     glow->Lunch = lunch;
     glow->Glows = glows;
 
-    // The flash and sound of a full ring.
+    // The flash and sound of a full ring; the ring itself a little wider than the control, so
+    // that it reads while it fills.
     GameObject* home = lunch->bar ? lunch->bar->parent() : nullptr;
     if (!home) return;
+    if (auto* ring = lunch->bar->GetComponent<UIImage>()) {
+        ring->size = {168, 168};
+        ring->color = Color{1, 0.82f, 0.2f, 1};
+    }
+    if (GameObject* back = home->FindChild("LunchGaugeBack"))
+        if (auto* img = back->GetComponent<UIImage>()) img->size = {168, 168};
     auto* flash = kit::Image(s, home, "LunchFullFlash", art::GetSprite(art::sprite::AimDot), {0, 0}, {170, 170}, Color{1, 1, 0.85f, 0}, false);
     flash->object()->SetActive(false);
     auto* audio = home->AddComponent<AudioSource>();
@@ -123,12 +133,13 @@ BattleReport* buildResults(Scene& s, GameObject* canvas, LunchingAttack* lunch) 
 
 void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch) {
     GameObject* hint = kit::Node(s, canvas, "FirstStepHint");
-    auto* arrow = kit::Image(s, hint, "Arrow", art::GetSprite(art::sprite::ArrowDown), {0, 0}, {56, 56}, Color::White(), false);
-    auto* bubble = kit::Image(s, hint, "Bubble", art::GetSprite(art::sprite::Bubble), {0, 64}, {430, 52}, Color::White(), false);
+    auto* arrow = kit::Image(s, hint, "Arrow", art::GetSprite(art::sprite::ArrowDown), {0, 0}, {52, 52}, Color::White(), false);
+    auto* bubble = kit::Image(s, hint, "Bubble", art::GetSprite(art::sprite::Bubble), {0, 255}, {430, 48}, Color::White(), false);
     auto* line = kit::Label(s, bubble->object(), "Text", "", {-30, 0}, {350, 44}, 21, kit::kInk, Text::Align::MiddleCenter, true);
     auto* guide = s.CreateObject("FirstSteps")->AddComponent<FirstSteps>();
     auto* skip = kit::MakeButton(s, bubble->object(), "SkipTips", "Skip", {172, 0}, {76, 40}, [guide] { guide->SkipAll(); }, 18);
-    (void)skip;
+    guide->Bubble = bubble;
+    guide->Skip = skip->object();
     guide->Hint = hint;
     guide->Arrow = arrow->object();
     guide->Line = line;
