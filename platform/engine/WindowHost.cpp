@@ -17,6 +17,23 @@
 
 namespace gg {
 
+int StepShownFrame(Scene& scene, float dt, const std::function<void(Scene&, long)>& beforeFrame, long n) {
+    if (Application::paused) {
+        scene.PausedFrame();
+        return 0;
+    }
+    // Faster battles run whole frames more often, never longer ones.
+    const int speed = std::clamp(Application::gameSpeed, 1, 3);
+    int ran = 0;
+    for (int k = 0; k < speed && !SceneManager::LoadPending(); ++k) {
+        if (beforeFrame) beforeFrame(scene, n);
+        AdvanceGameAndAdverts(scene, dt);
+        ++ran;
+        if (Application::paused) break;
+    }
+    return ran;
+}
+
 int WindowHost::Run(const Options& opt) {
     std::string error;
     auto window = Window::Create({}, &error);
@@ -95,17 +112,8 @@ int WindowHost::Run(const Options& opt) {
         float dt = opt.fixedFrameTime ? 1.0f / 60.0f : float(double(now - last) / freq);
         last = now;
         AdvertisingService* ads = Advertising::Current();
-        if (Application::paused) {
-            scene->PausedFrame();
-        } else if (!(paused && ads && ads->Playing())) {  // while the window is in the background an advert waits too
-            // Faster battles run whole frames more often, never longer ones.
-            const int speed = std::clamp(Application::gameSpeed, 1, 3);
-            for (int k = 0; k < speed && !SceneManager::LoadPending(); ++k) {
-                if (beforeFrame) beforeFrame(*scene, n);
-                AdvanceGameAndAdverts(*scene, dt);
-                if (Application::paused) break;
-            }
-        }
+        // While the window is in the background an advert waits too.
+        if (Application::paused || !(paused && ads && ads->Playing())) StepShownFrame(*scene, dt, beforeFrame, n);
         // The game's sounds stand still with its clock while an advert plays or the game is paused.
         const bool hush = (ads && ads->Playing()) || Application::paused;
         if (!paused && hush != advertWas) mixer.SetPaused(hush);

@@ -7,6 +7,11 @@
 
 namespace gg {
 
+// The game's share of one shown frame: the pause interface alone while paused, otherwise as many
+// whole game frames as the battle speed asks (each preceded by beforeFrame). Returns the number
+// of game frames run.
+int StepShownFrame(Scene& scene, float dt, const std::function<void(Scene&, long)>& beforeFrame, long n);
+
 // Runs the current scene in a real window (or SDL's offscreen driver when there is no display):
 // real frame times, mouse and touch as pointers, F11 for fullscreen, pause on focus loss, and
 // the application-quit notification when the window closes.

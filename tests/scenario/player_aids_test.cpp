@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unistd.h>
 
 #include "battle/AimPreview.h"
 #include "battle/ButtonStartBattle.h"
@@ -15,6 +16,8 @@
 #include "platform/core/Application.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/WindowHost.h"
+#include "battle/BattleSpeed.h"
 #include "platform/physics/Physics.h"
 #include "platform/util/Random.h"
 #include "presentation/BattleResults.h"
@@ -34,7 +37,9 @@ namespace {
 struct Game : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("gg-aids-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // A directory of this process's own: suites of several checkouts may run side by side.
+        dir = fs::path(::testing::TempDir()) /
+              ("gg-aids-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         GamePaths::assets = GG_SOURCE_DIR "/assets";
         GamePaths::dataDir = dir / "data";
@@ -356,6 +361,52 @@ TEST_F(Game, GivingUpShowsADefeatCardWithATip) {
     ASSERT_TRUE(play::TapObject(s, *s.Find("ResultsCard")));
     frames(2);
     EXPECT_FALSE(report->cardShown());
+}
+
+}  // namespace
+
+namespace {
+
+// The window host's step of one shown frame, run without drawing: at 3x a battle is shown in
+// fewer frames but plays out exactly as at 1x.
+struct SpeedRun {
+    std::vector<std::string> lines;
+    std::int64_t money = 0;
+    long shown = 0;
+    std::string save;
+};
+
+SpeedRun playShownAt(int speed, const fs::path& data) {
+    fs::remove_all(data);
+    GamePaths::dataDir = data;
+    Random::SetBaseSeed(9);
+    BattleSpeedControl::Chosen = speed;
+    SpeedRun out;
+    Autoplayer::Install(1, [&](const std::string& line) { out.lines.push_back(line); });
+    SceneManager::LoadNow(kGameScene);
+    while (!Autoplayer::finished && out.shown < 60L * 60 * 3) {
+        StepShownFrame(*SceneManager::current(), 1.0f / 60, nullptr, out.shown++);
+        SceneManager::ApplyPendingLoad();
+    }
+    out.money = PlayerInfor::Money;
+    SceneManager::current()->ApplicationQuit();
+    SceneManager::Unload();
+    SceneManager::onBuilt = nullptr;
+    BattleSpeedControl::Chosen = 1;
+    out.save = readFile(data / "save.dat");
+    return out;
+}
+
+TEST_F(Game, ThreeTimesFasterPlaysTheSameBattleInFewerShownFrames) {
+    SpeedRun normal = playShownAt(1, dir / "x1");
+    SpeedRun fast = playShownAt(3, dir / "x3");
+    ASSERT_EQ(normal.lines.size(), 1u);
+    EXPECT_EQ(fast.lines, normal.lines);
+    EXPECT_EQ(fast.money, normal.money);
+    EXPECT_FALSE(normal.save.empty());
+    EXPECT_EQ(fast.save, normal.save) << "the same save, byte for byte";
+    // The battle (most of the run) is shown in a third as many frames.
+    EXPECT_LT(fast.shown, normal.shown * 3 / 4) << normal.shown << " vs " << fast.shown;
 }
 
 }  // namespace

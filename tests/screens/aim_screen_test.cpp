@@ -1,6 +1,9 @@
 // The aim arc and the glow of charged slimes as the window draws them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "platform/core/Camera.h"
 #include "platform/core/Events.h"
 #include "platform/engine/SceneManager.h"
@@ -28,7 +31,7 @@ GameObject* below(GameObject* root, const std::string& name) {
 
 TEST(AimScreen, TheArcAndTheGlowOfAChargedSlimeAreDrawn) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-aim-screen";
+    GamePaths::dataDir = ::testing::TempDir() + "gg-aim-screen-" + std::to_string(::getpid());
     std::filesystem::remove_all(GamePaths::dataDir);
     Random::SetBaseSeed(4);
     std::string err;
