@@ -152,7 +152,13 @@ void FirstSteps::LateUpdate() {
     if (Bubble) {
         float width = std::clamp(70.0f + 11.5f * float(Line ? Line->text.size() : 20), 220.0f, 620.0f) + 90.0f;
         Bubble->size.x = width;
-        Bubble->object()->localPosition = {0, StageCurrent::IsItFighting ? 178.0f : 255.0f, 0};
+        // Top of the screen below the view's title, or at the foot of the screen while the
+        // placement panels fill the top.
+        float y = StageCurrent::IsItFighting ? 178.0f
+                  : step_ == Step::TapSlime  ? 235.0f
+                  : step_ == Step::TapPlace  ? 200.0f
+                                             : -282.0f;
+        Bubble->object()->localPosition = {0, y, 0};
         if (Line) {
             Line->size.x = width - 110;
             Line->object()->localPosition = {-40, 0, 0};
