@@ -8,6 +8,7 @@
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "economy/MoneyUnitControl.h"
+#include "presentation/CameraControl.h"
 #include "items/Inventories.h"
 #include "platform/physics/Physics.h"
 #include "records/Records.h"
@@ -131,6 +132,7 @@ void BattleReport::showCard() {
     if (Lines) Lines->text = lines;
     if (Tip) Tip->text = last_.tip;
     Card->SetActive(true);
+    cardView_ = CameraController::CameraPosition;
 }
 
 void BattleReport::Close() {
@@ -138,6 +140,8 @@ void BattleReport::Close() {
 }
 
 void BattleReport::Update() {
+    // The card belongs to the view it was shown on.
+    if (cardShown() && CameraController::CameraPosition != cardView_) Close();
     if (StageCurrent::IsItFighting && !fighting_) begin();
     if (fighting_) watch();
     if (!StageCurrent::IsItFighting && fighting_) end();

@@ -54,6 +54,7 @@ private:
     bool heldCharged_ = false, heldShort_ = false;
     int releases_ = 0, unchargedReleases_ = 0, weakReleases_ = 0, shortReleases_ = 0;
     bool castleHit_ = false;
+    int cardView_ = 0;
     std::int64_t moneyAtStart_ = 0;
     int itemsAtStart_ = 0;
     std::set<gg::HandlePtr> dead_;  // enemies seen at 0 HP, by their state's handle

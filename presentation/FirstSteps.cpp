@@ -139,7 +139,8 @@ void FirstSteps::LateUpdate() {
     bool between = !StageCurrent::IsItFighting && !ButtonStartBattle::Clickable;
     GameObject* t = between ? nullptr : target(step_);
     Vec2 at;
-    bool on = t && t->activeInHierarchy() && screenPoint(*t, at);
+    // A target that has slid off screen (a menu making way for a panel) is not pointed at.
+    bool on = t && t->activeInHierarchy() && screenPoint(*t, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 && at.y <= 720;
     if (Hint && Hint->activeSelf() != on) Hint->SetActive(on);
     if (!on || !Hint) return;
     if (Line) Line->text = Words(step_);
