@@ -6,6 +6,7 @@
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Camera.h"
+#include "presentation/CameraControl.h"
 #include "presentation/Prefs.h"
 #include "records/Records.h"
 #include "slimes/PanelSwitches.h"
@@ -88,7 +89,10 @@ GameObject* FirstSteps::target(Step s) const {
             for (int i = 0; SlimeParent && i < SlimeParent->childCount(); ++i) {
                 GameObject* slime = SlimeParent->child(i);
                 auto* st = slime->GetComponent<SlimeState>();
-                if (slime->activeInHierarchy() && st && st->slimeState && st->slimeState->SlimePlaceIndex == -1) return slime;
+                Vec2 at;
+                if (slime->activeInHierarchy() && st && st->slimeState && st->slimeState->SlimePlaceIndex == -1 && screenPoint(*slime, at) &&
+                    at.x >= 0 && at.x <= 1280)
+                    return slime;
             }
             return nullptr;
         case Step::TapPlace: return PlaceButton.get();
@@ -137,6 +141,10 @@ void FirstSteps::LateUpdate() {
     }
     // Between the start and the fight (the start banner), nothing to point at.
     bool between = !StageCurrent::IsItFighting && !ButtonStartBattle::Clickable;
+    // The home steps belong to the home field and the battle view; the mine, the creator and the
+    // workshop have their own panels to look at.
+    const int view = CameraController::CameraPosition;
+    if (!StageCurrent::IsItFighting && view != 0 && view != 2) between = true;
     GameObject* t = between ? nullptr : target(step_);
     Vec2 at;
     // A target that has slid off screen (a menu making way for a panel) is not pointed at.
