@@ -6,6 +6,7 @@
 #include "items/SelectedItem.h"
 #include "presentation/SoundController.h"
 #include "slimes/SlimeSelection.h"
+#include "slimes/SlimeStatus.h"
 #include "slimes/SlimeState.h"
 
 using namespace gg;
@@ -68,6 +69,7 @@ void EuipmentIndexController::Update() {
 void EquipEquip::Start() { findLinks(*this); }
 
 void EquipEquip::EquipWeapon() {
+    findLinks(*this);  // also when tapped before the panel was first shown
     Slime* S = selectedSlime(SC);
     if (!S) return;
     playEquip(SoundDB);
@@ -95,6 +97,7 @@ void EquipEquip::EquipWeapon() {
 void UnEquipItem::Start() { findLinks(*this); }
 
 void UnEquipItem::UnEquip() {
+    findLinks(*this);
     Slime* S = selectedSlime(SC);
     if (!S) return;
     playEquip(SoundDB);
@@ -121,10 +124,8 @@ void ButtonWeaponSClick::Start() {
 
 void ButtonWeaponSClick::Update() {
     GameObject* panel = panel_parts::Ancestor(&gameObject(), 4);
-    if (!panel) return;
-    for (auto& b : panel->behaviours())
-        if (auto* shows = dynamic_cast<ShowsSlime*>(b.get()))
-            if (SlimeRef s = shows->ShownSlime()) slime = s;
+    auto* status = panel ? panel->GetComponent<SlimeStatus>() : nullptr;
+    if (status && status->SOS) slime = status->SOS;
 }
 
 void ButtonWeaponSClick::openWorn(const EquipmentRef& piece) {

@@ -139,6 +139,7 @@ void DragSource<Self>::OnDrag(PointerEvent& e) {
     if (UICanvas && icon.parent() != UICanvas.get()) {
         icon.SetParent(UICanvas.get());
         icon.SetAsLastSibling();
+        icon.localScale = {1.15f, 1.15f, 1};  // lifted off the grid
     }
     float scale = 1;
     if (auto* c = canvas ? canvas->GetComponent<Canvas>() : nullptr) scale = c->scaleFactor > 0 ? c->scaleFactor : 1;
@@ -155,6 +156,7 @@ void DragSource<Self>::OnEndDrag(PointerEvent&) {
         icon.SetSiblingIndex(0);
     }
     icon.localPosition.x = icon.localPosition.y = 0;
+    icon.localScale = {1, 1, 1};
     if (Graphic* g = graphicOf(dragRectTransform)) g->raycastTarget = true;
 }
 

@@ -33,17 +33,6 @@ Text* outlined(Text* t) {
     return t;
 }
 
-// A value with its caption to the left (the caption is the value's child, so the value keeps
-// its place in the layout the selection writes into).
-Text* Field(Scene& s, GameObject* parent, std::string name, const char* caption, Vec2 at, float captionW, float valueW, int fontSize = 20,
-            Color captionColour = kCaption) {
-    Text* v = kit::Label(s, parent, std::move(name), "", {at.x + captionW + valueW / 2, at.y}, {valueW, 30}, fontSize, kit::kInk,
-                         Text::Align::MiddleLeft, true);
-    kit::Label(s, &v->gameObject(), "Caption", caption, {-valueW / 2 - captionW / 2 - 4, 0}, {captionW, 30}, fontSize - 2, captionColour,
-               Text::Align::MiddleRight);
-    return v;
-}
-
 // An item picture in a frame: 0 picture, 1 rank (bottom left), 2 level (top right).
 GameObject* IconFrame(Scene& s, GameObject* parent, Vec2 at, float size, bool withLevel) {
     auto* frame = kit::Image(s, parent, "IconFrame", art::GetSlotFrame(3), at, {size, size}, Color::White(), false);
@@ -98,7 +87,7 @@ Text* DisplayCopyNote(Scene& s, GameObject* panel, float y) {
 // The action group: 0 upgrade price (under the reinforce control), 1 sell, 2 reinforce.
 GameObject* ActionGroup(Scene& s, GameObject* panel, float y, std::function<void()> sell) {
     GameObject* group = kit::Node(s, panel, "Actions", {0, y});
-    Text* cost = Field(s, group, "UpgradePrice", "Cost", {50, 37}, 50, 120, 17);
+    Text* cost = kit::Field(s, group, "UpgradePrice", "Cost", {50, 37}, 50, 120, 17);
     cost->color = kit::kInk;
     kit::MakeButton(s, group, "ButtonSell", "Sell", {-30, 0}, {120, 54}, std::move(sell), 22);
     kit::MakeButton(s, group, "ButtonReinforce", "Reinforce", {125, 0}, {170, 54}, nullptr, 22);
@@ -114,17 +103,16 @@ GameObject* CorePanel(Scene& s, GameObject* canvas, SelectedItem* sel, GameObjec
 
     GameObject* elements = kit::Node(s, content, "Elements");
     for (int i = 0; i < 4; ++i)
-        Field(s, elements, kElementNames[i], kElementNames[i], {-225.0f + 235.0f * float(i % 2), 30.0f - 28.0f * float(i / 2)}, 58, 160, 19,
-              kElementColours[i]);
+        kit::Field(s, elements, kElementNames[i], kElementNames[i], {-225.0f + 235.0f * float(i % 2), 30.0f - 28.0f * float(i / 2)}, 58, 160, 19, kElementColours[i]);
     GameObject* info = kit::Node(s, content, "Info");
     outlined(kit::Label(s, info, "Name", "", {0, 228}, {380, 40}, 28, kit::kLight, Text::Align::MiddleCenter, true));
-    Field(s, info, "Power", "Power", {-70, 145}, 110, 180);
+    kit::Field(s, info, "Power", "Power", {-70, 145}, 110, 180);
     IconFrame(s, info, {-150, 145}, 120, true);
-    outlined(Field(s, info, "Rank", "Rank", {-70, 180}, 110, 180));
-    Field(s, info, "Price", "Sells for", {-70, 110}, 110, 180);
+    outlined(kit::Field(s, info, "Rank", "Rank", {-70, 180}, 110, 180));
+    kit::Field(s, info, "Price", "Sells for", {-70, 110}, 110, 180);
     DescriptionBox(s, info, {0, -140}, {430, 50});
     GameObject* stats = kit::Node(s, content, "Stats");
-    for (int i = 0; i < 4; ++i) Field(s, stats, kStatNames[i], kStatNames[i], {-225.0f + 235.0f * float(i % 2), -62.0f - 28.0f * float(i / 2)}, 58, 160, 19);
+    for (int i = 0; i < 4; ++i) kit::Field(s, stats, kStatNames[i], kStatNames[i], {-225.0f + 235.0f * float(i % 2), -62.0f - 28.0f * float(i / 2)}, 58, 160, 19);
 
     // 2, 3: section titles and a divider (looks only)
     GameObject* titles = kit::Node(s, panel, "Sections");
@@ -152,7 +140,7 @@ GameObject* MaterialPanel(Scene& s, GameObject* canvas, SelectedItem* sel, GameO
     Text* rankCaption = kit::Label(s, group, "RankCaption", "Rank", {-30, 100}, {110, 30}, 18, kCaption, Text::Align::MiddleRight);
     outlined(kit::Label(s, &rankCaption->gameObject(), "Rank", "", {150, 0}, {180, 30}, 20, kit::kInk, Text::Align::MiddleLeft, true));
     DescriptionBox(s, group, {0, -50}, {430, 80});
-    Field(s, group, "Price", "Sells for", {-70, 60}, 110, 180);
+    kit::Field(s, group, "Price", "Sells for", {-70, 60}, 110, 180);
 
     auto* ui = Slides<MaterialUI>(panel, s, "MaterialUI");
     ui->SI = &sel->gameObject();
@@ -172,15 +160,14 @@ GameObject* EquipmentPanel(Scene& s, GameObject* canvas, SelectedItem* sel, Game
     sel->EQContent = content;
     GameObject* elements = kit::Node(s, content, "Elements");
     for (int i = 0; i < 4; ++i)
-        Field(s, elements, kElementNames[i], kElementNames[i], {-225.0f + 235.0f * float(i % 2), -5.0f - 30.0f * float(i / 2)}, 58, 160, 19,
-              kElementColours[i]);
+        kit::Field(s, elements, kElementNames[i], kElementNames[i], {-225.0f + 235.0f * float(i % 2), -5.0f - 30.0f * float(i / 2)}, 58, 160, 19, kElementColours[i]);
     GameObject* info = kit::Node(s, content, "Info");
     outlined(kit::Label(s, info, "Name", "", {0, 228}, {380, 40}, 28, kit::kLight, Text::Align::MiddleCenter, true));
-    Field(s, info, "Kind", "Kind", {-70, 185}, 110, 180);
-    Field(s, info, "Physical", "Physical", {-70, 155}, 110, 180);
-    Field(s, info, "Magical", "Magical", {-70, 125}, 110, 180);
+    kit::Field(s, info, "Kind", "Kind", {-70, 185}, 110, 180);
+    kit::Field(s, info, "Physical", "Physical", {-70, 155}, 110, 180);
+    kit::Field(s, info, "Magical", "Magical", {-70, 125}, 110, 180);
     IconFrame(s, info, {-150, 145}, 120, true);
-    Field(s, info, "Price", "Sells for", {-70, 95}, 110, 180);
+    kit::Field(s, info, "Price", "Sells for", {-70, 95}, 110, 180);
     DescriptionBox(s, info, {0, -105}, {430, 70});
 
     auto* ui = Slides<EquipmentUI>(panel, s, "EquipmentUI");

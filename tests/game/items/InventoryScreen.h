@@ -33,9 +33,9 @@ struct InventoryScreen : ::testing::Test {
 
     void SetUp() override {
         GamePaths::assets = GG_SOURCE_DIR "/assets";
-        // One directory per test: ctest runs tests side by side, and a save one writes must not
-        // become another's start.
-        GamePaths::dataDir = ::testing::TempDir() + "gg-inventory-screen-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // One directory per test: tests run side by side, and the game saves as it goes.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        GamePaths::dataDir = ::testing::TempDir() + "gg-inventory-" + test->test_suite_name() + "-" + test->name();
         std::filesystem::remove_all(GamePaths::dataDir);
         ResetGameStatics();
         BuildGameScene(scene);
