@@ -6,7 +6,6 @@
 #include "items/SelectedItem.h"
 #include "presentation/SoundController.h"
 #include "slimes/SlimeSelection.h"
-#include "slimes/SlimeStatus.h"
 #include "slimes/SlimeState.h"
 
 using namespace gg;
@@ -124,8 +123,10 @@ void ButtonWeaponSClick::Start() {
 
 void ButtonWeaponSClick::Update() {
     GameObject* panel = panel_parts::Ancestor(&gameObject(), 4);
-    auto* status = panel ? panel->GetComponent<SlimeStatus>() : nullptr;
-    if (status && status->SOS) slime = status->SOS;
+    if (!panel) return;
+    for (auto& b : panel->behaviours())
+        if (auto* shows = dynamic_cast<ShowsSlime*>(b.get()))
+            if (SlimeRef s = shows->ShownSlime()) slime = s;
 }
 
 void ButtonWeaponSClick::openWorn(const EquipmentRef& piece) {

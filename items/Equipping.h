@@ -44,6 +44,13 @@ public:
     void UnEquip();
 };
 
+// What a slime panel shows: the status panel implements it, and its item buttons read it.
+class ShowsSlime {
+public:
+    virtual ~ShowsSlime() = default;
+    virtual SlimeRef ShownSlime() const = 0;  // none while nothing was shown yet
+};
+
 // One of the status panel's four item buttons: opens the shown slime's worn weapon, accessory,
 // aura or core in the details panel, alone. An empty slot leaves the panels as they were.
 class ButtonWeaponSClick : public gg::BehaviourOf<ButtonWeaponSClick> {
@@ -52,7 +59,7 @@ public:
     gg::Ref<gg::GameObject> STItem;  // "SelectedItem"
 
     void Start() override;
-    void Update() override;  // slime <- the record of the SlimeStatus four levels up
+    void Update() override;  // slime <- the ShowsSlime four levels up the parent chain
     void onClickThisWeapon();
     void onClickThisAcc();
     void onClickThisAura();
