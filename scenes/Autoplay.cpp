@@ -9,6 +9,7 @@
 #include "records/Records.h"
 #include "records/SaveButtonForExample.h"
 #include "scenes/AutoplayGrowth.h"
+#include "scenes/AutoplayItems.h"
 #include "scenes/AutoplayMoves.h"
 #include "scenes/AutoplayShop.h"
 #include "scenes/PlayerInput.h"
@@ -79,8 +80,9 @@ Sequence Autoplayer::PlayGame() {
         ++battlesDone;
         battlesWon += won;
         char line[256];
-        std::snprintf(line, sizeof line, "battle %d: stage %d %s in %.1f s, money %lld, enemies %d, castle HP %.0f", battlesDone, stage,
-                      won ? "won" : gaveUp ? "gave up" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemies, won ? hpLeft : 0.0f);
+        std::snprintf(line, sizeof line, "battle %d: stage %d %s in %.1f s, money %lld, enemies %d, castle HP %.0f, items %d", battlesDone,
+                      stage, won ? "won" : gaveUp ? "gave up" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemies,
+                      won ? hpLeft : 0.0f, auto_moves::ItemsHeld(s));
         std::string text = line;
         if (std::string shop = auto_moves::TakeShopNotes(); !shop.empty()) text += "; " + shop;
         if (std::string growth = auto_moves::TakeGrowthNotes(); !growth.empty()) text += "; bought " + growth;

@@ -10,6 +10,7 @@
 #include "records/Holders.h"
 #include "scenes/Autoplay.h"
 #include "scenes/AutoplayGrowth.h"
+#include "scenes/AutoplayItems.h"
 #include "scenes/AutoplayShop.h"
 #include "scenes/PlayerInput.h"
 #include "slimes/SlimeInventory.h"
@@ -19,6 +20,22 @@
 using namespace gg;
 
 namespace auto_moves {
+
+Sequence frames(int n) {
+    for (int i = 0; i < n; ++i) co_await NextFrame{};
+}
+
+Sequence tapWhenReachable(Scene& s, Ref<GameObject> target, double patience, bool& done) {
+    done = false;
+    double until = Time::time + patience;
+    while (Time::time < until) {
+        if (target && target->activeInHierarchy() && play::TapObject(s, *target)) {
+            done = true;
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+}
 
 namespace {
 
@@ -30,23 +47,6 @@ GameObject* findBelow(GameObject* root, std::string_view name) {
         if (GameObject* d = findBelow(c, name)) return d;
     }
     return nullptr;
-}
-
-Sequence frames(int n) {
-    for (int i = 0; i < n; ++i) co_await NextFrame{};
-}
-
-// Taps an object once it can be reached, for at most `patience` seconds.
-Sequence tapWhenReachable(Scene& s, Ref<GameObject> target, double patience, bool& done) {
-    done = false;
-    double until = Time::time + patience;
-    while (Time::time < until) {
-        if (target && target->activeInHierarchy() && play::TapObject(s, *target)) {
-            done = true;
-            co_return;
-        }
-        co_await NextFrame{};
-    }
 }
 
 int freePlace(const SlimeInventoryCopy* places) {
@@ -95,6 +95,7 @@ Sequence buyUpgrades(Scene& s) {
 
 Sequence PrepareForBattle(Autoplayer& self) {
     Scene& s = *self.gameObject().scene();
+    co_await ManageItems(self);
     co_await WatchAdvertAndShop(self);
     co_await buyUpgrades(s);
     GameObject* parent = s.Find("SlimeParent");

@@ -6,6 +6,11 @@ class Autoplayer;
 
 namespace auto_moves {
 
+// Waits n frames.
+gg::Sequence frames(int n);
+// Taps an object once it can be reached, for at most `patience` seconds; `done` tells.
+gg::Sequence tapWhenReachable(gg::Scene& s, gg::Ref<gg::GameObject> target, double patience, bool& done);
+
 // Puts every slime that is not on the castle onto a free place, through the slime menu and the
 // placement panel, then closes the selection.
 gg::Sequence PrepareForBattle(Autoplayer& self);

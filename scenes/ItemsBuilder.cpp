@@ -66,6 +66,23 @@ private:
     std::map<int, gg::Record<T>> byId_;
 };
 
+// Items whose looks would give them the same picture are told apart by a tint, in identifier
+// order: the first keeps the plain picture.
+struct ItemLook {
+    art::ItemKind kind = art::ItemKind::Material;
+    int variant = 0, rank = 0;
+};
+template <class T>
+void tellApart(std::vector<gg::Record<T>>& list, const std::map<int, ItemLook>& looks, gg::Sprite T::*image) {
+    std::map<const void*, int> seen;
+    for (auto& rec : list) {
+        auto it = looks.find(int(&rec - list.data()));
+        if (it == looks.end() || !((*rec).*image)) continue;
+        const int tint = seen[((*rec).*image).get()]++;
+        if (tint > 0) (*rec).*image = art::GetItemIcon(it->second.kind, it->second.variant, it->second.rank, tint);
+    }
+}
+
 template <class T, class F>
 void require(ContentFile& f, const char* key, const std::vector<gg::Record<T>>& list, int id, const char* what, F&& ok) {
     bool present = id < int(list.size()) && ok(*list[size_t(id)]);
@@ -105,6 +122,7 @@ GameObject* dropItem(Scene& s, GameObject* pool, int i) {
 
 std::vector<MaterialRef> LoadMaterialCatalogue(ContentFile& f) {
     Catalogue<Material> cat;
+    std::map<int, ItemLook> looks;
     for (auto& e : f.Entries("materials")) {
         int id = e.Int("id", 1, kMaxItemID);
         MaterialRef m;
@@ -117,9 +135,11 @@ std::vector<MaterialRef> LoadMaterialCatalogue(ContentFile& f) {
         std::string look = e.OneOf("look", kMaterialLooks);
         int variant = int(std::find(kMaterialLooks.begin(), kMaterialLooks.end(), look) - kMaterialLooks.begin());
         m->MaterialImage = art::GetItemIcon(art::ItemKind::Material, variant, art::RankIndex(m->MaterialRank));
+        looks[id] = {art::ItemKind::Material, variant, art::RankIndex(m->MaterialRank)};
         if (cat.Claim(e, id)) cat.Put(id, std::move(m));
     }
     auto list = cat.Finish();
+    tellApart(list, looks, &Material::MaterialImage);
     for (int id : kCreatorBonusMaterials)
         require(f, "materials", list, id, "a material the slime creator gives a bonus for", [](const Material& m) { return m.materialID != 0; });
     for (int id : kShopMaterials)
@@ -129,6 +149,7 @@ std::vector<MaterialRef> LoadMaterialCatalogue(ContentFile& f) {
 
 std::vector<EquipmentRef> LoadEquipmentCatalogue(ContentFile& f) {
     Catalogue<Equipment> cat;
+    std::map<int, ItemLook> looks;
     for (auto& e : f.Entries("equipment")) {
         int id = e.Int("id", 1, kMaxItemID);
         EquipmentRef q;
@@ -178,10 +199,12 @@ std::vector<EquipmentRef> LoadEquipmentCatalogue(ContentFile& f) {
         // Auras show the colour of their element.
         if (aura) variant = dominantElement(q->originalfire, q->originalice, q->originallight, q->originaldark);
         q->EquipmentImage = art::GetItemIcon(kind, variant, art::RankIndex(q->EquipmentRank));
+        looks[id] = {kind, variant, art::RankIndex(q->EquipmentRank)};
         ItemRefactorizing::ChaningEQ(*q);
         if (cat.Claim(e, id)) cat.Put(id, std::move(q));
     }
     auto list = cat.Finish();
+    tellApart(list, looks, &Equipment::EquipmentImage);
     require(f, "equipment", list, kStarterPhysicalWeapon, "the physical starter weapon",
             [](const Equipment& q) { return q.typeOfEQ == EquipmentKinds::Weapon && q.typeOfAttack == AttackTypes::Physical; });
     require(f, "equipment", list, kStarterMagicalWeapon, "the magical starter weapon",

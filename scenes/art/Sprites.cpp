@@ -273,10 +273,13 @@ const char* const kItemKindNames[kItemKinds] = {"material", "sword", "bow", "sta
 const int kItemVariants[kItemKinds] = {kMaterialVariants, 2, 2, 2, 2, 2, kElements, kElements};
 }  // namespace kit
 
-gg::Sprite GetItemIcon(ItemKind kind, int variant, int rank) {
+gg::Sprite GetItemIcon(ItemKind kind, int variant, int rank, int tint) {
     const int k = std::clamp(int(kind), 0, kItemKinds - 1);
-    return GetSprite(Join({"item", kit::kItemKindNames[k], std::to_string(Wrap(variant, kit::kItemVariants[k])),
-                           kit::kRankNames[std::clamp(rank, 0, kRanks - 1)]}));
+    const std::string v = std::to_string(Wrap(variant, kit::kItemVariants[k]));
+    const char* r = kit::kRankNames[std::clamp(rank, 0, kRanks - 1)];
+    const bool tintable = kind != ItemKind::Aura && kind != ItemKind::Core;
+    if (!tintable || tint <= 0) return GetSprite(Join({"item", kit::kItemKindNames[k], v, r}));
+    return GetSprite(Join({"item", kit::kItemKindNames[k], v, r, std::to_string(std::min(tint, kItemTints - 1))}));
 }
 
 }  // namespace art

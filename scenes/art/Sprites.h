@@ -142,6 +142,9 @@ gg::Sprite GetDropSprite(Drop drop);
 enum class ItemKind { Material, Sword, Bow, Staff, Ring, Amulet, Aura, Core };
 constexpr int kItemKinds = 8;
 constexpr int kMaterialVariants = 8;
-gg::Sprite GetItemIcon(ItemKind kind, int variant, int rank);
+// Items that would share a picture tell themselves apart by a tint (0 is the plain picture, up to
+// kItemTints - 1); auras and cores differ by their element and take no tint.
+constexpr int kItemTints = 5;
+gg::Sprite GetItemIcon(ItemKind kind, int variant, int rank, int tint = 0);
 
 }  // namespace art

@@ -263,7 +263,7 @@ void Material(Canvas& c, int v, Color rc) {
     }
 }
 
-void SwordIcon(Canvas& c, int v, Color rc) {
+void SwordIcon(Canvas& c, int v, Color rc, int tint, Color body) {
     const Vec a{32, 98}, tip{104, 24};
     const Vec d = (tip - a) * (1.0f / std::sqrt((tip - a).x * (tip - a).x + (tip - a).y * (tip - a).y));
     const Vec n{-d.y, d.x};
@@ -271,7 +271,7 @@ void SwordIcon(Canvas& c, int v, Color rc) {
     const Vec g = a + d * 16;
     const std::vector<Vec> blade = {g + n * w, tip - d * 14 + n * w, tip, tip - d * 14 - n * w, g - n * w};
     c.Fill(Shape::Polyline(blade, 6, true), kInk);
-    c.Styled(Shape::Polygon(blade), Look(Hex(0xe8ecf4), 0));
+    c.Styled(Shape::Polygon(blade), Look(tint > 0 ? Lighten(body, 0.45f) : Hex(0xe8ecf4), 0));
     c.Fill(Shape::Line(g + d * 4, tip - d * 16, 2.5f), WithAlpha(kWhite, 0.8f));
     const float gw = v == 0 ? 22.0f : 16.0f;
     c.Fill(Shape::Line(g + n * gw, g - n * gw, 16), kInk);
@@ -283,9 +283,9 @@ void SwordIcon(Canvas& c, int v, Color rc) {
     c.Fill(Shape::Circle(g, 5.5f), Lighten(rc, 0.5f));
 }
 
-void BowIcon(Canvas& c, int v, Color rc) {
+void BowIcon(Canvas& c, int v, Color rc, int tint, Color body) {
     const Vec o{40, 64};
-    const Color wood = v == 0 ? Hex(0xc98a4b) : Hex(0xb9bccb);
+    const Color wood = tint > 0 ? Lighten(body, 0.2f) : v == 0 ? Hex(0xc98a4b) : Hex(0xb9bccb);
     c.Fill(Shape::Line({46, 20}, {46, 108}, 3), Hex(0xf4ecd8));
     c.Fill(Shape::Arc(o, 48, -1.15f, 1.15f, 16), kInk);
     c.Fill(Shape::Arc(o, 48, -1.15f, 1.15f, 9), wood);
@@ -297,9 +297,9 @@ void BowIcon(Canvas& c, int v, Color rc) {
     c.Fill(Shape::Polygon({{24, 56}, {36, 64}, {24, 72}}), rc);
 }
 
-void StaffIcon(Canvas& c, int v, Color rc) {
+void StaffIcon(Canvas& c, int v, Color rc, int tint, Color body) {
     c.Fill(Shape::Line({36, 110}, {82, 40}, 14), kInk);
-    c.Fill(Shape::Line({36, 110}, {82, 40}, 7), Hex(0x8a5530));
+    c.Fill(Shape::Line({36, 110}, {82, 40}, 7), tint > 0 ? body : Hex(0x8a5530));
     const Vec top{88, 32};
     c.Fill(Shape::Circle(top, 34), Paint::Radial(top, 34, WithAlpha(rc, 0.6f), WithAlpha(rc, 0)));
     if (v == 0) {
@@ -312,9 +312,9 @@ void StaffIcon(Canvas& c, int v, Color rc) {
     Sparkle(c, top + Vec{16, -16}, 8, kWhite);
 }
 
-void RingIcon(Canvas& c, int v, Color rc) {
+void RingIcon(Canvas& c, int v, Color rc, int tint, Color body) {
     const Vec o{64, 74};
-    const Color band = v == 0 ? Hex(0xffc531) : Hex(0xd9dde6);
+    const Color band = tint > 0 ? body : v == 0 ? Hex(0xffc531) : Hex(0xd9dde6);
     c.Stroke(Shape::Ellipse(o, 36, 30), 18, kInk);
     c.Stroke(Shape::Ellipse(o, 36, 30), 11, Paint::Linear(o - Vec{36, 30}, o + Vec{36, 30}, Lighten(band, 0.4f), Darken(band, 0.2f)));
     c.Fill(Shape::Arc(o, 32, kPi * 1.1f, kPi * 1.4f, 3), WithAlpha(kWhite, 0.8f));
@@ -323,14 +323,15 @@ void RingIcon(Canvas& c, int v, Color rc) {
         for (float dx : {-14.0f, 14.0f}) DrawGem(c, o + Vec{dx, -36}, 12, rc);
 }
 
-void AmuletIcon(Canvas& c, int v, Color rc) {
+void AmuletIcon(Canvas& c, int v, Color rc, int tint, Color body) {
     std::vector<Vec> chain;
     gg::art::AppendQuad(chain, {24, 20}, {64, 90}, {104, 20}, 16);
+    const Color metal = tint > 0 ? body : Hex(0xffc531);
     c.Fill(Shape::Polyline(chain, 7), kInk);
-    c.Fill(Shape::Polyline(chain, 3), Hex(0xffc531));
+    c.Fill(Shape::Polyline(chain, 3), metal);
     const Vec o{64, 80};
     if (v == 0) {
-        c.Styled(Shape::Circle(o, 26), Look(Hex(0xffc531)));
+        c.Styled(Shape::Circle(o, 26), Look(metal));
         c.Styled(Shape::Circle(o, 15), Look(rc, 3));
     } else {
         std::vector<Vec> drop;
@@ -338,7 +339,7 @@ void AmuletIcon(Canvas& c, int v, Color rc) {
         gg::art::AppendCubic(drop, o + Vec{24, 12}, o + Vec{24, 40}, o + Vec{-24, 40}, o + Vec{-24, 12});
         gg::art::AppendCubic(drop, o + Vec{-24, 12}, o + Vec{-24, 0}, o + Vec{-10, -14}, o + Vec{0, -28});
         c.Styled(Shape::Polygon(drop), Look(rc));
-        c.Stroke(Shape::Polygon(drop), 4, Hex(0xffc531));
+        c.Stroke(Shape::Polygon(drop), 4, metal);
     }
 }
 
@@ -382,23 +383,33 @@ void CoreIcon(Canvas& c, int element, Color rc) {
     Sparkle(c, o + Vec{-12, -14}, 9, kWhite);
 }
 
+// The tints that tell apart items which would otherwise share a picture (tint 0: none).
+Color TintColor(int tint) {
+    static const Color tints[kItemTints] = {Hex(0xffffff), Hex(0xe8553a), Hex(0x3f8fe0), Hex(0xe0b52a), Hex(0x8a55c8)};
+    return tints[std::clamp(tint, 0, kItemTints - 1)];
+}
+
 gg::Sprite MakeItem(const std::string& name) {
-    // item/<kind>/<variant>/<rank>
+    // item/<kind>/<variant>/<rank>[/<tint>]
     const std::vector<std::string> parts = SplitName(name);
     int kind = 0;
     for (int i = 0; i < kItemKinds; ++i)
         if (parts[1] == kItemKindNames[i]) kind = i;
     const int v = std::stoi(parts[2]);
+    const int tint = parts.size() > 4 ? std::stoi(parts[4]) : 0;
+    // A tinted material takes the tint as its own colour; tinted equipment carries it on the
+    // part that is not the rank's (blade, bow, shaft, band, chain).
     const Color rc = RankColor(RankIndex(parts[3]));
+    const Color body = TintColor(tint);
     gg::Image img(128, 128);
     Canvas c(img);
     switch (ItemKind(kind)) {
-        case ItemKind::Material: Material(c, v, rc); break;
-        case ItemKind::Sword: SwordIcon(c, v, rc); break;
-        case ItemKind::Bow: BowIcon(c, v, rc); break;
-        case ItemKind::Staff: StaffIcon(c, v, rc); break;
-        case ItemKind::Ring: RingIcon(c, v, rc); break;
-        case ItemKind::Amulet: AmuletIcon(c, v, rc); break;
+        case ItemKind::Material: Material(c, v, tint > 0 ? body : rc); break;
+        case ItemKind::Sword: SwordIcon(c, v, rc, tint, body); break;
+        case ItemKind::Bow: BowIcon(c, v, rc, tint, body); break;
+        case ItemKind::Staff: StaffIcon(c, v, rc, tint, body); break;
+        case ItemKind::Ring: RingIcon(c, v, rc, tint, body); break;
+        case ItemKind::Amulet: AmuletIcon(c, v, rc, tint, body); break;
         case ItemKind::Aura: AuraIcon(c, v, rc); break;
         case ItemKind::Core: CoreIcon(c, v, rc); break;
     }
@@ -543,8 +554,12 @@ void AddItemEntries(std::vector<Entry>& out) {
         out.push_back({std::string("drop/") + d, MakeDrop});
     for (int k = 0; k < kItemKinds; ++k)
         for (int v = 0; v < kItemVariants[k]; ++v)
-            for (const char* r : kRankNames)
-                out.push_back({std::string("item/") + kItemKindNames[k] + "/" + std::to_string(v) + "/" + r, MakeItem});
+            for (const char* r : kRankNames) {
+                const std::string base = std::string("item/") + kItemKindNames[k] + "/" + std::to_string(v) + "/" + r;
+                out.push_back({base, MakeItem});
+                if (ItemKind(k) == ItemKind::Aura || ItemKind(k) == ItemKind::Core) continue;
+                for (int t = 1; t < kItemTints; ++t) out.push_back({base + "/" + std::to_string(t), MakeItem});
+            }
     out.push_back({"creator/machine", MakeMachine});
     out.push_back({"creator/lever_up", MakeLever});
     out.push_back({"creator/lever_down", MakeLever});

@@ -161,4 +161,39 @@ TEST(WholeGame, MoneyBuysGrowthThroughThePanels) {
     }
 }
 
+// Between battles the autoplayer looks after its items through the inventory screen: it puts
+// the best weapon it holds on a slime and sells the materials it has no use for.
+TEST(WholeGame, TheBestWeaponIsWornAndUselessMaterialsSold) {
+    GamePaths::assets = GG_SOURCE_DIR "/assets";
+    GamePaths::dataDir = ::testing::TempDir() + "gg-autoplay-items";
+    std::filesystem::remove_all(GamePaths::dataDir);
+    gg::Random::SetBaseSeed(1);
+    RegisterScenes();
+
+    constexpr int kKnightSword = 7, kJunk = 7;  // a strong sword; a material nothing needs
+    bool stocked = false;
+    int worn = -1, junkLeft = -1;
+    std::int64_t moneyBefore = 0;
+    std::vector<std::string> lines = playBattles(1, [&](gg::Scene& s) {
+        auto* eqs = s.Find("EquipmentInventory")->GetComponent<EquipmentInventory>();
+        auto* mats = s.Find("MaterialInventory")->GetComponent<MaterialInventory>();
+        if (!stocked) {
+            stocked = true;
+            eqs->AddEq(*s.Find("DatabaseEQ")->GetComponent<EquipmentInventory>()->ReturnIndexEquipment(kKnightSword));
+            Material junk = *s.Find("DatabaseMT")->GetComponent<MaterialInventory>()->ReturnIndexMaterial(kJunk);
+            junk.Amount = 30;
+            mats->AddMaterialAmount(junk);
+            moneyBefore = PlayerInfor::Money;
+        }
+        worn = s.Find("SlimeParent")->child(0)->GetComponent<SlimeState>()->slimeState->Weapon->EquipmentID;
+        junkLeft = mats->HowManyItems(kJunk);
+    });
+    gg::Random::SetBaseSeed(std::nullopt);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(worn, kKnightSword);
+    EXPECT_EQ(junkLeft, 0);
+    EXPECT_GT(PlayerInfor::Money, moneyBefore);
+    EXPECT_NE(lines[0].find(", items "), std::string::npos) << lines[0];
+}
+
 }  // namespace
