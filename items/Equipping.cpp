@@ -19,11 +19,6 @@ EquipmentRef* SlotForKind(Slime& slime, const std::string& typeOfEQ) {
 
 namespace {
 
-struct Links {
-    Slime* slime = nullptr;
-    SelectedItem* sel = nullptr;
-    EquipmentInventory* inv = nullptr;
-};
 
 Slime* selectedSlime(const Ref<GameObject>& sc) {
     auto* selection = sc ? sc->GetComponent<SlimeSelection>() : nullptr;
@@ -44,6 +39,27 @@ void findLinks(Control& c) {
 
 void playEquip(const Ref<GameObject>& holder) {
     if (auto* snd = holder ? holder->GetComponent<SoundController>() : nullptr) snd->CallEuipSound();
+}
+
+// What both controls start from, once a slime is selected (the equip sound plays then):
+// the slime, the selection and the inventory; none of them missing.
+struct Move {
+    Slime* slime = nullptr;
+    SelectedItem* sel = nullptr;
+    EquipmentInventory* inv = nullptr;
+    explicit operator bool() const { return slime && sel && sel->selectedEQ && inv; }
+};
+
+template <class Control>
+Move begin(Control& c) {
+    findLinks(c);  // also when tapped before the panel was first shown
+    Move m;
+    m.slime = selectedSlime(c.SC);
+    if (!m.slime) return m;
+    playEquip(c.SoundDB);
+    m.sel = c.SSItem ? c.SSItem->template GetComponent<SelectedItem>() : nullptr;
+    m.inv = c.EQInventory ? c.EQInventory->template GetComponent<EquipmentInventory>() : nullptr;
+    return m;
 }
 
 // Keeps the piece on its way in the field of its kind, as the controls show it.
@@ -68,14 +84,11 @@ void EuipmentIndexController::Update() {
 void EquipEquip::Start() { findLinks(*this); }
 
 void EquipEquip::EquipWeapon() {
-    findLinks(*this);  // also when tapped before the panel was first shown
-    Slime* S = selectedSlime(SC);
-    if (!S) return;
-    playEquip(SoundDB);
-    auto* sel = SSItem ? SSItem->GetComponent<SelectedItem>() : nullptr;
-    auto* inv = EQInventory ? EQInventory->GetComponent<EquipmentInventory>() : nullptr;
-    if (!sel || !sel->selectedEQ || !inv) return;
-    EquipmentRef piece = sel->selectedEQ.share();
+    const Move m = begin(*this);
+    if (!m) return;
+    Slime* S = m.slime;
+    EquipmentInventory* inv = m.inv;
+    EquipmentRef piece = m.sel->selectedEQ.share();
     Index = piece->EQPositionIndex;
     // Only a piece that sits in the inventory slot it names can be put on: a display copy, a
     // worn piece or a stale index would otherwise empty a slot that holds something else.
@@ -96,14 +109,11 @@ void EquipEquip::EquipWeapon() {
 void UnEquipItem::Start() { findLinks(*this); }
 
 void UnEquipItem::UnEquip() {
-    findLinks(*this);
-    Slime* S = selectedSlime(SC);
-    if (!S) return;
-    playEquip(SoundDB);
-    auto* sel = SSItem ? SSItem->GetComponent<SelectedItem>() : nullptr;
-    auto* inv = EQInventory ? EQInventory->GetComponent<EquipmentInventory>() : nullptr;
-    if (!sel || !sel->selectedEQ || !inv) return;
-    if (inv->FindEmptyFirstIndex() == -1) return;
+    const Move m = begin(*this);
+    if (!m || m.inv->FindEmptyFirstIndex() == -1) return;
+    Slime* S = m.slime;
+    EquipmentInventory* inv = m.inv;
+    SelectedItem* sel = m.sel;
     EquipmentRef piece = sel->selectedEQ.share();
     EquipmentRef* slot = SlotForKind(*S, piece->typeOfEQ);
     // Only what this slime wears comes off: anything else would leave one record in two places.

@@ -285,10 +285,13 @@ void BowImageChanger::Update() {
         LevelOfWeapon = 0;
     }
     GameObject* shown = gameObject().child(0);
-    if (auto* sr = shown ? shown->GetComponent<SpriteRenderer>() : nullptr) sr->sprite = WeaponImage;
+    auto* sr = shown ? shown->GetComponent<SpriteRenderer>() : nullptr;
+    if (sr) sr->sprite = WeaponImage;
     SetActive(At(&gameObject(), {0, 0}), LevelOfWeapon > 6);
+    auto* glow = dynamic_cast<ParticleGlow*>(m_System.get());
+    if (glow && sr) glow->sortingOrder = sr->sortingOrder;  // with the weapon, over the slime
     Color c;
-    if (auto* glow = dynamic_cast<ParticleGlow*>(m_System.get()); glow && GlowColor(LevelOfWeapon, c)) glow->startColor = c;
+    if (glow && GlowColor(LevelOfWeapon, c)) glow->startColor = c;
 }
 
 void InventoryCount::Update() {

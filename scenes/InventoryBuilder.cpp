@@ -94,6 +94,26 @@ GameObject* ActionGroup(Scene& s, GameObject* panel, float y, std::function<void
     return group;
 }
 
+// Four values in two columns (elements, attributes), first row at `top`.
+GameObject* FourFields(Scene& s, GameObject* parent, const char* name, const char* const captions[4], float top, const Color* colours = nullptr) {
+    GameObject* group = kit::Node(s, parent, name);
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 at{-225.0f + 235.0f * float(i % 2), top - 28.0f * float(i / 2)};
+        if (colours) kit::Field(s, group, captions[i], captions[i], at, 58, 160, 19, colours[i]);
+        else kit::Field(s, group, captions[i], captions[i], at, 58, 160, 19);
+    }
+    return group;
+}
+
+// The item's information: 0 its name (+level) at the top, in the rank's colour.
+GameObject* Info(Scene& s, GameObject* content) {
+    GameObject* info = kit::Node(s, content, "Info");
+    outlined(kit::Label(s, info, "Name", "", {0, 228}, {380, 40}, 28, kit::kLight, Text::Align::MiddleCenter, true));
+    return info;
+}
+
+void Divider(Scene& s, GameObject* panel) { kit::Image(s, panel, "Divider", nullptr, {0, 200}, {420, 2}, Color{0.55f, 0.45f, 0.50f, 0.5f}, false); }
+
 // ---- core panel
 
 GameObject* CorePanel(Scene& s, GameObject* canvas, SelectedItem* sel, GameObject* confirm) {
@@ -101,24 +121,20 @@ GameObject* CorePanel(Scene& s, GameObject* canvas, SelectedItem* sel, GameObjec
     GameObject* content = Content(s, panel, "CoreContent");
     sel->CoreContent = content;
 
-    GameObject* elements = kit::Node(s, content, "Elements");
-    for (int i = 0; i < 4; ++i)
-        kit::Field(s, elements, kElementNames[i], kElementNames[i], {-225.0f + 235.0f * float(i % 2), 30.0f - 28.0f * float(i / 2)}, 58, 160, 19, kElementColours[i]);
-    GameObject* info = kit::Node(s, content, "Info");
-    outlined(kit::Label(s, info, "Name", "", {0, 228}, {380, 40}, 28, kit::kLight, Text::Align::MiddleCenter, true));
+    FourFields(s, content, "Elements", kElementNames, 30, kElementColours);
+    GameObject* info = Info(s, content);
     kit::Field(s, info, "Power", "Power", {-70, 145}, 110, 180);
     IconFrame(s, info, {-150, 145}, 120, true);
     outlined(kit::Field(s, info, "Rank", "Rank", {-70, 180}, 110, 180));
     kit::Field(s, info, "Price", "Sells for", {-70, 110}, 110, 180);
     DescriptionBox(s, info, {0, -140}, {430, 50});
-    GameObject* stats = kit::Node(s, content, "Stats");
-    for (int i = 0; i < 4; ++i) kit::Field(s, stats, kStatNames[i], kStatNames[i], {-225.0f + 235.0f * float(i % 2), -62.0f - 28.0f * float(i / 2)}, 58, 160, 19);
+    FourFields(s, content, "Stats", kStatNames, -62);
 
     // 2, 3: section titles and a divider (looks only)
     GameObject* titles = kit::Node(s, panel, "Sections");
     Section(s, titles, "Elements", {0, 58});
     Section(s, titles, "Attributes", {0, -36});
-    kit::Image(s, panel, "Divider", nullptr, {0, 200}, {420, 2}, Color{0.55f, 0.45f, 0.50f, 0.5f}, false);
+    Divider(s, panel);
     auto* ui = Slides<CoreUI>(panel, s, "CoreUI");
     ui->SelectedIT = &sel->gameObject();
     ui->ConfirmationSell = confirm;
@@ -158,11 +174,8 @@ GameObject* EquipmentPanel(Scene& s, GameObject* canvas, SelectedItem* sel, Game
     GameObject* panel = DetailFrame<ButtonCloseEqUI>(s, canvas, "EquipmentUI", {470, 540}, &ButtonCloseEqUI::ButtonCloseEQ);
     GameObject* content = Content(s, panel, "EQContent");
     sel->EQContent = content;
-    GameObject* elements = kit::Node(s, content, "Elements");
-    for (int i = 0; i < 4; ++i)
-        kit::Field(s, elements, kElementNames[i], kElementNames[i], {-225.0f + 235.0f * float(i % 2), -5.0f - 30.0f * float(i / 2)}, 58, 160, 19, kElementColours[i]);
-    GameObject* info = kit::Node(s, content, "Info");
-    outlined(kit::Label(s, info, "Name", "", {0, 228}, {380, 40}, 28, kit::kLight, Text::Align::MiddleCenter, true));
+    FourFields(s, content, "Elements", kElementNames, -5, kElementColours);
+    GameObject* info = Info(s, content);
     kit::Field(s, info, "Kind", "Kind", {-70, 185}, 110, 180);
     kit::Field(s, info, "Physical", "Physical", {-70, 155}, 110, 180);
     kit::Field(s, info, "Magical", "Magical", {-70, 125}, 110, 180);
@@ -184,7 +197,7 @@ GameObject* EquipmentPanel(Scene& s, GameObject* canvas, SelectedItem* sel, Game
     GameObject* titles = kit::Node(s, panel, "Sections");  // 4
     Section(s, titles, "Elements", {0, 27});
     ActionGroup(s, panel, -222, [ui] { ui->SellConfirmEQPOP(); });  // 5
-    kit::Image(s, panel, "Divider", nullptr, {0, 200}, {420, 2}, Color{0.55f, 0.45f, 0.50f, 0.5f}, false);  // 6
+    Divider(s, panel);  // 6
     DisplayCopyNote(s, panel, -225);  // 7
     panel->SetActive(false);
     return panel;
@@ -253,7 +266,7 @@ struct GridKind {
 };
 
 GameObject* Grid(Scene& s, GameObject* panel, const GridKind& kind, int cmq, GameObject* dragCanvas, GameObject* canvas) {
-    GameObject* view = kit::Node(s, panel, kind.view, {0, -45});
+    GameObject* view = kit::Node(s, panel, kind.view, {0, -72});
     GameObject* viewport = kit::Node(s, view, "Viewport");
     GameObject* content = kit::Node(s, viewport, "Content");
     GameObject* sel = s.Find("SelectedItem");
@@ -302,15 +315,16 @@ GameObject* Grid(Scene& s, GameObject* panel, const GridKind& kind, int cmq, Gam
 }
 
 GameObject* InventoryPanel(Scene& s, GameObject* canvas, GameObject* dragCanvas) {
-    GameObject* open = kit::Marker(s, canvas, "InventoryOpen", {-330, 10});
-    GameObject* closed = kit::Marker(s, canvas, "InventoryClosed", {-1000, 10});
-    auto* frame = kit::Image(s, canvas, "InventoryUI", art::GetSprite(art::sprite::Panel), {-1000, 10}, {560, 520});
+    // Below the corner buttons of the home screen.
+    GameObject* open = kit::Marker(s, canvas, "InventoryOpen", {-330, -15});
+    GameObject* closed = kit::Marker(s, canvas, "InventoryClosed", {-1000, -15});
+    auto* frame = kit::Image(s, canvas, "InventoryUI", art::GetSprite(art::sprite::Panel), {-1000, -15}, {560, 474});
     GameObject* ui = &frame->gameObject();
     auto* slide = ui->AddComponent<TransformUI>();
     slide->Dummy = open;
     slide->DummyOriginal = closed;
-    kit::Label(s, ui, "Title", "Inventory", {0, 222}, {400, 44}, 30, kit::kInk, Text::Align::MiddleCenter, true);
-    auto* count = kit::Label(s, ui, "Count", "", {200, 222}, {120, 30}, 20, kit::kInk, Text::Align::MiddleRight);
+    kit::Label(s, ui, "Title", "Inventory", {0, 198}, {400, 44}, 30, kit::kInk, Text::Align::MiddleCenter, true);
+    auto* count = kit::Label(s, ui, "Count", "", {200, 198}, {120, 30}, 20, kit::kInk, Text::Align::MiddleRight);
     GameObject* tabs = kit::Node(s, ui, "Tabs");
     const GridKind kinds[3] = {{"ScrollViewCore", "Cores", kCoreSlots},
                                {"ScrollViewMaterial", "Materials", kMaterialSlots},
@@ -326,7 +340,7 @@ GameObject* InventoryPanel(Scene& s, GameObject* canvas, GameObject* dragCanvas)
         counter->Inventories[k] = s.Find(inventories[k]);
         void (CoreButtonToggle::*pick)() = k == 0 ? &CoreButtonToggle::onClickCoreToggle : k == 1 ? &CoreButtonToggle::onClickMaterialToggle
                                                                                                   : &CoreButtonToggle::onClickEquipmentToggle;
-        Button* b = kit::MakeButton(s, tabs, std::string("Tab") + kinds[k].tab, kinds[k].tab, {-170.0f + 170.0f * float(k), 172}, {160, 52},
+        Button* b = kit::MakeButton(s, tabs, std::string("Tab") + kinds[k].tab, kinds[k].tab, {-170.0f + 170.0f * float(k), 148}, {160, 52},
                                     [toggle, pick] { (toggle->*pick)(); }, 22);
         toggle->Tabs.emplace_back(&b->gameObject());
         if (k != 1) view->SetActive(false);  // materials first: what battles bring

@@ -10,6 +10,7 @@
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
+#include "presentation/SmallBehaviours.h"
 #include "presentation/SoundController.h"
 #include "records/Holders.h"
 #include "scenes/Content.h"
@@ -229,7 +230,8 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
     GameObject* bowHolder = kit::Node(s, o, "BowHolder");
     auto* bow = kit::WorldSprite(s, bowHolder, "Bow", art::GetItemIcon(art::ItemKind::Bow, 0, 3), {-0.6f, 0.45f, 0}, 2);
     bow->gameObject().localScale = {0.45f, 0.45f, 1};
-    // The worn weapon, glowing from level 7.
+    // The worn weapon, glowing from level 7, drawn over its slime wherever the slime stands.
+    bow->gameObject().AddComponent<SortingLayerFollow>();
     GameObject* glowObj = kit::Node(s, &bow->gameObject(), "Glow");
     auto* glow = glowObj->AddComponent<ParticleGlow>();
     glow->startSize = 0.35f;

@@ -1,7 +1,6 @@
 #include "scenes/StatusBuilder.h"
 
 #include <string>
-#include <string_view>
 
 #include "items/Equipping.h"
 #include "platform/core/Graphics.h"
@@ -34,15 +33,8 @@ Text* Outlined(Text* t) {
 GameObject* ItemSlot(Scene& s, GameObject* content, const char* name, Vec2 at) {
     auto* frame = kit::Image(s, content, name, art::GetSlotFrame(3), at, {86, 86});
     frame->preserveAspect = true;
-    Button* open = frame->gameObject().AddComponent<Button>();
+    frame->gameObject().AddComponent<Button>();
     GameObject* slot = frame->object();
-    // A tap opens the worn item in its details panel.
-    auto* worn = slot->AddComponent<ButtonWeaponSClick>();
-    void (ButtonWeaponSClick::*show)() = std::string_view(name) == "Weapon"      ? &ButtonWeaponSClick::onClickThisWeapon
-                                         : std::string_view(name) == "Accessory" ? &ButtonWeaponSClick::onClickThisAcc
-                                         : std::string_view(name) == "Aura"      ? &ButtonWeaponSClick::onClickThisAura
-                                                                                 : &ButtonWeaponSClick::onClickUsedCore;
-    open->AddListener([worn, show] { (worn->*show)(); });
     kit::Image(s, slot, "Icon", nullptr, {0, 0}, {66, 66}, Color::White(), false)->preserveAspect = true;
     Text* rank = Outlined(kit::Label(s, slot, "Rank", "", {-27, -26}, {30, 28}, 22, kit::kLight, Text::Align::MiddleCenter, true));
     rank->gameObject().AddComponent<ColorChangerRank>();

@@ -2,8 +2,8 @@
 //   inventory_tour [DIR]   (default build/inventory-tour/)
 // The player's inventories are stocked first (a few of every kind), then: inventory.png,
 // core-panel.png, material-panel.png, sell-panel.png, equipment-panel.png, sell-confirm.png,
-// drag.png (an icon on its way), dropped.png, equipped.png (the weapon on the slime) and
-// shop-copy.png (a catalogue record shown for information).
+// drag.png (an icon on its way), dropped.png, equipped.png, on-castle.png (the slime on the
+// castle with the sword it was given) and shop-copy.png (a catalogue record shown for information).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -170,6 +170,21 @@ int main(int argc, char** argv) {
     tap("ButtonEquip", "EquipmentUI");
     run(30);
     shot("equipped.png");
+    // Put the slime on the castle and look at it there, sword in hand (glowing: level 10).
+    tap("ButtonClose", "EquipmentUI");
+    tap("ButtonInventory", "Canvas");
+    run(30);
+    tap("ButtonSlimePlace", "Canvas");
+    run(40);
+    tap("Place2", "SlimeCascleUI");
+    run(20);
+    tap("ButtonCancel", "Canvas");
+    run(60);
+    if (GameObject* markers = s.Find("NavigationMarkers"))
+        for (int i = 0; i < markers->childCount(); ++i)
+            if (markers->child(i)->name == "MarkerRight" && play::TapObject(s, *markers->child(i))) break;
+    run(120);
+    shot("on-castle.png");
     // A catalogue record from a list of prototypes opens beside, without actions.
     if (auto* sel = SelectedItem::Find(s)) sel->ShowCore(coreDb->ReturnIndexCore(12));
     run(40);

@@ -148,6 +148,8 @@ TEST_F(Grids, TheWornWeaponShowsOnTheSlimeAndGlowsFromLevelSeven) {
         frame();
         EXPECT_EQ(holder->child(0)->GetComponent<SpriteRenderer>()->sprite, c.worn ? s.Weapon->EquipmentImage : bow->EmptyWeapon);
         EXPECT_EQ(glow->activeSelf(), c.glows);
+        EXPECT_GT(holder->child(0)->GetComponent<SpriteRenderer>()->sortingOrder, slimeObject(0)->GetComponent<SpriteRenderer>()->sortingOrder)
+            << "drawn over its slime";
         if (c.glows) {
             Color got = glow->GetComponent<ParticleGlow>()->startColor;
             EXPECT_EQ(got.r, c.colour.r);
