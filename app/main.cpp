@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/engine/HeadlessHost.h"
@@ -21,6 +23,7 @@
 #include "records/SaveSystem.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
+#include "scenes/art/Sprites.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +54,26 @@ fs::path defaultConfigDir() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "goo-garrison";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "goo-garrison";
     return {};
+}
+
+// Where pictures drawn once are kept for the next start; empty when there is no home.
+fs::path defaultCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "goo-garrison";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "goo-garrison";
+    return {};
+}
+
+// Pictures of this version of the drawing code go in their own folder; other versions' are dropped.
+void usePictureCache() {
+    fs::path root = defaultCacheDir();
+    if (root.empty()) return;
+    const std::string mine = "pictures-" + std::string(art::GeneratorVersion());
+    std::error_code ec;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.rfind("pictures-", 0) == 0 && n != mine) fs::remove_all(it->path(), ec);
+    }
+    art::SetCacheDirectory(root / mine);
 }
 
 fs::path defaultDataDir() {
@@ -134,6 +157,11 @@ int main(int argc, char** argv) {
     gg::LocalRewardedVideo::Settings adSettings;
     adSettings.enabled = ads == "on";
     gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(adSettings));
+
+    // Pictures are made on worker threads while the scene is built; the build waits only for
+    // those it takes, and a second start reads them from the cache.
+    usePictureCache();
+    art::MakeAllInBackground(int(std::clamp(std::thread::hardware_concurrency(), 2u, 9u)) - 1);
 
     RegisterScenes();
     if (autoplay) Autoplayer::Install(int(std::min(*autoplay, 1000000L)), [](const std::string& line) { std::cout << line << std::endl; });

@@ -164,12 +164,18 @@ void PhysicsWorld::runQueries() {
         Collider2D* collider;
         b2AABB box;
     };
-    std::array<std::vector<Candidate>, Physics2D::kLayers> candidates;
-    std::array<bool, Physics2D::kLayers> gathered{};
-    auto gather = [&](int layer) -> const std::vector<Candidate>& {
-        auto& out = candidates[size_t(layer)];
-        if (gathered[size_t(layer)]) return out;
-        gathered[size_t(layer)] = true;
+    // Narrow ones are sorted by their left edge, so a query looks only at those that can reach
+    // its box; wide ones (the ground) are few and always looked at.
+    constexpr float kNarrow = 4;
+    struct Gathered {
+        bool done = false;
+        std::vector<Candidate> narrow, wide;
+    };
+    std::array<Gathered, Physics2D::kLayers> candidates;
+    auto gather = [&](int layer) -> const Gathered& {
+        Gathered& out = candidates[size_t(layer)];
+        if (out.done) return out;
+        out.done = true;
         const std::uint16_t category = std::uint16_t(1u << layer);
         const std::uint16_t mask = std::uint16_t(layerMasks()[size_t(layer)] & 0xFFFFu);
         for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
@@ -180,9 +186,11 @@ void PhysicsWorld::runQueries() {
                 if (!other || !(mask & o.categoryBits) || !(o.maskBits & category)) continue;
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-                out.push_back({f, other, box});
+                (box.upperBound.x - box.lowerBound.x <= kNarrow ? out.narrow : out.wide).push_back({f, other, box});
             }
         }
+        std::stable_sort(out.narrow.begin(), out.narrow.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
         return out;
     };
     std::vector<Collider2D::Touch> now;
@@ -197,15 +205,20 @@ void PhysicsWorld::runQueries() {
         Rigidbody2D* rb = c->attachedRigidbody();
         const b2Body* own = rb ? rb->body() : nullptr;
         now.clear();
-        for (const Candidate& k : gather(clampLayer(c->gameObject().layer))) {
+        auto test = [&](const Candidate& k) {
             // Boxes apart (each with its skin) means shapes apart: the exact test only for the rest.
-            if (!b2TestOverlap(box, k.box) || k.fixture->GetBody() == own) continue;
-            if (!b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, k.fixture->GetBody()->GetTransform())) continue;
+            if (!b2TestOverlap(box, k.box) || k.fixture->GetBody() == own) return;
+            if (!b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, k.fixture->GetBody()->GetTransform())) return;
             now.push_back({k.collider->handle(), k.fixture});
             bool was = std::any_of(c->touching_.begin(), c->touching_.end(),
                                    [&](const Collider2D::Touch& t) { return t.fixture == k.fixture && t.collider == k.collider->handle(); });
             if (!was) queueContact(c, k.collider, true);
-        }
+        };
+        const Gathered& g = gather(clampLayer(c->gameObject().layer));
+        const float from = box.lowerBound.x - kNarrow;
+        auto it = std::lower_bound(g.narrow.begin(), g.narrow.end(), from, [](const Candidate& k, float x) { return k.box.lowerBound.x < x; });
+        for (; it != g.narrow.end() && it->box.lowerBound.x <= box.upperBound.x; ++it) test(*it);
+        for (const Candidate& k : g.wide) test(k);
         c->touching_.swap(now);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -11,6 +13,7 @@
 #include <tuple>
 
 #include "platform/audio/Synth.h"
+#include "scenes/art/DiskCache.h"
 
 namespace art {
 namespace {
@@ -582,18 +585,59 @@ struct Catalogue {
     std::span<const Entry> entries;
     const char* kind;
     std::mutex mutex{};
+    std::condition_variable madeOne{};
     std::map<std::string, gg::ClipPtr, std::less<>> cache{};
+    std::set<std::string, std::less<>> making{};
     std::set<std::string, std::less<>> reported{};
 };
 
+constexpr std::uint64_t kMaxSamples = std::uint64_t(1) << 26;
+
+gg::ClipPtr ReadOrMake(const Catalogue& catalogue, const Entry& e) {
+    const std::filesystem::path dir = disk::Directory();
+    std::string name(e.name);
+    if (dir.empty()) return MakeClip(std::move(name), e.make());
+    const std::filesystem::path file = disk::FileFor(dir, catalogue.kind, name);
+    gg::synth::Buffer samples;
+    disk::Header h;
+    bool ok = disk::Read(file, h, [&](const disk::Header& got) -> void* {
+        if (got.a == 0 || got.payloadBytes % sizeof(float) != 0 || got.payloadBytes / sizeof(float) > kMaxSamples) return nullptr;
+        samples.resize(std::size_t(got.payloadBytes / sizeof(float)));
+        return samples.data();
+    });
+    if (ok) return MakeClip(std::move(name), std::move(samples), int(h.a));
+    gg::ClipPtr made = MakeClip(std::move(name), e.make());
+    h = {};
+    h.a = std::uint32_t(made->sampleRate);
+    h.payloadBytes = made->samples.size() * sizeof(float);
+    disk::Write(file, h, made->samples.data());
+    return made;
+}
+
 gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
-    std::lock_guard lock(catalogue.mutex);
-    if (auto it = catalogue.cache.find(name); it != catalogue.cache.end()) return it->second;
-    for (const Entry& e : catalogue.entries) {
-        if (e.name == name) return catalogue.cache[std::string(name)] = MakeClip(std::string(name), e.make());
+    const Entry* entry = nullptr;
+    {
+        std::unique_lock lock(catalogue.mutex);
+        // One being made on another thread is waited for, not made twice.
+        catalogue.madeOne.wait(lock, [&] { return catalogue.making.find(name) == catalogue.making.end(); });
+        if (auto it = catalogue.cache.find(name); it != catalogue.cache.end()) return it->second;
+        for (const Entry& e : catalogue.entries)
+            if (e.name == name) entry = &e;
+        if (!entry) {
+            if (catalogue.reported.emplace(name).second) std::cerr << "unknown " << catalogue.kind << " \"" << name << "\"\n";
+            return nullptr;
+        }
+        catalogue.making.emplace(name);
     }
-    if (catalogue.reported.emplace(name).second) std::cerr << "unknown " << catalogue.kind << " \"" << name << "\"\n";
-    return nullptr;
+    // Made outside the lock, so that several threads make different sounds at once.
+    gg::ClipPtr made = ReadOrMake(catalogue, *entry);
+    {
+        std::lock_guard lock(catalogue.mutex);
+        catalogue.cache.emplace(std::string(name), made);
+        catalogue.making.erase(catalogue.making.find(name));
+    }
+    catalogue.madeOne.notify_all();
+    return made;
 }
 
 // Made on first use, so that looking a sound up during another file's start-up is safe.

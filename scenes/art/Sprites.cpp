@@ -1,11 +1,17 @@
 #include "scenes/art/Sprites.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
+#include "scenes/art/DiskCache.h"
 #include "scenes/art/SpriteKit.h"
+#include "scenes/art/Sounds.h"
 
 namespace art {
 
@@ -144,12 +150,20 @@ std::vector<std::string> SplitName(const std::string& name) {
 
 namespace {
 
+enum class Made : std::uint8_t { No, Making, Yes };
+
 struct Library {
     std::vector<kit::Entry> entries;
     std::vector<std::string> names;
     std::unordered_map<std::string, std::size_t> index;
     std::vector<gg::Sprite> cache;
+    std::vector<Made> made;
     std::mutex mutex;
+    std::condition_variable madeOne;
+    std::vector<std::thread> workers;
+    std::atomic<std::size_t> nextForWorkers{0};
+    std::atomic<std::size_t> nextSoundForWorkers{0};
+    std::atomic<bool> stopping{false};
 
     Library() {
         kit::AddUiEntries(entries);
@@ -161,6 +175,11 @@ struct Library {
             index.emplace(entries[i].name, i);
         }
         cache.resize(entries.size());
+        made.resize(entries.size(), Made::No);
+    }
+    ~Library() {
+        stopping = true;
+        for (auto& t : workers) t.join();
     }
 };
 
@@ -190,6 +209,81 @@ int RankIndex(std::string_view rank) {
 
 std::span<const std::string> SpriteNames() { return Lib().names; }
 
+namespace {
+
+constexpr std::uint32_t kMaxSide = 8192;
+
+gg::Sprite ReadCached(const std::filesystem::path& file, const std::string& name) {
+    gg::Image img;
+    disk::Header h;
+    bool ok = disk::Read(file, h, [&](const disk::Header& got) -> void* {
+        if (got.a == 0 || got.b == 0 || got.a > kMaxSide || got.b > kMaxSide || got.payloadBytes != std::uint64_t(got.a) * got.b * sizeof(gg::Rgba))
+            return nullptr;
+        img.width = int(got.a);
+        img.height = int(got.b);
+        img.pixels.resize(std::size_t(got.a) * got.b);
+        return img.pixels.data();
+    });
+    if (!ok) return nullptr;
+    auto s = std::make_shared<gg::SpriteAsset>();
+    s->name = name;
+    s->image = std::make_shared<const gg::Image>(std::move(img));
+    s->pixelsPerUnit = h.f[0];
+    s->pivotX = h.f[1];
+    s->pivotY = h.f[2];
+    s->sliceLeft = h.slices[0];
+    s->sliceRight = h.slices[1];
+    s->sliceTop = h.slices[2];
+    s->sliceBottom = h.slices[3];
+    return s;
+}
+
+void WriteCached(const std::filesystem::path& file, const gg::SpriteAsset& s) {
+    if (!s.image || s.image->empty()) return;
+    disk::Header h;
+    h.a = std::uint32_t(s.image->width);
+    h.b = std::uint32_t(s.image->height);
+    h.f[0] = s.pixelsPerUnit;
+    h.f[1] = s.pivotX;
+    h.f[2] = s.pivotY;
+    h.slices[0] = s.sliceLeft;
+    h.slices[1] = s.sliceRight;
+    h.slices[2] = s.sliceTop;
+    h.slices[3] = s.sliceBottom;
+    h.payloadBytes = s.image->pixels.size() * sizeof(gg::Rgba);
+    disk::Write(file, h, s.image->pixels.data());
+}
+
+gg::Sprite ReadOrDraw(Library& lib, std::size_t i, const std::filesystem::path& dir) {
+    const std::string& name = lib.entries[i].name;
+    if (dir.empty()) return lib.entries[i].make(name);
+    const std::filesystem::path file = disk::FileFor(dir, "picture", name);
+    if (gg::Sprite s = ReadCached(file, name)) return s;
+    gg::Sprite s = lib.entries[i].make(name);
+    if (s) WriteCached(file, *s);
+    return s;
+}
+
+gg::Sprite Get(Library& lib, std::size_t i) {
+    {
+        std::unique_lock lock(lib.mutex);
+        lib.madeOne.wait(lock, [&] { return lib.made[i] != Made::Making; });
+        if (lib.made[i] == Made::Yes) return lib.cache[i];
+        lib.made[i] = Made::Making;
+    }
+    // Made outside the lock: some pictures are made from others (death frames from a walk frame).
+    gg::Sprite s = ReadOrDraw(lib, i, disk::Directory());
+    {
+        std::lock_guard lock(lib.mutex);
+        lib.cache[i] = s;
+        lib.made[i] = Made::Yes;
+    }
+    lib.madeOne.notify_all();
+    return s;
+}
+
+}  // namespace
+
 gg::Sprite GetSprite(std::string_view name) {
     Library& lib = Lib();
     std::size_t i;
@@ -201,15 +295,40 @@ gg::Sprite GetSprite(std::string_view name) {
             return nullptr;
         }
         i = it->second;
-        if (lib.cache[i]) return lib.cache[i];
+        if (lib.made[i] == Made::Yes) return lib.cache[i];
     }
-    // Drawn outside the lock: some pictures are made from others (death frames from a walk
-    // frame), which would otherwise deadlock. Two threads racing for one picture draw it twice
-    // and keep the first; drawing is deterministic, so both are the same.
-    gg::Sprite made = lib.entries[i].make(lib.entries[i].name);
+    return Get(lib, i);
+}
+
+std::string_view GeneratorVersion() { return disk::Version(); }
+
+void SetCacheDirectory(std::filesystem::path dir) { disk::SetDirectory(std::move(dir)); }
+
+gg::Sprite ReadOrDrawSprite(std::string_view name) {
+    Library& lib = Lib();
+    std::size_t i;
+    {
+        std::lock_guard lock(lib.mutex);
+        const auto it = lib.index.find(std::string(name));
+        if (it == lib.index.end()) return nullptr;
+        i = it->second;
+    }
+    return ReadOrDraw(lib, i, disk::Directory());
+}
+
+void MakeAllInBackground(int threads) {
+    Library& lib = Lib();
     std::lock_guard lock(lib.mutex);
-    if (!lib.cache[i]) lib.cache[i] = std::move(made);
-    return lib.cache[i];
+    if (!lib.workers.empty()) return;
+    // Sounds first: there are few, each long to make.
+    for (int t = 0; t < threads; ++t)
+        lib.workers.emplace_back([&lib] {
+            const auto sounds = SoundNames();
+            const auto music = MusicNames();
+            for (std::size_t i; !lib.stopping && (i = lib.nextSoundForWorkers++) < sounds.size() + music.size();)
+                i < sounds.size() ? GetSound(sounds[i]) : GetMusic(music[i - sounds.size()]);
+            for (std::size_t i; !lib.stopping && (i = lib.nextForWorkers++) < lib.entries.size();) Get(lib, i);
+        });
 }
 
 gg::Sprite DrawSprite(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,6 +89,19 @@ std::span<const std::string> SpriteNames();
 gg::Sprite GetSprite(std::string_view name);
 // Draws the picture afresh, bypassing the cache (for tools and tests); nullptr when unknown.
 gg::Sprite DrawSprite(std::string_view name);
+
+// The drawing code's version: pictures kept on disk by another version are never read.
+std::string_view GeneratorVersion();
+// Keeps every picture drawn as a file under `dir` and reads it from there next time, so that a
+// later run need not draw it again; a file that is damaged, cut short or from another version is
+// drawn afresh and replaced. An empty path (the default) keeps pictures in memory only.
+void SetCacheDirectory(std::filesystem::path dir);
+// The picture from the disk cache, else drawn and written there (GetSprite's way to it, for tests).
+gg::Sprite ReadOrDrawSprite(std::string_view name);
+// Starts `threads` background threads that make every sound and picture not made yet, so that
+// the game's first frame waits only for what it needs; GetSprite waits for a picture a worker is
+// making rather than drawing it a second time. The threads end at exit, or when all are made.
+void MakeAllInBackground(int threads);
 
 // Full-screen backgrounds: 0 home field, 1 mine, 2 battle field, 3 slime creator, 4 workshop.
 constexpr int kViews = 5;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -168,5 +171,75 @@ TEST(Sprites, CastlePlacesStandOnTheDrawnLedges) {
         if (i % 5 > 0) {
             EXPECT_GT(p.x - places[std::size_t(i - 1)].x, 0.7f);
         }
+    }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SamePicture(const gg::Sprite& a, const gg::Sprite& b) {
+    return a && b && a->image && b->image && a->image->width == b->image->width && a->image->height == b->image->height &&
+           a->image->pixels == b->image->pixels && a->pixelsPerUnit == b->pixelsPerUnit && a->pivotX == b->pivotX && a->pivotY == b->pivotY &&
+           a->sliceLeft == b->sliceLeft && a->sliceTop == b->sliceTop;
+}
+
+void Poke(const fs::path& file, std::uintmax_t at, const std::string& bytes) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(std::streamoff(at));
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+}  // namespace
+
+// A kept picture is read back as it was drawn; one that is damaged, cut short, padded or kept by
+// another version of the drawing code is never shown: it is drawn afresh and its file replaced.
+TEST(SpriteCache, ADamagedOrStalePictureIsDrawnAfreshAndItsFileReplaced) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "gg-picture-cache";
+    fs::remove_all(dir);
+    art::SetCacheDirectory(dir);
+    const std::string name(art::sprite::Panel);
+    const gg::Sprite drawn = art::DrawSprite(name);
+    ASSERT_TRUE(SamePicture(art::ReadOrDrawSprite(name), drawn));
+    ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+    const fs::path file = fs::directory_iterator(dir)->path();
+    const std::uintmax_t size = fs::file_size(file);
+    const auto written = fs::last_write_time(file);
+    EXPECT_TRUE(SamePicture(art::ReadOrDrawSprite(name), drawn));
+    EXPECT_EQ(fs::last_write_time(file), written) << "an intact file is read, not written again";
+
+    struct Case {
+        const char* damage;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a pixel changed", [&] { Poke(file, size - 7, "\x5a"); }},
+        {"cut short", [&] { fs::resize_file(file, size - 100); }},
+        {"empty", [&] { fs::resize_file(file, 0); }},
+        {"longer than it says", [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "extra"; }},
+        {"another version's", [&] { Poke(file, 8, "0123456789abcdef"); }},
+        {"another header", [&] { Poke(file, 0, "XXXX"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        c.apply();
+        EXPECT_TRUE(SamePicture(art::ReadOrDrawSprite(name), drawn));
+        EXPECT_EQ(fs::file_size(file), size) << "replaced by an intact file";
+        EXPECT_TRUE(SamePicture(art::ReadOrDrawSprite(name), drawn));
+    }
+    art::SetCacheDirectory({});
+    fs::remove_all(dir);
+}
+
+// Pictures made on background threads are the ones drawn on the main thread, and a picture
+// asked for while a worker makes it comes once, finished.
+TEST(SpriteCache, PicturesMadeInTheBackgroundAreTheSameAsDrawnOnes) {
+    art::MakeAllInBackground(4);
+    const auto names = art::SpriteNames();
+    for (std::size_t i = 0; i < names.size(); i += 17) {
+        SCOPED_TRACE(names[i]);
+        const gg::Sprite s = art::GetSprite(names[i]);
+        EXPECT_TRUE(SamePicture(s, art::DrawSprite(names[i])));
+        EXPECT_EQ(s, art::GetSprite(names[i])) << "made once";
     }
 }
