@@ -179,7 +179,9 @@ int main(int argc, char** argv) {
         opt.frames = frames ? *frames : -1;
         opt.screenshot = screenshot;
         opt.fixedFrameTime = frames.has_value() && !screenshot.empty();
-        return withFinalSave(window.Run(opt));
+        const int status = window.Run(opt);
+        art::KeepListOfAskedPictures();
+        return withFinalSave(status);
     }
     if (!screenshot.empty()) {
         std::cerr << "goo-garrison: --screenshot needs the window (leave out --headless; without a display it draws offscreen)\n";
@@ -190,5 +192,6 @@ int main(int argc, char** argv) {
     host.Run(frames ? *frames : -1);
     if (auto* s = gg::SceneManager::current()) s->ApplicationQuit();
     gg::SceneManager::Unload();
+    art::KeepListOfAskedPictures();
     return withFinalSave(0);
 }

@@ -162,6 +162,8 @@ struct Library {
     std::condition_variable madeOne;
     std::vector<std::thread> workers;
     std::atomic<std::size_t> nextForWorkers{0};
+    std::vector<std::size_t> forWorkers;  // what the workers make, in order
+    std::vector<bool> asked;              // asked for by the game (not by a worker)
     std::atomic<std::size_t> nextSoundForWorkers{0};
     std::atomic<bool> stopping{false};
 
@@ -176,6 +178,7 @@ struct Library {
         }
         cache.resize(entries.size());
         made.resize(entries.size(), Made::No);
+        asked.resize(entries.size(), false);
     }
     ~Library() {
         stopping = true;
@@ -282,6 +285,8 @@ gg::Sprite Get(Library& lib, std::size_t i) {
     return s;
 }
 
+thread_local bool t_worker = false;
+
 }  // namespace
 
 gg::Sprite GetSprite(std::string_view name) {
@@ -295,6 +300,7 @@ gg::Sprite GetSprite(std::string_view name) {
             return nullptr;
         }
         i = it->second;
+        if (!t_worker) lib.asked[i] = true;
         if (lib.made[i] == Made::Yes) return lib.cache[i];
     }
     return Get(lib, i);
@@ -316,10 +322,51 @@ gg::Sprite ReadOrDrawSprite(std::string_view name) {
     return ReadOrDraw(lib, i, disk::Directory());
 }
 
+namespace {
+// The pictures the last run asked for, one name a line, beside the kept pictures.
+std::filesystem::path AskedList(const std::filesystem::path& dir) { return dir / "asked.txt"; }
+}  // namespace
+
+void KeepListOfAskedPictures() {
+    const std::filesystem::path dir = disk::Directory();
+    if (dir.empty()) return;
+    Library& lib = Lib();
+    std::string text;
+    {
+        std::lock_guard lock(lib.mutex);
+        for (std::size_t i = 0; i < lib.entries.size(); ++i)
+            if (lib.asked[i]) text += lib.entries[i].name + '\n';
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path file = AskedList(dir), tmp = std::filesystem::path(file) += ".tmp";
+    if (std::FILE* out = std::fopen(tmp.c_str(), "wb")) {
+        bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        ok = std::fclose(out) == 0 && ok;
+        if (ok) std::filesystem::rename(tmp, file, ec);
+        if (!ok || ec) std::filesystem::remove(tmp, ec);
+    }
+}
+
 void MakeAllInBackground(int threads) {
     Library& lib = Lib();
+    // Only what the last run asked for, when it said; else everything.
+    std::vector<std::size_t> order;
+    if (const std::filesystem::path dir = disk::Directory(); !dir.empty())
+        if (std::FILE* in = std::fopen(AskedList(dir).c_str(), "rb")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, in)) {
+                std::string n(line);
+                while (!n.empty() && (n.back() == '\n' || n.back() == '\r')) n.pop_back();
+                if (auto it = lib.index.find(n); it != lib.index.end()) order.push_back(it->second);
+            }
+            std::fclose(in);
+        }
+    if (order.empty())
+        for (std::size_t i = 0; i < lib.entries.size(); ++i) order.push_back(i);
     std::lock_guard lock(lib.mutex);
     if (!lib.workers.empty()) return;
+    lib.forWorkers = std::move(order);
     // Sounds first: there are few, each long to make.
     for (int t = 0; t < threads; ++t)
         lib.workers.emplace_back([&lib] {
@@ -327,7 +374,8 @@ void MakeAllInBackground(int threads) {
             const auto music = MusicNames();
             for (std::size_t i; !lib.stopping && (i = lib.nextSoundForWorkers++) < sounds.size() + music.size();)
                 i < sounds.size() ? GetSound(sounds[i]) : GetMusic(music[i - sounds.size()]);
-            for (std::size_t i; !lib.stopping && (i = lib.nextForWorkers++) < lib.entries.size();) Get(lib, i);
+            t_worker = true;
+            for (std::size_t k; !lib.stopping && (k = lib.nextForWorkers++) < lib.forWorkers.size();) Get(lib, lib.forWorkers[k]);
         });
 }
 

@@ -102,6 +102,9 @@ gg::Sprite ReadOrDrawSprite(std::string_view name);
 // the game's first frame waits only for what it needs; GetSprite waits for a picture a worker is
 // making rather than drawing it a second time. The threads end at exit, or when all are made.
 void MakeAllInBackground(int threads);
+// Keeps the names of the pictures this run asked for, so that the next run's workers make only
+// those (the rest are made when asked); a run that kept none makes everything.
+void KeepListOfAskedPictures();
 
 // Full-screen backgrounds: 0 home field, 1 mine, 2 battle field, 3 slime creator, 4 workshop.
 constexpr int kViews = 5;
