@@ -18,8 +18,15 @@ namespace {
 constexpr char kMagic[8] = {'G', 'G', 'A', 'R', 'T', '0', '0', '1'};
 constexpr std::uint64_t kMaxPayload = std::uint64_t(1) << 28;
 
-std::mutex g_mutex;
-std::filesystem::path g_dir;
+// Never destroyed: a background worker may still be keeping a file while the program exits.
+struct Where {
+    std::mutex mutex;
+    std::filesystem::path dir;
+};
+Where& Place() {
+    static Where& w = *new Where;
+    return w;
+}
 
 // FNV-1a over 8-byte words (the tail byte by byte): damage is caught, and reading stays far
 // quicker than making.
@@ -53,13 +60,13 @@ Header Stamp(Header h) {
 std::string_view Version() { return GG_ART_VERSION; }
 
 std::filesystem::path Directory() {
-    std::lock_guard lock(g_mutex);
-    return g_dir;
+    std::lock_guard lock(Place().mutex);
+    return Place().dir;
 }
 
 void SetDirectory(std::filesystem::path dir) {
-    std::lock_guard lock(g_mutex);
-    g_dir = std::move(dir);
+    std::lock_guard lock(Place().mutex);
+    Place().dir = std::move(dir);
 }
 
 std::filesystem::path FileFor(const std::filesystem::path& dir, std::string_view kind, std::string_view name) {

@@ -642,12 +642,13 @@ gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
 
 // Made on first use, so that looking a sound up during another file's start-up is safe.
 Catalogue& SoundCatalogue() {
-    static Catalogue catalogue{kSounds, "sound"};
+    // Never destroyed: a background worker may still be making a sound while the program exits.
+    static Catalogue& catalogue = *new Catalogue{kSounds, "sound"};
     return catalogue;
 }
 
 Catalogue& MusicCatalogue() {
-    static Catalogue catalogue{kMusic, "music"};
+    static Catalogue& catalogue = *new Catalogue{kMusic, "music"};
     return catalogue;
 }
 
