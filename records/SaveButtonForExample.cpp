@@ -313,8 +313,10 @@ void SaveButtonForExample::OnClickLoadButton() {
     if (r.status == SaveSystem::LoadResult::Status::Unreadable) {
         Log("Unreadable save file " + path.string() + ": " + r.problem);
         keepOffFile_ = r.keptAs.empty();
-        const std::string kept = r.keptAs.empty() ? "Unreadable save file left untouched" : "Unreadable save kept as " + r.keptAs.filename().string();
-        showMessage(kept + (r.data ? "; the previous save is loaded." : "; a new game begins."));
+        // The kept file's name is long: it starts the second line of the pop-up.
+        const std::string outcome = r.data ? "Previous save loaded" : "New game begun";
+        if (r.keptAs.empty()) showMessage(outcome + "; the unreadable save file is left untouched.");
+        else showMessage(outcome + "; unreadable save kept as " + r.keptAs.filename().string() + ".");
     }
     if (r.data) {
         PD = Record<PlayerData>::Copy(std::move(*r.data));

@@ -378,6 +378,23 @@ TEST_F(SaveGame, AnUnreadableFileIsKeptAsideAndANewGameStarts) {
     EXPECT_TRUE(fs::exists(kept[0]));
 }
 
+// With a good previous save beside it, an unreadable file gives way to that save, and says so.
+TEST_F(SaveGame, AnUnreadableFileGivesWayToThePreviousSave) {
+    PlayerData d;
+    d.StageLevel = 8;
+    ASSERT_TRUE(SaveSystem::Save(d, file));
+    d.StageLevel = 9;
+    ASSERT_TRUE(SaveSystem::Save(d, file));
+    std::ofstream(file, std::ios::binary) << "torn";
+
+    SaveWorld w;
+    EXPECT_EQ(PlayerInfor::Stage, 8) << "the backup holds the save before the last";
+    const auto shown = w.shownMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Previous save loaded; unreadable save kept as save.dat.unreadable-", 0), 0u) << shown[0];
+    EXPECT_EQ(onDisk().StageLevel, 8) << "the previous save is the save file again";
+}
+
 // A file from a smaller build, or damaged in its counts: missing entries read as defaults, and
 // counts and places that point nowhere are held to what exists.
 TEST_F(SaveGame, ShortListsAndWildCountsAreFilledAndBounded) {
