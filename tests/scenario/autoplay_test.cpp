@@ -40,12 +40,17 @@ std::vector<std::string> playBattles(int n, std::function<void(gg::Scene&)> ever
     return lines;
 }
 
-TEST(WholeGame, ANewGameWinsItsFirstBattleAndTheNextRunContinues) {
+// A run of its own: the game's assets, an empty data directory, a fixed seed.
+void freshRun(const std::string& dir, std::uint64_t seed) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-whole-game-" + std::to_string(::getpid());
+    GamePaths::dataDir = ::testing::TempDir() + dir + "-" + std::to_string(::getpid());
     std::filesystem::remove_all(GamePaths::dataDir);
-    gg::Random::SetBaseSeed(1);
+    gg::Random::SetBaseSeed(seed);
     RegisterScenes();
+}
+
+TEST(WholeGame, ANewGameWinsItsFirstBattleAndTheNextRunContinues) {
+    freshRun("gg-whole-game", 1);
 
     std::vector<std::string> first = playBattles(1);
     ASSERT_EQ(first.size(), 1u);
@@ -62,11 +67,7 @@ TEST(WholeGame, ANewGameWinsItsFirstBattleAndTheNextRunContinues) {
 // Enemies that cannot be hurt and a castle that always holds: the battle would never end, so the
 // autoplayer gives it up with the give-up button after two minutes and says so.
 TEST(WholeGame, ABattleThatCannotEndIsGivenUp) {
-    GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-give-up-" + std::to_string(::getpid());
-    std::filesystem::remove_all(GamePaths::dataDir);
-    gg::Random::SetBaseSeed(2);
-    RegisterScenes();
+    freshRun("gg-give-up", 2);
 
     std::vector<std::string> lines = playBattles(1, [](gg::Scene& s) {
         for (EnemyState* e : s.FindAll<EnemyState>())
@@ -84,12 +85,8 @@ TEST(WholeGame, ABattleThatCannotEndIsGivenUp) {
 // With the local advertising service on the run's clock, the autoplayer watches a video before
 // each battle and spends the diamonds on cores in the shop, through taps, and says so.
 TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
-    GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-adverts-shop-" + std::to_string(::getpid());
-    std::filesystem::remove_all(GamePaths::dataDir);
-    gg::Random::SetBaseSeed(1);
     gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>());
-    RegisterScenes();
+    freshRun("gg-adverts-shop", 1);
 
     int coresAtEnd = 0;
     bool boughtOneHeld = false;
