@@ -36,7 +36,7 @@ enum class Stop { KillDuringSave, TermThenKill, Term, Hangup };
 const char* kStopNames[] = {"SIGKILL during a save", "SIGTERM then SIGKILL", "SIGTERM", "SIGHUP"};
 
 struct Tally {
-    int trials = 0, torn = 0, wentBack = 0, lostBattles = 0, leftovers = 0, badExits = 0, hitSaves = 0;
+    int trials = 0, torn = 0, wentBack = 0, lostBattles = 0, leftovers = 0, badExits = 0, hitSaves = 0, cutSaves = 0;
 };
 
 // The stage in the save file, 0 without one, -1 when it does not read.
@@ -181,9 +181,10 @@ int main(int argc, char** argv) {
         // A kill may leave the one temporary file; nothing else, and nothing after a clean stop.
         const int tmp = temporaryFiles(dir);
         if (tmp > (graceful ? 0 : 1)) ++t.leftovers, fault += " " + std::to_string(tmp) + " temporary files;";
+        t.cutSaves += tmp == 1;
         if (graceful && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) ++t.badExits, fault += " did not exit cleanly;";
-        std::printf("trial %3d: %-22s%s stage %d (reported %d)%s\n", i + 1, kStopNames[int(how)], hit ? " (in a save)" : "", stage, promised,
-                    fault.empty() ? "" : (" FAULT:" + fault).c_str());
+        std::printf("trial %3d: %-22s%s stage %d (reported %d)%s%s\n", i + 1, kStopNames[int(how)], hit ? " (in a save)" : "", stage,
+                    promised, tmp == 1 ? ", a save cut short" : "", fault.empty() ? "" : (" FAULT:" + fault).c_str());
         std::fflush(stdout);
         // A completed save (graceful stop, or anything the file shows) is the new floor. A
         // temporary file the next start-up completes can only raise it.
@@ -202,9 +203,9 @@ int main(int argc, char** argv) {
     if (finalTmp) ++t.leftovers;
     if (finalStage < lastGood) ++t.wentBack;
 
-    std::printf("%d trials (%d killed inside a save): %d torn saves, %d went back, %d lost battles, %d left temporary files, "
-                "%d unclean exits; final stage %d, %d temporary files after the last start-up\n",
-                t.trials, t.hitSaves, t.torn, t.wentBack, t.lostBattles, t.leftovers, t.badExits, finalStage, finalTmp);
+    std::printf("%d trials (%d killed inside a save, %d of them before its rename): %d torn saves, %d went back, %d lost battles, "
+                "%d left temporary files, %d unclean exits; final stage %d, %d temporary files after the last start-up\n",
+                t.trials, t.hitSaves, t.cutSaves, t.torn, t.wentBack, t.lostBattles, t.leftovers, t.badExits, finalStage, finalTmp);
     std::error_code ec;
     fs::remove_all(dir, ec);
     return t.torn + t.wentBack + t.lostBattles + t.leftovers + t.badExits == 0 ? 0 : 1;
