@@ -84,6 +84,11 @@ Child start(const std::string& game, const fs::path& dir, unsigned seed) {
     if (::pipe2(pipefd, O_CLOEXEC) != 0) std::exit(2);
     Child c;
     c.pid = ::fork();
+    // Never signal without a child: kill(-1, ...) would reach every process there is.
+    if (c.pid < 0) {
+        std::perror("kill_trials: fork");
+        std::exit(2);
+    }
     if (c.pid == 0) {
         ::dup2(pipefd[1], 1);
         const int null = ::open("/dev/null", O_WRONLY);
