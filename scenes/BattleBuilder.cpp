@@ -18,6 +18,7 @@
 #include "records/Holders.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
+#include "slimes/SlimeSelection.h"
 #include "scenes/art/Sprites.h"
 #include "slimes/PanelSwitches.h"
 
@@ -41,17 +42,21 @@ public:
     }
 };
 
-// The battle read-outs stay on the battle view.
+// The battle read-outs stay on the battle view, and make way for a slime's panels while the
+// camera is close on a selected slime between battles.
 class BattleHudFollow : public BehaviourOf<BattleHudFollow> {
 public:
     Ref<GameObject> Hud;
+    Ref<GameObject> SC;  // holder of SlimeSelection
     void Update() override;
 };
 
 }  // namespace
 
 void BattleHudFollow::Update() {
-    bool on = StageCurrent::IsItFighting || CameraController::CameraPosition == 2;
+    auto* sel = SC ? SC->GetComponent<SlimeSelection>() : nullptr;
+    const bool selected = sel && sel->SelectedSlime;
+    bool on = StageCurrent::IsItFighting || (CameraController::CameraPosition == 2 && !selected);
     if (Hud && Hud->activeSelf() != on) Hud->SetActive(on);
 }
 
@@ -387,7 +392,9 @@ void BuildBattleField(Scene& s) {
     GameObject* battle = s.CreateObject("BattleField");
     GameObject* hudHolder = kit::Node(s, canvas, "BattleHudHolder");
     GameObject* hud = kit::Node(s, hudHolder, "BattleHud");
-    hudHolder->AddComponent<BattleHudFollow>()->Hud = hud;
+    auto* hudFollow = hudHolder->AddComponent<BattleHudFollow>();
+    hudFollow->Hud = hud;
+    hudFollow->SC = s.Find("SC");
 
     GateWayHP* castle = nullptr;
     buildCastle(s, battle, hud, canvas, castle);

@@ -278,6 +278,9 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
     lv->outlineColor = kit::kOutline;
     lv->raycastTarget = false;
     lv->gameObject().AddComponent<LevelSlimeIndicator>();
+    auto* fit = label->AddComponent<LevelLabelFit>();
+    fit->SC = s.Find("SC");
+    fit->Label = &lv->gameObject();
     return o;
 }
 

@@ -3,6 +3,7 @@
 #include "economy/MoneyUnitControl.h"
 #include "items/PanelParts.h"
 #include "items/SelectedItem.h"
+#include "platform/core/Camera.h"
 #include "platform/util/Format.h"
 #include "platform/util/Rounding.h"
 #include "slimes/SlimeSelection.h"
@@ -138,6 +139,17 @@ void LevelSlimeIndicator::Update() {
     auto* st = slime ? slime->GetComponent<SlimeState>() : nullptr;
     if (!st || !st->slimeState) return;
     SetText(&gameObject(), "LV " + FormatDecimal(st->slimeState->Level));
+}
+
+void LevelLabelFit::LateUpdate() {
+    GameObject* slime = gameObject().parent();
+    auto* sel = SC ? SC->GetComponent<SlimeSelection>() : nullptr;
+    const bool selected = sel && slime && sel->SelectedSlime == slime;
+    // The text is only left undrawn, so it keeps following the level meanwhile.
+    if (Text* t = TextAt(Label.get()); t && t->enabled() == selected) t->SetEnabled(!selected);
+    const float size = Camera::main ? Camera::main->orthographicSize : 5.0f;
+    const float k = scale * size / 5.0f;
+    gameObject().localScale = {k, k, 1};
 }
 
 void PINFOR::Start() {

@@ -53,6 +53,16 @@ public:
     void Update() override;
 };
 
+// On the world-space canvas of a slime's level label: the same size on screen however close the
+// camera is, and hidden on the selected slime, whose panels show its level.
+class LevelLabelFit : public gg::BehaviourOf<LevelLabelFit> {
+public:
+    gg::Ref<gg::GameObject> SC;  // holder of SlimeSelection
+    gg::Ref<gg::GameObject> Label;  // the label's text
+    float scale = 0.022f;  // local scale at the camera's usual size (5)
+    void LateUpdate() override;
+};
+
 // Start values of the player's standing for a scene that carries it; a save file loaded
 // afterwards overrides them.
 class PINFOR : public gg::BehaviourOf<PINFOR> {

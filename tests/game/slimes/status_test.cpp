@@ -172,6 +172,12 @@ TEST_F(StatusPanel, DeselectingClosesItWithTheLastValuesWhileItSlides) {
     rec(other).Level = 3;
     open();
     ASSERT_EQ(field(4), "7");
+    // Close on the slime, its own label gives way to the panel and the others keep their size on screen.
+    auto labelText = [](GameObject* s) { return s->child(SlimeChildren::LevelLabel)->child(0)->GetComponent<Text>(); };
+    auto labelScale = [](GameObject* s) { return s->child(SlimeChildren::LevelLabel)->localScale.x; };
+    EXPECT_FALSE(labelText(slime)->enabled());
+    EXPECT_TRUE(labelText(other)->enabled());
+    EXPECT_NEAR(labelScale(other), 0.022f / 5, 1e-6) << "the camera is five times closer";
     tap(ui("ButtonCancel"));  // back: the selection is dropped
     EXPECT_FALSE(MoveStatusUI::SwitchStatusUI);
     frames(2);
@@ -180,6 +186,8 @@ TEST_F(StatusPanel, DeselectingClosesItWithTheLastValuesWhileItSlides) {
     EXPECT_EQ(panel->GetComponent<SlimeStatus>()->SOS.get(), &rec());
     seconds(1);
     EXPECT_FALSE(panel->activeSelf()) << "gone once it is back at its hidden place";
+    EXPECT_TRUE(labelText(slime)->enabled());
+    EXPECT_NEAR(labelScale(slime), 0.022f, 1e-6);
 
     // The next slime's values replace them; its label reads its own level.
     open(other);
