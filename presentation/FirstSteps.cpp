@@ -53,6 +53,8 @@ GameObject* findBelow(GameObject* root, const std::string& name) {
 std::string FirstSteps::Words(Step s) {
     switch (s) {
         case Step::TapSlime: return "Tap a slime";
+        case Step::TapNextSlime: return "Tap your next slime";
+        case Step::TapBack: return "Tap Back for your next slime";
         case Step::TapPlace: return "Now tap Place";
         case Step::TapCell: return "Tap a place on the castle";
         case Step::TapBattle: return "Tap Battle! to start";
@@ -75,10 +77,27 @@ void FirstSteps::finish() {
     if (Hint && Hint->activeSelf()) Hint->SetActive(false);
 }
 
+GameObject* FirstSteps::nextFieldSlime() const {
+    for (int i = 0; SlimeParent && i < SlimeParent->childCount(); ++i) {
+        GameObject* slime = SlimeParent->child(i);
+        auto* st = slime->GetComponent<SlimeState>();
+        // In the home field: not on the castle and not away in the mine or elsewhere.
+        if (slime->activeInHierarchy() && st && st->slimeState && st->slimeState->SlimePlaceIndex == -1 &&
+            std::abs(slime->position().x) < 9.0f)
+            return slime;
+    }
+    return nullptr;
+}
+
 FirstSteps::Step FirstSteps::homeStep() const {
-    if (anyPlaced(Places.get())) return Step::TapBattle;
+    // Every slime in the field goes onto the castle before the first battle: one slime alone
+    // rarely holds the first stage.
+    if (!nextFieldSlime()) return anyPlaced(Places.get()) ? Step::TapBattle : Step::TapSlime;
     auto* sel = Selection ? Selection->GetComponent<SlimeSelection>() : nullptr;
-    if (!sel || !sel->SelectedSlime) return Step::TapSlime;
+    GameObject* picked = sel ? sel->SelectedSlime.get() : nullptr;
+    if (!picked) return Step::TapSlime;
+    auto* st = picked->GetComponent<SlimeState>();
+    if (st && st->slimeState && st->slimeState->SlimePlaceIndex != -1) return Step::TapBack;
     if (!SlimeCasUITrans::SwitchCasUI) return Step::TapPlace;
     return Step::TapCell;
 }
@@ -86,15 +105,12 @@ FirstSteps::Step FirstSteps::homeStep() const {
 GameObject* FirstSteps::target(Step s) const {
     switch (s) {
         case Step::TapSlime:
-            for (int i = 0; SlimeParent && i < SlimeParent->childCount(); ++i) {
-                GameObject* slime = SlimeParent->child(i);
-                auto* st = slime->GetComponent<SlimeState>();
-                Vec2 at;
-                if (slime->activeInHierarchy() && st && st->slimeState && st->slimeState->SlimePlaceIndex == -1 && screenPoint(*slime, at) &&
-                    at.x >= 0 && at.x <= 1280)
-                    return slime;
-            }
-            return nullptr;
+        case Step::TapNextSlime: {
+            GameObject* slime = nextFieldSlime();
+            Vec2 at;
+            return slime && screenPoint(*slime, at) && at.x >= 0 && at.x <= 1280 ? slime : nullptr;
+        }
+        case Step::TapBack: return BackButton.get();
         case Step::TapPlace: return PlaceButton.get();
         case Step::TapCell: {
             auto* copy = Places ? Places->GetComponent<SlimeInventoryCopy>() : nullptr;
@@ -151,7 +167,7 @@ void FirstSteps::LateUpdate() {
     bool on = t && t->activeInHierarchy() && screenPoint(*t, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 && at.y <= 720;
     if (Hint && Hint->activeSelf() != on) Hint->SetActive(on);
     if (!on || !Hint) return;
-    if (Line) Line->text = Words(step_);
+    if (Line) Line->text = Words(step_ == Step::TapSlime && anyPlaced(Places.get()) ? Step::TapNextSlime : step_);
     // The arrow bobs just above the target. The bubble keeps to the top of the screen, clear of
     // what the player has to tap, and is as wide as its words.
     float bob = 8.0f * std::sin(float(Time::time) * 5.0f);
@@ -165,7 +181,7 @@ void FirstSteps::LateUpdate() {
         // placement panels fill the top.
         float y = StageCurrent::IsItFighting ? 178.0f
                   : step_ == Step::TapSlime  ? 235.0f
-                  : step_ == Step::TapPlace  ? 200.0f
+                  : step_ == Step::TapPlace || step_ == Step::TapBack ? 200.0f
                                              : -282.0f;
         Bubble->object()->localPosition = {0, y, 0};
         if (Line) {

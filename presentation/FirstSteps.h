@@ -9,7 +9,8 @@
 
 class FirstSteps : public gg::BehaviourOf<FirstSteps> {
 public:
-    enum class Step { TapSlime, TapPlace, TapCell, TapBattle, HoldLaunch, DragAim, Release, Done };
+    enum class Step { TapSlime, TapPlace, TapCell, TapBattle, HoldLaunch, DragAim, Release, Done, TapBack, TapNextSlime };
+    // TapNextSlime only names the words of TapSlime once a slime is on the castle.
     static constexpr const char* kDoneKey = "guidanceDone";
 
     gg::Ref<gg::GameObject> Hint;    // arrow and bubble
@@ -18,7 +19,7 @@ public:
     gg::Ref<gg::Text> Line;
     gg::Ref<gg::GameObject> Skip;
     gg::Ref<gg::GameObject> SlimeParent, Selection, Places;  // field slimes, "SC", the castle place list holder
-    gg::Ref<gg::GameObject> PlaceButton, PlacementPanel, BattleButton, Lunch;
+    gg::Ref<gg::GameObject> PlaceButton, PlacementPanel, BattleButton, Lunch, BackButton;
 
     void Start() override;
     void LateUpdate() override;
@@ -29,6 +30,7 @@ public:
 private:
     void finish();
     Step homeStep() const;
+    gg::GameObject* nextFieldSlime() const;
     gg::GameObject* target(Step s) const;
     Step step_ = Step::TapSlime;
     Step battleStep_ = Step::HoldLaunch;

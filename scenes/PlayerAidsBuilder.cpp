@@ -149,6 +149,7 @@ void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch) {
     guide->PlaceButton = findAnywhere(s, "ButtonSlimePlace");
     guide->PlacementPanel = findAnywhere(s, "SlimeCascleUI");
     guide->BattleButton = findAnywhere(s, "ButtonBattle");
+    if (GameObject* canvasMain = findAnywhere(s, "Canvas")) guide->BackButton = canvasMain->FindChild("ButtonCancel");
     guide->Lunch = lunch ? lunch->object() : nullptr;
     hint->SetActive(false);
 }

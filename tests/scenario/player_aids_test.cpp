@@ -27,6 +27,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
 
 namespace fs = std::filesystem;
@@ -69,10 +70,14 @@ struct Game : ::testing::Test {
     }
 };
 
+// The first slime in the field, not on the castle.
 GameObject* firstFieldSlime(Scene& s) {
     GameObject* parent = s.Find("SlimeParent");
-    for (int i = 0; parent && i < parent->childCount(); ++i)
-        if (parent->child(i)->activeInHierarchy()) return parent->child(i);
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        GameObject* slime = parent->child(i);
+        auto* st = slime->GetComponent<SlimeState>();
+        if (slime->activeInHierarchy() && st && st->slimeState->SlimePlaceIndex == -1) return slime;
+    }
     return nullptr;
 }
 
@@ -97,7 +102,9 @@ TEST_F(Game, TheHintsFollowEachRealStepAndNeverShowAgainOnceDone) {
     using Step = FirstSteps::Step;
     auto tap = [&](GameObject* o) {
         ASSERT_NE(o, nullptr);
-        ASSERT_TRUE(play::TapObject(s, *o)) << o->name << " is reachable under the hint";
+        bool ok = false;
+        for (int i = 0; i < 120 && !(ok = play::TapObject(s, *o)); ++i) frames(1);  // panels still sliding
+        ASSERT_TRUE(ok) << o->name << " is reachable under the hint";
         frames(40);
     };
     tap(firstFieldSlime(s));
@@ -105,6 +112,15 @@ TEST_F(Game, TheHintsFollowEachRealStepAndNeverShowAgainOnceDone) {
     tap(s.Find("ButtonSlimePlace"));
     EXPECT_EQ(guide->step(), Step::TapCell);
     tap(below(s.Find("SlimeCascleUI"), "Place0"));
+    // The other starter goes up too before the first battle: back to the field for it.
+    EXPECT_EQ(guide->step(), Step::TapBack);
+    tap(s.Find("ButtonCancel"));
+    EXPECT_EQ(guide->step(), Step::TapSlime);
+    EXPECT_EQ(s.Find("FirstStepHint")->GetComponentInChildren<Text>()->text, "Tap your next slime");
+    tap(firstFieldSlime(s));
+    EXPECT_EQ(guide->step(), Step::TapPlace);
+    tap(s.Find("ButtonSlimePlace"));
+    tap(below(s.Find("SlimeCascleUI"), "Place1"));
     EXPECT_EQ(guide->step(), Step::TapBattle);
     tap(s.Find("ButtonBattle"));
     seconds(2.0);
@@ -145,13 +161,22 @@ TEST_F(Game, TheHintsFollowEachRealStepAndNeverShowAgainOnceDone) {
 TEST_F(Game, HintsPassOverStepsAlreadyDoneAndTheSkipControlEndsThem) {
     Scene& s = load();
     frames(60);
-    // Place a slime before the hints get a say: they move on to the start button.
-    ASSERT_TRUE(play::TapObject(s, *firstFieldSlime(s)));
-    frames(30);
-    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonSlimePlace")));
-    frames(30);
-    ASSERT_TRUE(play::TapObject(s, *below(s.Find("SlimeCascleUI"), "Place3")));
-    frames(30);
+    // Place both slimes, then open the placement panel: the hints pass over everything done and
+    // point at the start button.
+    auto tap = [&](GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        bool ok = false;
+        for (int i = 0; i < 120 && !(ok = play::TapObject(s, *o)); ++i) frames(1);
+        ASSERT_TRUE(ok) << o->name;
+        frames(30);
+    };
+    for (const char* cell : {"Place3", "Place4"}) {
+        tap(firstFieldSlime(s));
+        tap(s.Find("ButtonSlimePlace"));
+        tap(below(s.Find("SlimeCascleUI"), cell));
+        tap(s.Find("ButtonCancel"));
+        while (!SlimeSelection::NowClickable) frames(1);  // the camera is still gliding home
+    }
     auto* guide = find<FirstSteps>(s, "FirstSteps");
     EXPECT_EQ(guide->step(), FirstSteps::Step::TapBattle);
     GameObject* skip = s.Find("SkipTips");
