@@ -19,15 +19,19 @@ using namespace gg;
 namespace {
 
 // Where an object shows on screen: the centre of its interface rectangle, or its world position.
-bool screenPoint(const GameObject& o, Vec2& out) {
+// Where an object shows on screen: the middle of its top edge (`bottom` gets the middle of its
+// lower edge), or for a world object a point above its level label.
+bool screenPoint(const GameObject& o, Vec2& out, Vec2* bottom = nullptr) {
     if (!Camera::main) return false;
     for (auto& b : o.behaviours())
         if (auto* g = dynamic_cast<Graphic*>(b.get())) {
             Rect r = g->WorldRect();
-            out = Camera::main->WorldToScreen({r.x + r.w / 2, r.y + r.h});  // its top edge
+            out = Camera::main->WorldToScreen({r.x + r.w / 2, r.y + r.h});
+            if (bottom) *bottom = Camera::main->WorldToScreen({r.x + r.w / 2, r.y});
             return true;
         }
-    out = Camera::main->WorldToScreen(o.position().xy() + Vec2{0, 1.5f});  // above its level label
+    out = Camera::main->WorldToScreen(o.position().xy() + Vec2{0, 1.5f});
+    if (bottom) *bottom = Camera::main->WorldToScreen(o.position().xy());
     return true;
 }
 
@@ -137,7 +141,9 @@ void FirstSteps::LateUpdate() {
         bool dragged = held && Lunch->parent() != lunch->bar->parent();
         switch (battleStep_) {
             case Step::HoldLaunch:
-                if (held && lunch->Gauge() >= 1.0f) battleStep_ = Step::DragAim;
+                // A player who aims before the ring is full has learnt the hold already.
+                if (dragged) battleStep_ = Step::Release;
+                else if (held && lunch->Gauge() >= 1.0f) battleStep_ = Step::DragAim;
                 break;
             case Step::DragAim:
                 if (dragged) battleStep_ = Step::Release;
@@ -164,7 +170,8 @@ void FirstSteps::LateUpdate() {
     GameObject* t = between ? nullptr : target(step_);
     Vec2 at;
     // A target that has slid off screen (a menu making way for a panel) is not pointed at.
-    bool on = t && t->activeInHierarchy() && screenPoint(*t, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 && at.y <= 720;
+    Vec2 low;
+    bool on = t && t->activeInHierarchy() && screenPoint(*t, at, &low) && at.x >= 0 && at.x <= 1280 && low.y >= 0 && low.y <= 720;
     if (Hint && Hint->activeSelf() != on) Hint->SetActive(on);
     if (!on || !Hint) return;
     if (Line) Line->text = Words(step_ == Step::TapSlime && anyPlaced(Places.get()) ? Step::TapNextSlime : step_);
@@ -173,7 +180,13 @@ void FirstSteps::LateUpdate() {
     float bob = 8.0f * std::sin(float(Time::time) * 5.0f);
     Vec2 local = at - Vec2{640, 360};
     Hint->localPosition = {0, 0, 0};
-    if (Arrow) Arrow->localPosition = {local.x, std::min(local.y + 34 + bob, 300.0f), 0};
+    // Pointing down from above; a target at the top of the screen is pointed at from below.
+    const bool fromBelow = local.y + 60 > 330;
+    if (Arrow) {
+        float y = fromBelow ? low.y - 360 - 34 - bob : local.y + 34 + bob;
+        Arrow->localPosition = {local.x, y, 0};
+        Arrow->localScale = {1, fromBelow ? -1.0f : 1.0f, 1};
+    }
     if (Bubble) {
         float width = std::clamp(70.0f + 11.5f * float(Line ? Line->text.size() : 20), 220.0f, 620.0f) + 90.0f;
         Bubble->size.x = width;
