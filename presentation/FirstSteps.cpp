@@ -9,6 +9,7 @@
 #include "presentation/CameraControl.h"
 #include "presentation/Prefs.h"
 #include "records/Records.h"
+#include "economy/PurchaseController.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeSelection.h"
@@ -167,7 +168,8 @@ void FirstSteps::LateUpdate() {
     // workshop have their own panels to look at.
     const int view = CameraController::CameraPosition;
     if (!StageCurrent::IsItFighting && view != 0 && view != 2) between = true;
-    GameObject* t = between ? nullptr : target(step_);
+    // The open shop covers the field: its targets are out of reach until it closes.
+    GameObject* t = between || ShopTransferUI::ShopSwit ? nullptr : target(step_);
     Vec2 at;
     // A target that has slid off screen (a menu making way for a panel) is not pointed at.
     Vec2 low;

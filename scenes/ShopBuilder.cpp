@@ -98,9 +98,10 @@ void BuildShop(Scene& s) {
     shop->MessageOB = canvas->FindChild("Message");
     shop->SoundDB = sound;
 
-    // 0: title, 1: close, 2 -> 0 -> 0: the cards. The diamond count stays in view above the panel.
+    // 0: title, 1: close (top left: a details panel opened from a card covers the right), 2 -> 0 -> 0: the
+    // cards. The diamond count stays in view above the panel.
     kit::Label(s, panel, "Title", "Diamond Shop", {0, 285}, {500, 50}, 34, kit::kInk, Text::Align::MiddleCenter, true);
-    kit::IconButton(s, panel, "ButtonClose", art::GetSprite(art::sprite::CloseButton), {540, 290}, {64, 64}, [scene, trans] {
+    kit::IconButton(s, panel, "ButtonClose", art::GetSprite(art::sprite::CloseButton), {-540, 290}, {64, 64}, [scene, trans] {
         if (auto* snd = SoundController::Find(*scene)) snd->CallCancelSound();
         trans->SetSwitValue();
     });

@@ -8,6 +8,7 @@
 #include "economy/MoneyUnitControl.h"
 #include "economy/PurchaseController.h"
 #include "items/DetailSwitches.h"
+#include "presentation/FirstSteps.h"
 #include "items/Inventories.h"
 #include "items/SelectedItem.h"
 #include "records/Records.h"
@@ -150,6 +151,19 @@ TEST_F(Shop, ATapOnAnItemCardShowsItsCatalogueRecordForInformationOnly) {
             EXPECT_TRUE(sel->selectedMT->IsThisDesc);
         }
     }
+    frames(0.5);
+    EXPECT_TRUE(tap(ui({"ShopUI", "ButtonClose"}))) << "the details panel leaves the shop's close control free";
+    EXPECT_FALSE(ShopTransferUI::ShopSwit);
+}
+
+TEST_F(Shop, TheFirstStepsHintWaitsWhileTheShopCoversTheField) {
+    auto* guide = find("FirstSteps")->GetComponent<FirstSteps>();
+    ASSERT_NE(guide->step(), FirstSteps::Step::Done) << "a new game shows its first hint";
+    frames(0.2);
+    EXPECT_FALSE(guide->Hint->activeSelf()) << "the open shop covers what the hint points at";
+    ASSERT_TRUE(tap(ui({"ShopUI", "ButtonClose"})));
+    frames(0.5);
+    EXPECT_TRUE(guide->Hint->activeSelf());
 }
 
 TEST_F(Shop, RoomIsCheckedBeforeThePrice) {
