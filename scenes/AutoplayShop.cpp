@@ -88,8 +88,8 @@ Sequence GoToView(Scene& s, int view) {
 Sequence WatchAdvertAndShop(Autoplayer& self) {
     Scene& s = *self.gameObject().scene();
     AdvertisingService* ads = Advertising::Current();
-    // A video is ready a few seconds after the game starts: worth the wait.
-    for (int i = 0; i < 300 && ads && !ads->IsReady(kAdPlacement); ++i) co_await NextFrame{};
+    // A video is ready a few seconds after the game starts: worth the wait then.
+    for (int i = 0; i < 300 && Time::time < 10 && ads && !ads->IsReady(kAdPlacement); ++i) co_await NextFrame{};
     const bool wantsAdvert = ads && ads->IsReady(kAdPlacement);
     if (!wantsAdvert && nextGood(s) < 0) co_return;
     const int view = CameraController::CameraPosition;

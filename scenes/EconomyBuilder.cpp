@@ -20,8 +20,10 @@ namespace {
 // a slime is selected, while the inventory or the skill list covers their corner, and from the
 // start of a battle until it is over.
 struct HomeCorner : BehaviourOf<HomeCorner> {
-    Ref<GameObject> Corner, SC, Camera;
+    Ref<GameObject> Corner, SC, Camera, AdvertPopup;
     void Update() override {
+        // A battle closes the home screen's pop-ups too.
+        if (!ButtonStartBattle::Clickable && AdvertPopup && AdvertPopup->activeSelf()) AdvertPopup->SetActive(false);
         auto* sel = SC ? SC->GetComponent<SlimeSelection>() : nullptr;
         const bool atHome = CameraController::CameraPosition == 0 && (!Camera || std::abs(Camera->position().x) < 0.5f);
         const bool covered = ButtonSwitch::Swit || SkillUI::SkillUISwit;
@@ -56,18 +58,16 @@ void BuildAdverts(Scene& s) {
     if (!canvas) canvas = kit::MakeCanvas(s, "Canvas", 10);
     Scene* scene = &s;
 
-    GameObject* corner = canvas->FindChild("HomeCorner");
-    if (!corner) {
-        corner = kit::Node(s, canvas, "HomeCorner");
-        auto* hc = s.CreateObject("HomeCornerSwitch")->AddComponent<HomeCorner>();
-        hc->Corner = corner;
-        hc->SC = s.Find("SC");
-        hc->Camera = s.Find("Camera1");
-    }
+    GameObject* corner = kit::Node(s, canvas, "HomeCorner");
+    auto* hc = s.CreateObject("HomeCornerSwitch")->AddComponent<HomeCorner>();
+    hc->Corner = corner;
+    hc->SC = s.Find("SC");
+    hc->Camera = s.Find("Camera1");
 
     // The pop-up: what the video gives, and the choice.
     auto* popImg = kit::Image(s, canvas, "AdvertConfirm", art::GetSprite(art::sprite::Panel), {0, 0}, {600, 330});
     GameObject* popup = popImg->object();
+    hc->AdvertPopup = popup;
     kit::Label(s, popup, "Title", "Free Diamonds", {0, 115}, {520, 50}, 34, kit::kInk, Text::Align::MiddleCenter, true);
     kit::Image(s, popup, "Icon", art::GetSprite(art::sprite::DiamondIcon), {-200, 25}, {96, 96}, Color::White(), false);
     kit::Label(s, popup, "Text", "Watch a short video to the end\nand get " + std::to_string(kAdRewardDiamonds) + " diamonds.", {50, 25},

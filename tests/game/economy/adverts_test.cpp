@@ -2,6 +2,7 @@
 // stands still, the reward, and answers that come twice or too late.
 #include <gtest/gtest.h>
 
+#include "battle/ButtonStartBattle.h"
 #include "economy/Adverts.h"
 #include "presentation/CameraControl.h"
 #include "presentation/SmallBehaviours.h"
@@ -130,6 +131,15 @@ TEST_F(Adverts, TheShopAndAdvertButtonsMakeWayForPanelsOverTheirCorner) {
     CameraController::CameraPosition = 2;
     frames(0.5);
     EXPECT_FALSE(corner->activeSelf()) << "in another view";
+}
+
+TEST_F(Adverts, ABattleClosesThePopUp) {
+    Load(std::make_unique<FakeAds>());
+    ASSERT_TRUE(tap(button()));
+    ASSERT_TRUE(popup()->activeSelf());
+    ButtonStartBattle::Clickable = false;  // as from a start until the battle is closed
+    step();
+    EXPECT_FALSE(popup()->activeSelf());
 }
 
 TEST_F(Adverts, SwitchedOffNoVideoIsEverReady) {
