@@ -262,10 +262,19 @@ void buildEnemies(Scene& s, Catalogues& cat) {
         GameObject* barObj = kit::WorldSprite(s, t, "HPBar", art::GetSprite(art::sprite::HpFrame), Vec3{0, h + 0.15f, 0}, 24)->object();
         auto* frame = barObj->GetComponent<SpriteRenderer>();
         frame->size = {0.9f, 0.14f};
-        auto* fill = kit::WorldSprite(s, barObj, "Fill", art::GetSprite(art::sprite::HpFill), Vec3{0, 0, 0}, 25);
-        fill->size = {0.84f, 0.09f};
+        // The fill picture is not sliced: it is brought to the inside of the frame by its scale.
+        Sprite fillLook = art::GetSprite(art::sprite::HpFill);
+        const Vec3 inside = fillLook ? Vec3{0.84f / fillLook->worldWidth(), 0.09f / fillLook->worldHeight(), 1} : Vec3{1, 1, 1};
+        auto* fill = kit::WorldSprite(s, barObj, "Fill", fillLook, Vec3{0, 0, 0}, 25);
+        fill->gameObject().localScale = inside;
         fill->color = Color{0.95f, 0.25f, 0.25f, 1};
-        fill->gameObject().AddComponent<EnemyHPGa>();
+        fill->gameObject().AddComponent<EnemyHPGa>()->FullWidth = inside.x;
+        // Child 1: a dark backing under the fill, so lost HP shows and neighbouring bars stay apart.
+        auto* back = kit::WorldSprite(s, barObj, "Back", fillLook, Vec3{0, 0, 0}, 24);
+        back->gameObject().localScale = inside;
+        back->color = Color{0.16f, 0.1f, 0.14f, 1};
+        frame->sortingOrder = 23;
+        frame->color = Color{0.2f, 0.13f, 0.2f, 1};  // a dark rim keeps crowded bars apart
         cat.enemies[name] = t;
     }
     f.Finish();
@@ -373,9 +382,10 @@ GameObject* banner(Scene& s, GameObject* canvas, const char* name, std::string_v
     GameObject* show = kit::Marker(s, canvas, std::string(name) + "Show", {0, y});
     GameObject* leave = kit::Marker(s, canvas, std::string(name) + "Leave", {1150, y});
     auto* img = kit::Image(s, canvas, name, look, {-1150, y}, uiSize(look), Color::White(), false);
-    auto* label = kit::Label(s, img->object(), "Text", words, {0, 8}, {uiSize(look).x * 0.7f, uiSize(look).y * 0.6f}, 44, kit::kLight,
+    auto* label = kit::Label(s, img->object(), "Text", words, {0, 8}, {uiSize(look).x * 0.7f, uiSize(look).y * 0.6f}, 36, kit::kLight,
                              Text::Align::MiddleCenter, true);
     label->outlineColor = kit::kOutline;
+    label->wrap = false;  // one line across the ribbon
     auto* b = img->object()->AddComponent<B>();
     b->OriginalDummy = home;
     b->TargetDummy1 = show;
@@ -391,6 +401,7 @@ void BuildBattleField(Scene& s) {
     GameObject* sound = s.Find("SoundSources");
     GameObject* battle = s.CreateObject("BattleField");
     GameObject* hudHolder = kit::Node(s, canvas, "BattleHudHolder");
+    hudHolder->SetSiblingIndex(0);  // drawn first: every panel opened in the battle view covers the bars
     GameObject* hud = kit::Node(s, hudHolder, "BattleHud");
     auto* hudFollow = hudHolder->AddComponent<BattleHudFollow>();
     hudFollow->Hud = hud;

@@ -1,5 +1,7 @@
 #include "scenes/PresentationBuilder.h"
 
+#include <cmath>
+
 #include "platform/core/Application.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/physics/Physics.h"
@@ -154,13 +156,24 @@ void BuildPresentation(Scene& s) {
     auto* panel = kit::Image(s, top, "FadePanel", nullptr, {0, 0}, {1280, 720}, Color::Black(), false);
     top->AddComponent<FadOut>()->Panel = &panel->gameObject();
 
-    // The view title follows the camera's view.
+    // The view title names the view the camera shows: the nearest view to where it stands, which
+    // is not the chosen view while it is zoomed onto a slime (one on the castle is in the battle
+    // view).
     struct ViewTitle : BehaviourOf<ViewTitle> {
         Text* label = nullptr;
+        Ref<GameObject> Cam;
         void Update() override {
             int v = CameraController::CameraPosition;
+            if (Cam) {
+                const float x = Cam->position().x;
+                float best = 1e9f, vx = 0;
+                for (int i = 0; i < 5; ++i)
+                    if (CameraController::ViewX(i, vx) && std::abs(vx - x) < best) best = std::abs(vx - x), v = i;
+            }
             if (label && v >= 0 && v < 5) label->text = kViewNames[v];
         }
     };
-    viewTitle->AddComponent<ViewTitle>()->label = title;
+    auto* titleFollow = viewTitle->AddComponent<ViewTitle>();
+    titleFollow->label = title;
+    titleFollow->Cam = camObj;
 }

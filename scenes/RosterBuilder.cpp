@@ -484,15 +484,15 @@ void BuildRoster(Scene& s) {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
         equipMove->OpenInventoryUI();
     });
-    Button* place = MenuButton(s, canvas, "ButtonSlimePlace", "Place", 255, sc, [scene, trans] {
+    // Opening the placement panel closes an inventory left open: it would show behind the panel.
+    auto togglePlacement = [scene, trans] {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
         trans->SetSwitValue();
-    });
+        if (SlimeCasUITrans::SwitchCasUI) ButtonSwitch::Swit = false;
+    };
+    Button* place = MenuButton(s, canvas, "ButtonSlimePlace", "Place", 255, sc, togglePlacement);
 
-    Button* castleControl = kit::MakeButton(s, canvas, "ButtonCastle", "Castle", {250, -300}, {190, 68}, [scene, trans] {
-        if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
-        trans->SetSwitValue();
-    }, 26);
+    Button* castleControl = kit::MakeButton(s, canvas, "ButtonCastle", "Castle", {250, -300}, {190, 68}, togglePlacement, 26);
     castleControl->gameObject().SetActive(false);
 
     GameObject* ctlObj = s.CreateObject("SlimeInterfaces");

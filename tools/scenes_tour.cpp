@@ -1,12 +1,15 @@
 // Takes pictures of the game at moments worth looking at, driving it as a player would:
 //   scenes_tour [DIR]   (default build/tour/)
 // title.png, home.png, skills.png, skill-upgrade.png, no-slime-message.png, selected.png, status.png, reinforce.png, placement.png, battle-start.png,
-// battle.png, defeat.png, work-panel.png, then the views to the left: mine.png, creator.png, workshop.png — drawn through the offscreen driver when there is no display.
+// battle.png, defeat.png, work-panel.png, then the views to the left: mine.png, creator.png, workshop.png;
+// then from a new game inventory.png, placement-after-inventory.png, battle-view-all-placed.png,
+// castle-control.png and crowded-battle.png — drawn through the offscreen driver when there is no display.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Camera.h"
 #include "platform/engine/AudioSource.h"
@@ -15,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/util/Random.h"
+#include "records/Records.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
 
@@ -154,6 +158,61 @@ int main(int argc, char** argv) {
         run(90);
         shot(view);
     }
+
+    // A fresh start for the crowded moments: the inventory left open under the placement panel,
+    // every slime on the castle with the castle's panels opened from the battle view, and a
+    // battle of a late stage.
+    SceneManager::Unload();
+    std::filesystem::remove_all(GamePaths::dataDir);
+    SceneManager::LoadNow(kGameScene);
+    run(120);
+    tap("ButtonInventory");
+    run(40);
+    shot("inventory.png");
+    for (int i = 0; i < 2; ++i) {
+        s = SceneManager::current();
+        if (!play::TapObject(*s, *s->Find("SlimeParent")->child(i))) std::fprintf(stderr, "scenes_tour: cannot tap slime %d\n", i);
+        run(40);
+        if (i == 0) {
+            tap("ButtonSlimeEquip");  // the inventory opens beside the slime
+            run(40);
+        }
+        tap("ButtonSlimePlace");
+        run(40);
+        if (i == 0) shot("placement-after-inventory.png");
+        tap("Place" + std::to_string(i), s->Find("SlimeCascleUI"));
+        run(20);
+        tap("ButtonCancel");
+        run(60);
+    }
+    arrow("MarkerRight");
+    run(120);
+    shot("battle-view-all-placed.png");
+    tap("ButtonCastle");
+    run(40);
+    shot("castle-control.png");
+    tap("ButtonCastle");
+    run(40);
+    // A late stage against a castle raised enough to stand through it, with the slimes firing.
+    PlayerInfor::Stage = 30;
+    if (auto* castle = SceneManager::current()->Find("GateWayMain")->GetComponent<GateWayHP>()) castle->GateWayStat = {40, 1, 12, 12, 1, 1};
+    tap("ButtonBattle");
+    run(60 * 4);
+    for (int volley = 0; volley < 8; ++volley) {
+        Scene& sc = *SceneManager::current();
+        GameObject* control = sc.Find("ButtonLunch");
+        if (!control) break;
+        const Vec2 at = play::ScreenPointOf(*control);
+        play::Press(sc, at);
+        run(50);
+        play::MoveTo(sc, at + Vec2{-20, -20});
+        run(1);
+        play::MoveTo(sc, at + Vec2{-45, -40});
+        run(1);
+        play::Release(sc, at + Vec2{-45, -40});
+        run(40);
+    }
+    shot("crowded-battle.png");
     SceneManager::Unload();
     return 0;
 }

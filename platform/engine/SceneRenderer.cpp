@@ -86,20 +86,25 @@ TextStyle styleFor(const Text& t, float pxPerCanvasUnit) {
     return st;
 }
 
-void drawGraphic(Renderer& r, Graphic& g) {
+// What lies on a button that cannot be pressed (its label, its icons) is drawn greyed and faded,
+// so the whole button reads as disabled, not only its frame.
+constexpr Color kDisabledContent{0.62f, 0.62f, 0.62f, 0.55f};
+
+void drawGraphic(Renderer& r, Graphic& g, bool disabledContent) {
     Rect rect = g.WorldRect();
     float ppu = CameraPixelsPerUnit(r.CurrentCamera());
     if (auto* t = dynamic_cast<Text*>(&g)) {
         if (t->text.empty()) return;
         float pxPerUnit = std::abs(g.gameObject().lossyScale().y) * ppu;
         TextStyle st = styleFor(*t, pxPerUnit);
+        if (disabledContent) st.colour = toRgba(mul(t->color, kDisabledContent));  // its alpha fades the outline too
         int a = int(t->alignment);
         float x = (a % 3 == 0) ? rect.x : (a % 3 == 1) ? rect.x + rect.w / 2 : rect.x + rect.w;
         float y = (a / 3 == 0) ? rect.y + rect.h : (a / 3 == 1) ? rect.y + rect.h / 2 : rect.y;
         r.DrawText(t->text, st, {x, y});
         return;
     }
-    Color color = g.color;
+    Color color = disabledContent ? mul(g.color, kDisabledContent) : g.color;
     if (auto* raw = dynamic_cast<RawImage*>(&g)) {
         if (raw->texture && raw->texture->image)
             r.DrawRawImage(raw->texture->image, toRectF(rect), {raw->uvRect.x, raw->uvRect.y, raw->uvRect.w, raw->uvRect.h}, toRgba(color));
@@ -143,11 +148,12 @@ void drawGraphic(Renderer& r, Graphic& g) {
     }
 }
 
-void drawCanvasTree(Renderer& r, GameObject* o) {
+void drawCanvasTree(Renderer& r, GameObject* o, bool disabledContent) {
     if (!o->activeInHierarchy()) return;
     for (auto& b : o->behaviours())
-        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->isActiveAndEnabled()) drawGraphic(r, *g);
-    for (int i = 0; i < o->childCount(); ++i) drawCanvasTree(r, o->child(i));
+        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->isActiveAndEnabled()) drawGraphic(r, *g, disabledContent);
+    if (auto* button = o->GetComponent<Button>(); button && !button->interactable) disabledContent = true;
+    for (int i = 0; i < o->childCount(); ++i) drawCanvasTree(r, o->child(i), disabledContent);
 }
 
 }  // namespace
@@ -181,7 +187,7 @@ void DrawScene(Scene& scene, Renderer& r) {
     for (auto* c : Canvas::all)
         if (c->isActiveAndEnabled()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (auto* c : canvases) drawCanvasTree(r, c->object());
+    for (auto* c : canvases) drawCanvasTree(r, c->object(), false);
 }
 
 }  // namespace gg

@@ -2,10 +2,14 @@
 // driver in tests) and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "items/Grids.h"
 #include "items/Inventories.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Events.h"
+#include "platform/core/Graphics.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/render/Renderer.h"
@@ -168,6 +172,90 @@ TEST_F(Screen, ACoreDraggedBetweenSlotsIsDrawnUnderThePointerAndLandsInTheOtherS
     EXPECT_LT(change(before, after, midway), change(before, during, midway) / 4) << "nothing left between the slots";
     EXPECT_GT(change(before, after, to), 20) << "the core shows in its new slot";
     EXPECT_GT(change(before, after, from), 20) << "the old slot is empty";
+}
+
+}  // namespace
+
+
+namespace {
+
+// An interface element's rectangle in image pixels (top-left origin).
+struct PixelBox { int x0, y0, x1, y1; };
+PixelBox BoxOf(const GameObject& o, const Image& img) {
+    Rect r = o.GetComponent<Graphic>()->WorldRect();
+    Vec2 a = Camera::main->WorldToScreen({r.x, r.y}), b = Camera::main->WorldToScreen({r.x + r.w, r.y + r.h});
+    const double sx = img.width / double(View::width), sy = img.height / double(View::height);
+    return {int(a.x * sx), int((View::height - b.y) * sy), int(b.x * sx), int((View::height - a.y) * sy)};
+}
+// Mean colourfulness (largest minus smallest channel) and the spread of brightness in a box: a
+// greyed, faded drawing has less of both than the same drawing in full.
+double Colourfulness(const Image& img, PixelBox b) {
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(0, b.y0); y < std::min(img.height, b.y1); ++y)
+        for (int x = std::max(0, b.x0); x < std::min(img.width, b.x1); ++x, ++n) {
+            const Rgba p = img.at(x, y);
+            sum += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+        }
+    return n ? sum / n : 0;
+}
+double Contrast(const Image& img, PixelBox b) {
+    double sum = 0, sq = 0;
+    int n = 0;
+    for (int y = std::max(0, b.y0); y < std::min(img.height, b.y1); ++y)
+        for (int x = std::max(0, b.x0); x < std::min(img.width, b.x1); ++x, ++n) {
+            const double l = img.at(x, y).r + img.at(x, y).g + img.at(x, y).b;
+            sum += l;
+            sq += l * l;
+        }
+    if (!n) return 0;
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, sq / n - mean * mean));
+}
+
+TEST_F(Screen, BannerWordsStayOnOneLineWithinTheirRibbon) {
+    SceneManager::LoadNow(kGameScene);
+    Image img = frames(2);
+    const double px = img.width / double(View::width);
+    for (const char* name : {"BannerStart", "BannerVictory", "BannerDefeat"}) {
+        GameObject* banner = SceneManager::current()->Find("Canvas")->FindChild(name);
+        ASSERT_TRUE(banner) << name;
+        auto* label = banner->FindChild("Text")->GetComponent<Text>();
+        EXPECT_FALSE(label->wrap) << name;
+        TextStyle st;
+        st.face = FontFace::Bold;
+        st.sizePx = float(label->fontSize * px);
+        EXPECT_LE(renderer->MeasureText(label->text, st).x, label->size.x * px) << name << ": \"" << label->text << "\"";
+    }
+}
+
+TEST_F(Screen, AnUpgradeWithoutItsMaterialLooksDisabled) {
+    SceneManager::LoadNow(kGameScene);
+    frames(90);
+    CameraController::CameraPosition = 2;
+    frames(120);
+    Scene& s = *SceneManager::current();
+    GameObject* castle = s.Find("ButtonCastle");
+    ASSERT_TRUE(castle);
+    Vec2 at = Camera::main->WorldToScreen(castle->position().xy());
+    s.QueuePointerEvent({PointerInput::Kind::Down, 0, at});
+    s.QueuePointerEvent({PointerInput::Kind::Up, 0, at});
+    Image without = frames(60);
+    GameObject* up = s.Find("UpgradeHP");
+    ASSERT_TRUE(up);
+    GameObject* icon = up->FindChild("Cost")->FindChild("MaterialIcon");
+    GameObject* label = up->FindChild("Cost")->FindChild("Amount")->FindChild("Text");
+    const double iconOff = Colourfulness(without, BoxOf(*icon, without)), labelOff = Contrast(without, BoxOf(*label, without));
+
+    Material m;
+    m.materialID = 1;
+    m.Amount = 1;
+    s.Find("MaterialInventory")->GetComponent<MaterialInventory>()->AddMaterialAmount(m);
+    Image with = frames(5);
+    ASSERT_TRUE(up->GetComponent<Button>()->interactable);
+    EXPECT_GT(Colourfulness(with, BoxOf(*icon, with)), iconOff * 1.5) << "its material icon is greyed while it cannot be bought";
+    EXPECT_GT(Contrast(with, BoxOf(*label, with)), labelOff * 1.3) << "and its cost faded";
+    renderer->SavePng(::testing::TempDir() + "upgrade-affordable.png");
 }
 
 }  // namespace
