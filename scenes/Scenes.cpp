@@ -2,6 +2,7 @@
 
 #include "platform/core/Graphics.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRenderer.h"
 #include "platform/physics/Physics.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/CurrencyBuilder.h"
@@ -17,6 +18,7 @@
 #include "scenes/StatusBuilder.h"
 #include "scenes/Statics.h"
 #include "scenes/WorkBuilder.h"
+#include "scenes/art/Sprites.h"
 
 void BuildGameScene(gg::Scene& scene) {
     gg::PhysicsWorld::Install(scene);
@@ -48,4 +50,6 @@ void RegisterScenes() {
         BuildTitleScene(s);
     });
     gg::SceneManager::Register(kGameScene, BuildGameScene);
+    // A slime zoomed onto, and the castle behind it, are drawn at the resolution they are shown at.
+    gg::SetSpriteDetailSource(art::DetailSprite);
 }

@@ -39,15 +39,29 @@ void collectWorld(GameObject* o, std::vector<WorldItem>& out, int& seq, bool und
     for (int i = 0; i < o->childCount(); ++i) collectWorld(o->child(i), out, seq, false);
 }
 
+SpriteDetailSource detailSource = nullptr;
+
+// The picture to draw for `sprite` at this scale: a sharper redraw when it is shown at more than
+// 1.5 times its own resolution and the game can redraw it.
+const SpriteAsset& sharpest(Renderer& r, const SpriteAsset& sprite, Vec3 scale, Sprite& keep) {
+    if (!detailSource || !(sprite.pixelsPerUnit > 0)) return sprite;
+    const float shown = CameraPixelsPerUnit(r.CurrentCamera()) * std::max(std::abs(scale.x), std::abs(scale.y)) / sprite.pixelsPerUnit;
+    if (shown <= 1.5f) return sprite;
+    keep = detailSource(sprite, std::clamp(int(std::ceil(shown)), 2, 4));
+    return keep && keep->image ? *keep : sprite;
+}
+
 void drawSprite(Renderer& r, SpriteRenderer& sr) {
     if (!sr.sprite || !sr.sprite->image) return;
     GameObject& o = sr.gameObject();
     Vec3 p = o.position();
     Vec3 s = o.lossyScale();
+    Sprite keep;
+    const SpriteAsset& look = sharpest(r, *sr.sprite, s, keep);
     Rgba tint = toRgba(sr.color);
     bool sliced = sr.size.x > 0 && sr.size.y > 0 && (sr.sprite->sliceLeft || sr.sprite->sliceRight || sr.sprite->sliceTop || sr.sprite->sliceBottom);
     if (sliced) r.DrawSliced(*sr.sprite, {p.x, p.y}, {sr.size.x * s.x, sr.size.y * s.y}, tint);
-    else r.DrawSprite(*sr.sprite, {p.x, p.y}, o.rotation(), {s.x, s.y}, tint, sr.flipX, sr.flipY);
+    else r.DrawSprite(look, {p.x, p.y}, o.rotation(), {s.x, s.y}, tint, sr.flipX, sr.flipY);
 }
 
 void drawLine(Renderer& r, LineRenderer& lr) {
@@ -157,6 +171,8 @@ void drawCanvasTree(Renderer& r, GameObject* o, bool disabledContent) {
 }
 
 }  // namespace
+
+void SetSpriteDetailSource(SpriteDetailSource source) { detailSource = source; }
 
 void DrawScene(Scene& scene, Renderer& r) {
     gg::Camera* cam = gg::Camera::main;

@@ -55,6 +55,10 @@ struct SlimeLook {
     bool pickaxe = false;
 };
 void DrawSlime(Canvas& c, Vec base, float k, const SlimeLook& look);
+// The library's slime ("slime/<element>/<rank>/<pose>") and castle ("castle/main") pictures,
+// drawn with `detail` times the pixels in each direction.
+gg::Sprite DrawSlimeSprite(const std::string& name, int detail);
+gg::Sprite DrawCastleSprite(const std::string& name, int detail);
 void DrawCastle(Canvas& c, Vec base, float k);
 void DrawTree(Canvas& c, Vec base, float k, std::uint32_t seed, Color leaves);
 void DrawPickaxe(Canvas& c, Vec head, float k, float angle);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -384,6 +385,18 @@ gg::Sprite DrawSprite(std::string_view name) {
     const auto it = lib.index.find(std::string(name));
     if (it == lib.index.end()) return nullptr;
     return lib.entries[it->second].make(lib.entries[it->second].name);
+}
+
+gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor) {
+    const std::string& name = sprite.name;
+    const bool slime = name.rfind("slime/", 0) == 0 && name != "slime/ring";
+    if (factor < 2 || (!slime && name != "castle/main")) return nullptr;
+    static std::mutex m;
+    static std::map<std::pair<std::string, int>, gg::Sprite> made;
+    std::lock_guard lock(m);
+    gg::Sprite& s = made[{name, factor}];
+    if (!s) s = slime ? kit::DrawSlimeSprite(name, factor) : kit::DrawCastleSprite(name, factor);
+    return s;
 }
 
 gg::Sprite GetViewBackground(int view) { return GetSprite("view/" + std::to_string(std::clamp(view, 0, kViews - 1))); }

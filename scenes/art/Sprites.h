@@ -105,6 +105,10 @@ void MakeAllInBackground(int threads);
 // Keeps the names of the pictures this run asked for, so that the next run's workers make only
 // those (the rest are made when asked); a run that kept none makes everything.
 void KeepListOfAskedPictures();
+// `sprite` redrawn with `factor` times its pixels (same world size and pivot), for pictures
+// shown zoomed in; null for pictures that are not redrawn (only slimes and the castle are).
+// Kept once made.
+gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor);
 
 // Full-screen backgrounds: 0 home field, 1 mine, 2 battle field, 3 slime creator, 4 workshop.
 constexpr int kViews = 5;

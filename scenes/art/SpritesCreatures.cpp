@@ -172,7 +172,11 @@ void DrawSlime(Canvas& c, Vec b, float k, const SlimeLook& look) {
 
 namespace {
 
-gg::Sprite MakeSlime(const std::string& name) {
+gg::Sprite MakeSlime(const std::string& name) { return DrawSlimeSprite(name, 1); }
+
+}  // namespace
+
+gg::Sprite DrawSlimeSprite(const std::string& name, int detail) {
     // slime/<element>/<rank>/<pose>
     const std::vector<std::string> parts = SplitName(name);
     SlimeLook look;
@@ -184,13 +188,16 @@ gg::Sprite MakeSlime(const std::string& name) {
     if (pose == "stretch") { look.sx = 0.9f; look.sy = 1.12f; }
     if (pose == "sleep") { look.eyes = 1; look.sx = 1.06f; look.sy = 0.9f; }
     if (pose == "work") { look.pickaxe = true; look.eyes = 2; }
-    gg::Image img(176, 176);
+    const float d = float(detail);
+    gg::Image img(176 * detail, 176 * detail);
     Canvas c(img);
-    DrawSlime(c, {88, 164}, 1.0f, look);
+    DrawSlime(c, {88 * d, 164 * d}, d, look);
     // Slimes are drawn at half density: the scenes scale them down to 0.5 in the field and 0.3
     // on the castle, and they should still read well there.
-    return Make(name, std::move(img), P / 2, 0.5f, 12.0f / 176.0f);
+    return Make(name, std::move(img), P / 2 * d, 0.5f, 12.0f / 176.0f);
 }
+
+namespace {
 
 gg::Sprite MakeRing(const std::string& name) {
     gg::Image img(176, 64);

@@ -259,3 +259,47 @@ TEST_F(Screen, AnUpgradeWithoutItsMaterialLooksDisabled) {
 }
 
 }  // namespace
+
+#include <vector>
+
+#include "platform/engine/SceneRenderer.h"
+#include "scenes/art/Sprites.h"
+
+namespace {
+
+// How sharp the edges in a box are: the mean of the largest 2 % of brightness steps between
+// neighbouring pixels. An upscaled picture spreads each edge over several pixels.
+double EdgeSharpness(const Image& img, PixelBox b) {
+    std::vector<int> steps;
+    for (int y = std::max(0, b.y0); y < std::min(img.height, b.y1); ++y)
+        for (int x = std::max(1, b.x0); x < std::min(img.width, b.x1); ++x) {
+            auto l = [&](int px) { return int(img.at(px, y).r) + img.at(px, y).g + img.at(px, y).b; };
+            steps.push_back(std::abs(l(x) - l(x - 1)));
+        }
+    if (steps.empty()) return 0;
+    std::sort(steps.begin(), steps.end(), std::greater<int>());
+    const std::size_t n = std::max<std::size_t>(1, steps.size() / 50);
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += steps[i];
+    return sum / double(n);
+}
+
+TEST_F(Screen, ASlimeZoomedOntoIsDrawnAtTheResolutionItIsShownAt) {
+    SceneManager::LoadNow(kGameScene);
+    frames(90);
+    Scene& s = *SceneManager::current();
+    GameObject* slime = s.Find("SlimeParent")->child(0);
+    Vec2 at = Camera::main->WorldToScreen(slime->position().xy());
+    s.QueuePointerEvent({PointerInput::Kind::Down, 0, at});
+    s.QueuePointerEvent({PointerInput::Kind::Up, 0, at});
+    Image sharp = frames(40);
+    ASSERT_LT(Camera::main->orthographicSize, 2) << "zoomed onto the slime";
+    const PixelBox box{470, 200, 830, 400};  // the slime's body and its ring, below any hint bubble over its head
+    SetSpriteDetailSource(nullptr);
+    Image upscaled = frames(1);
+    SetSpriteDetailSource(art::DetailSprite);
+    renderer->SavePng(::testing::TempDir() + "zoom-upscaled.png");
+    EXPECT_GT(EdgeSharpness(sharp, box), EdgeSharpness(upscaled, box) * 1.4) << "edges one pixel wide, not smeared";
+}
+
+}  // namespace
