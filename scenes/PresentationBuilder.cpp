@@ -100,10 +100,8 @@ void BuildPresentation(Scene& s) {
         // shows when the camera zooms near a view's edge and no neighbour shows at rest.
         bg->gameObject().localScale = {1.013f, 1.0f, 1};
     }
-    // Fixtures of the mine and the creator room (what works them comes with their own panels).
+    // Fixtures of the mine (what works it comes with its own panels; the creator builds its room).
     GameObject* props = s.CreateObject("Props", world);
-    kit::WorldSprite(s, props, "CreatorMachine", art::GetSprite(art::sprite::CreatorMachine), Vec3{ViewCentreX(3), -1.2f, 5}, -50);
-    kit::WorldSprite(s, props, "CreatorLever", art::GetSprite(art::sprite::LeverUp), Vec3{ViewCentreX(3) + 2.6f, -1.6f, 5}, -49);
     kit::WorldSprite(s, props, "Minecart", art::GetSprite(art::sprite::Minecart), Vec3{ViewCentreX(1) + 4.5f, -3.9f, 5}, -50);
     GameObject* markers = s.CreateObject("NavigationMarkers", world);
     navMarker(s, markers, 0, 2, true);

@@ -5,6 +5,7 @@
 #include "platform/engine/SceneRenderer.h"
 #include "platform/physics/Physics.h"
 #include "scenes/BattleBuilder.h"
+#include "scenes/CreatorBuilder.h"
 #include "scenes/CurrencyBuilder.h"
 #include "scenes/EconomyBuilder.h"
 #include "scenes/ItemsBuilder.h"
@@ -36,6 +37,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildAdverts(scene);
     BuildShop(scene);
     BuildPlayerAids(scene);
+    BuildCreator(scene);
     BuildSave(scene);  // last: it links to everything that is saved
 }
 

@@ -8,6 +8,8 @@
 #include "skills/SkillDatabase.h"
 #include "skills/SkillUpgrade.h"
 #include "creation/ButtonSwitSC.h"
+#include "creation/EggSequence.h"
+#include "creation/ScripCreate.h"
 #include "economy/PurchaseController.h"
 #include "items/DetailSwitches.h"
 #include "platform/core/Application.h"
@@ -39,6 +41,10 @@ void ResetGameStatics() {
     SkillUI::ResetStatics();
     SKillUpgradeUI::ResetStatics();
     ButtonSwitSC::ResetStatics();
+    ScripCreate::ResetStatics();
+    TransFormUISC::ResetStatics();
+    ClickRev::ResetStatics();
+    EggCreateTransfer::ResetStatics();
     CoreUI::ResetStatics();
     MaterialUI::ResetStatics();
     EquipmentUI::ResetStatics();

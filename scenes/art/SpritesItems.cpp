@@ -470,6 +470,101 @@ gg::Sprite MakeMachine(const std::string& name) {
     return Make(name, std::move(img), P, 0.5f, 12.0f / 512.0f);
 }
 
+// The creator in parts: a pedestal, two floating halves that clamp around the mixing ball, two
+// liquid tubes, the ball itself.
+gg::Sprite MakeCreatorBase(const std::string& name) {
+    gg::Image img(560, 240);
+    Canvas c(img);
+    const Color brass = Hex(0xe6b85c), teal = Hex(0x4cc9b0);
+    GroundShadow(c, {280, 226}, 250, 12, 0.35f);
+    for (float x : {70.0f, 446.0f}) c.Styled(Shape::RoundRect(x, 176, 44, 52, 12), Look(Darken(brass, 0.2f)));
+    // Wings that carry the tubes.
+    for (float x : {20.0f, 420.0f}) c.Styled(Shape::RoundRect(x, 40, 120, 40, 14), Look(brass, 4));
+    c.Styled(Shape::RoundRect(60, 60, 440, 130, 40), Look(teal, 5));
+    c.Fill(Shape::RoundRect(80, 168, 400, 12, 6), WithAlpha(Darken(teal, 0.4f), 0.5f));
+    // A brass collar where the lower half docks.
+    c.Styled(Shape::RoundRect(170, 40, 220, 34, 14), Look(brass, 4));
+    // Two round windows: the core and the material inside show through them.
+    for (float x : {190.0f, 370.0f}) {
+        c.Fill(Shape::Circle({x, 124}, 44), kInk);
+        c.Fill(Shape::Circle({x, 124}, 38), Paint::Radial({x - 10, 112}, 50, Hex(0x3a6a74), Hex(0x1e3a44)));
+        c.Fill(c.Cover(Shape::Arc({x, 124}, 30, kPi * 1.1f, kPi * 1.45f, 6)), WithAlpha(kWhite, 0.35f));
+    }
+    c.Fill(Shape::Circle({280, 112}, 14), kInk);
+    c.Fill(Shape::Line({270, 112}, {290, 112}, 5), Hex(0xffd54a));
+    c.Fill(Shape::Line({280, 102}, {280, 122}, 5), Hex(0xffd54a));
+    for (int i = 0; i < 3; ++i) c.Styled(Shape::RoundRect(250 + float(i) * 22, 150, 16, 16, 5), Look(i == 0 ? Hex(0xf0524d) : (i == 1 ? Hex(0xffd54a) : Hex(0x9cf06a)), 3));
+    for (float x = 90; x < 480; x += 40) c.Fill(Shape::Circle({x, 78}, 4), Darken(teal, 0.4f));
+    return Make(name, std::move(img), P, 0.5f, 14.0f / 240.0f);
+}
+
+gg::Sprite MakeCreatorHalf(const std::string& name) {
+    const bool top = name.ends_with("top");
+    gg::Image img(360, 180);
+    Canvas c(img);
+    const Color brass = Hex(0xe6b85c), teal = Hex(0x4cc9b0);
+    // A half shell: flat side towards the other half.
+    const float flatY = top ? 160 : 20, bulge = top ? -140 : 140;
+    std::vector<Vec> shell;
+    gg::art::AppendCubic(shell, {20, flatY}, {20, flatY + bulge * 0.75f}, {110, flatY + bulge}, {180, flatY + bulge});
+    gg::art::AppendCubic(shell, {180, flatY + bulge}, {250, flatY + bulge}, {340, flatY + bulge * 0.75f}, {340, flatY});
+    if (top) {
+        Style st = Look(Hex(0xbfeff4), 5);
+        st.highlight = 0.7f;
+        c.Styled(Shape::Polygon(shell), st);
+        c.Fill(c.Cover(Shape::Arc({180, flatY}, 120, kPi * 1.12f, kPi * 1.4f, 12)), WithAlpha(kWhite, 0.6f));
+        c.Styled(Shape::RoundRect(150, 6, 60, 24, 9), Look(brass, 4));
+        c.Styled(Shape::Circle({180, 12}, 10), Look(Hex(0xf0524d), 3));
+    } else {
+        c.Styled(Shape::Polygon(shell), Look(teal, 5));
+        for (float x = 70; x < 300; x += 44) c.Fill(Shape::Circle({x, 70}, 5), Darken(teal, 0.4f));
+    }
+    // The brass rim where the halves meet.
+    c.Styled(Shape::RoundRect(10, top ? 146 : 6, 340, 28, 12), Look(brass, 4));
+    return Make(name, std::move(img), P);
+}
+
+gg::Sprite MakeCreatorTube(const std::string& name) {
+    gg::Image img(120, 400);
+    Canvas c(img);
+    const Color brass = Hex(0xe6b85c);
+    c.Fill(Shape::RoundRect(22, 40, 76, 320, 30), Hex(0xe0fbff, 0.35f));
+    c.Stroke(Shape::RoundRect(22, 40, 76, 320, 30), 5, kInk);
+    c.Fill(Shape::RoundRect(34, 60, 10, 260, 5), WithAlpha(kWhite, 0.55f));
+    for (float y : {10.0f, 350.0f}) c.Styled(Shape::RoundRect(10, y, 100, 40, 12), Look(brass, 4));
+    for (float y : {120.0f, 200.0f, 280.0f}) c.Fill(Shape::Rect(80, y, 14, 4), WithAlpha(kInk, 0.5f));
+    return Make(name, std::move(img), P, 0.5f, 12.0f / 400.0f);
+}
+
+gg::Sprite MakeCreatorLiquid(const std::string& name) {
+    gg::Image img(64, 300);
+    Canvas c(img);
+    c.Fill(Shape::RoundRect(0, 0, 64, 300, 26), Paint::Linear({0, 0}, {64, 0}, Hex(0xffffff, 0.95f), Hex(0xd0d0d0, 0.95f)));
+    c.Fill(Shape::Ellipse({32, 14}, 26, 8), Hex(0xffffff));
+    for (int i = 0; i < 7; ++i) c.Stroke(Shape::Circle({14 + gg::art::Hash01(i, 1, 77) * 36, 40 + gg::art::Hash01(i, 2, 77) * 230}, 4 + 4 * gg::art::Hash01(i, 3, 77)), 2.5f, Hex(0xffffff));
+    return Make(name, std::move(img), P, 0.5f, 0.0f);
+}
+
+gg::Sprite MakeCreatorBall(const std::string& name) {
+    gg::Image img(176, 176);
+    Canvas c(img);
+    const Vec o{88, 88};
+    c.Fill(c.Cover(Shape::Circle(o, 80)).Blurred(6), Hex(0xfff3b0, 0.5f));
+    c.Styled(Shape::Circle(o, 64), Look(Hex(0xb88cff), 5));
+    // A swirl, so the spin reads.
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Vec> arm;
+        for (int i = 0; i <= 24; ++i) {
+            const float t = float(i) / 24, a = float(k) * 2.094f + t * 3.2f, r = 8 + t * 50;
+            arm.push_back({o.x + std::cos(a) * r, o.y + std::sin(a) * r});
+        }
+        c.Fill(Shape::Polyline(arm, 10), k == 0 ? Hex(0xff7bd5) : (k == 1 ? Hex(0x6fe0ff) : Hex(0xffd54a)));
+    }
+    c.Fill(Shape::Circle(o, 10), kWhite);
+    c.Fill(Shape::Ellipse({66, 60}, 18, 10, -0.6f), WithAlpha(kWhite, 0.7f));
+    return Make(name, std::move(img), P);
+}
+
 gg::Sprite MakeLever(const std::string& name) {
     const bool down = name.ends_with("down");
     gg::Image img(112, 176);
@@ -564,6 +659,12 @@ void AddItemEntries(std::vector<Entry>& out) {
     out.push_back({"creator/lever_up", MakeLever});
     out.push_back({"creator/lever_down", MakeLever});
     out.push_back({"creator/egg", MakeEgg});
+    out.push_back({"creator/base", MakeCreatorBase});
+    out.push_back({"creator/half_top", MakeCreatorHalf});
+    out.push_back({"creator/half_bottom", MakeCreatorHalf});
+    out.push_back({"creator/tube", MakeCreatorTube});
+    out.push_back({"creator/liquid", MakeCreatorLiquid});
+    out.push_back({"creator/ball", MakeCreatorBall});
     out.push_back({"mine/cart", MakeMinecart});
     out.push_back({"mine/pickaxe", MakePickaxe});
 }
