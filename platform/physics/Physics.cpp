@@ -389,7 +389,9 @@ void Rigidbody2D::SetMass(float m) {
 }
 void Rigidbody2D::SetGravityScale(float g) {
     gravityScale_ = g;
-    if (body_) body_->SetGravityScale(g);
+    if (!body_) return;
+    body_->SetGravityScale(g);
+    body_->SetAwake(true);  // a body resting in mid-air must feel the new gravity at once
 }
 void Rigidbody2D::SetFreezeRotation(bool f) {
     freezeRotation_ = f;

@@ -122,3 +122,17 @@ TEST_F(PhysicsFixture, TapOnAColliderFindsItThroughTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, ABodyFloatingLongEnoughToSleepFallsOnceItsGravityIsTurnedOn) {
+    auto* egg = body("egg", "Untagged", {0, 0}, BodyType::Dynamic, false, 0);
+    scene.Finish();
+    run(150);  // three seconds at rest: long past the moment a resting body goes to sleep
+    ASSERT_NEAR(egg->position().y, 0, 1e-4);
+    egg->GetComponent<Rigidbody2D>()->SetGravityScale(1);
+    run(10);
+    EXPECT_LT(egg->position().y, -0.1f);
+}
+
+}  // namespace
