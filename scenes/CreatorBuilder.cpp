@@ -220,7 +220,7 @@ GameObject* newSlimePrototype(Scene& s, const GameObject& slimeTemplate, int ran
 GameObject* makeEgg(Scene& s, float untilHatch) {
     GameObject* egg = s.CreateTemplate("Egg");
     egg->layer = kSlimeLayer;  // it lands on the room's floor and passes through slimes
-    egg->localScale = {0.32f, 0.32f, 1};
+    egg->localScale = {0.36f, 0.36f, 1};
     auto* body = egg->AddComponent<SpriteRenderer>();
     body->sprite = art::GetSlimeSprite(0, 4);
     body->sortingOrder = 20;
@@ -233,7 +233,7 @@ GameObject* makeEgg(Scene& s, float untilHatch) {
     egg->AddComponent<Animator>()->controller = EggController(untilHatch + 1.5f);
     egg->AddComponent<IsAnimationFinished>();
     auto* shell = kit::WorldSprite(s, egg, "Shell", art::GetSprite(art::sprite::Egg), {0, -0.2f, 0}, 21);
-    shell->gameObject().localScale = {2.4f, 2.4f, 1};
+    shell->gameObject().localScale = {2.9f, 2.9f, 1};
     shell->gameObject().AddComponent<Animator>()->controller = ShellController(untilHatch);
     return egg;
 }
@@ -365,7 +365,7 @@ void BuildCreator(Scene& s) {
 
     GameObject* way1 = kit::Marker(s, root, "EggWaypoint1", {-0.2f, 3.45f});
     GameObject* way2 = kit::Marker(s, root, "EggWaypoint2", {3.7f, 2.4f});
-    constexpr float kUntilHatch = 4.3f;  // from the egg's making to its opening, just before the ball resets
+    constexpr float kUntilHatch = 5.05f;  // from the egg's making to its opening: as the ball resets and the slime comes out
     auto* transfer = ball->AddComponent<EggCreateTransfer>();
     transfer->velocity = 0.12f;  // glides to each waypoint within about a second
     transfer->EmptySlime = makeEgg(s, kUntilHatch);
