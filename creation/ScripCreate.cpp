@@ -2,6 +2,7 @@
 
 #include "creation/EggSequence.h"
 #include "items/DetailSwitches.h"
+#include "items/Grids.h"
 #include "items/Inventories.h"
 #include "items/ItemRefactorizing.h"
 #include "platform/core/Graphics.h"
@@ -175,7 +176,7 @@ bool ClickCreateButton::ClickCreate() {
 // ---- into and out of the creator
 
 void ClickItemForCreator::OnClickItem() {
-    if (!ButtonSwitSC::SwitSC) return;
+    if (SlotImport::IsDragging != -1 || !ButtonSwitSC::SwitSC) return;
     auto* player = on<CoreInventory>(ItemDatabase);
     auto* creator = on<CoreInventory>(SCDatabase);
     if (!player || !creator || creator->ReturnLength() == 0 || index < 0 || index >= player->ReturnLength()) return;
@@ -187,7 +188,7 @@ void ClickItemForCreator::OnClickItem() {
 }
 
 void ClickItemForCreatorMaterial::OnClickItem() {
-    if (!ButtonSwitSC::SwitSC) return;
+    if (SlotImportM::IsDraggingM != -1 || !ButtonSwitSC::SwitSC) return;
     auto* player = on<MaterialInventory>(ItemDatabase);
     auto* creator = on<MaterialInventory>(SCDatabase);
     if (!player || !creator || creator->ReturnLength() == 0 || index < 0 || index >= player->ReturnLength()) return;
@@ -206,7 +207,9 @@ void ClickItemForCreatorMaterial::OnClickItem() {
 }
 
 void DroppingToCreatorCore::OnDrop(PointerEvent& e) {
-    (void)e;  // the core grid's drag handle is not in the scene yet: nothing to take
+    // Only a core dragged out of the core grid: the creator's own icon, or anything else, is ignored.
+    auto* handle = e.pointerDrag ? e.pointerDrag->GetComponent<Dragger>() : nullptr;
+    if (handle) DropFrom(handle->parentIndex);
 }
 
 void DroppingToCreatorCore::DropFrom(int from) {

@@ -98,6 +98,7 @@ Sequence PrepareForBattle(Autoplayer& self) {
     co_await ManageItems(self);
     co_await WatchAdvertAndShop(self);
     co_await buyUpgrades(s);
+    co_await CreateSlimes(s);
     GameObject* parent = s.Find("SlimeParent");
     GameObject* copyHolder = s.Find("CasUICOPY");
     auto* places = copyHolder ? copyHolder->GetComponent<SlimeInventoryCopy>() : nullptr;
@@ -192,5 +193,8 @@ Sequence FightStep(Autoplayer& self) {
 }
 
 Sequence AfterBattleStep(Autoplayer&) { co_await NextFrame{}; }
+
+Sequence Frames(int n) { co_await frames(n); }
+Sequence TapWhenReachable(Scene& s, Ref<GameObject> target, double patience, bool& done) { co_await tapWhenReachable(s, std::move(target), patience, done); }
 
 }  // namespace auto_moves

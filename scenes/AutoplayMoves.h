@@ -18,5 +18,12 @@ gg::Sequence PrepareForBattle(Autoplayer& self);
 gg::Sequence FightStep(Autoplayer& self);
 // While the result banner shows: collect what is left on the field.
 gg::Sequence AfterBattleStep(Autoplayer& self);
+// Between battles: turns every core it holds into a slime in the creator, while it holds a
+// material and has fewer than 30 slimes, and comes back home once they have arrived there.
+gg::Sequence CreateSlimes(gg::Scene& s);
+
+// Shared by the moves: wait n frames; tap an object once it can be reached (done tells).
+gg::Sequence Frames(int n);
+gg::Sequence TapWhenReachable(gg::Scene& s, gg::Ref<gg::GameObject> target, double patience, bool& done);
 
 }  // namespace auto_moves

@@ -12,7 +12,8 @@
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
-#include "presentation/InventoryPanelView.h"
+#include "items/DetailSwitches.h"
+#include "items/Grids.h"
 #include "presentation/SmallBehaviours.h"
 #include "presentation/SoundController.h"
 #include "records/Holders.h"
@@ -265,7 +266,7 @@ public:
         if (core) {
             if (auto* inv = slot->GetComponent<CoreInventory>(); inv && inv->ReturnLength() > 0)
                 if (CoreRef c = inv->ReturnIndexCore(0); c && c->coreID != 0)
-                    name = c->coreName + (c->coreLevel ? " +" + std::to_string(c->coreLevel) : "") + " (" + c->coreRank + ")";
+                    name = c->coreName;
         } else if (auto* inv = slot->GetComponent<MaterialInventory>(); inv && inv->ReturnLength() > 0) {
             if (MaterialRef m = inv->ReturnIndexMaterial(0); m && m->materialID != 0) name = m->MaterialName;
         }
@@ -284,28 +285,43 @@ public:
     }
 };
 
+// While the creator is open, a tap on a core or a material in the inventory puts it into the
+// creator (its details would cover the creator's panel).
+GameObject* gridContent(GameObject* inventoryPanel, const char* view) {
+    GameObject* v = inventoryPanel ? inventoryPanel->FindChild(view) : nullptr;
+    GameObject* viewport = v ? v->child(0) : nullptr;
+    return viewport ? viewport->child(0) : nullptr;
+}
+
 void attachInventoryTaps(Scene& s, GameObject* inventoryPanel, GameObject* coreSlot, GameObject* materialSlot) {
-    auto* view = inventoryPanel ? inventoryPanel->GetComponent<InventoryPanelView>() : nullptr;
-    GameObject* grid = view && view->Grid ? view->Grid.get() : nullptr;
-    if (!grid) return;
     GameObject* cores = s.Find("CoreInventory");
     GameObject* materials = s.Find("MaterialInventory");
-    for (int i = 0; i < grid->childCount(); ++i) {
-        GameObject* cell = grid->child(i);
-        auto* forCore = cell->AddComponent<ClickItemForCreator>();
-        forCore->SCDatabase = coreSlot;
-        forCore->ItemDatabase = cores;
-        auto* forMaterial = cell->AddComponent<ClickItemForCreatorMaterial>();
-        forMaterial->SCDatabase = materialSlot;
-        forMaterial->ItemDatabase = materials;
-        if (auto* img = cell->GetComponent<UIImage>()) img->raycastTarget = true;
-        auto* button = cell->GetComponent<Button>();
-        if (!button) button = cell->AddComponent<Button>();
-        button->AddListener([view, forCore, forMaterial] {
-            if (view->tab == InventoryPanelView::Tab::Cores) forCore->OnClickItem();
-            else if (view->tab == InventoryPanelView::Tab::Materials) forMaterial->OnClickItem();
-        });
-    }
+    if (GameObject* grid = gridContent(inventoryPanel, "ScrollViewCore"))
+        for (int i = 0; i < grid->childCount(); ++i) {
+            GameObject* slot = grid->child(i);
+            auto* forCore = slot->AddComponent<ClickItemForCreator>();
+            forCore->SCDatabase = coreSlot;
+            forCore->ItemDatabase = cores;
+            if (auto* button = slot->GetComponent<Button>())
+                button->AddListener([forCore] {
+                    if (!ButtonSwitSC::SwitSC) return;
+                    forCore->OnClickItem();
+                    CoreUI::SwitchCoreUI = false;
+                });
+        }
+    if (GameObject* grid = gridContent(inventoryPanel, "ScrollViewMaterial"))
+        for (int i = 0; i < grid->childCount(); ++i) {
+            GameObject* slot = grid->child(i);
+            auto* forMaterial = slot->AddComponent<ClickItemForCreatorMaterial>();
+            forMaterial->SCDatabase = materialSlot;
+            forMaterial->ItemDatabase = materials;
+            if (auto* button = slot->GetComponent<Button>())
+                button->AddListener([forMaterial] {
+                    if (!ButtonSwitSC::SwitSC) return;
+                    forMaterial->OnClickItem();
+                    MaterialUI::SwitchMaterialUI = false;
+                });
+        }
 }
 
 }  // namespace
@@ -455,26 +471,41 @@ void BuildCreator(Scene& s) {
         closer->ClickSwitSCFalse();
     });
 
+    GameObject* dragCanvas = s.Find("Canvas1");
     auto slotCell = [&](const char* name, float x, bool core) {
         auto* cell = kit::Image(s, panel, name, art::GetSlotFrame(2), {x, 85}, {150, 150});
         auto* icon = kit::Image(s, &cell->gameObject(), "Icon", nullptr, {0, 0}, {118, 118});
         icon->preserveAspect = true;
         icon->color.a = 0;
+        auto label = [&](const char* n, Vec2 at) {
+            auto* t = kit::Label(s, &icon->gameObject(), n, "", at, {60, 30}, 24, kit::kLight, Text::Align::MiddleCenter, true);
+            t->outlineColor = kit::kOutline;
+        };
+        // The creator's own item display: 0 image -> 0 "+level" (materials: rank), 1 rank.
+        label(core ? "Level" : "Rank", core ? Vec2{40, 44} : Vec2{-40, 44});
+        if (core) label("Rank", {-40, -44});
+        auto* show = cell->gameObject().AddComponent<ImageUpdateForSC>();
+        show->StoreCore = coreSlotObj;
+        show->SotreMaterial = materialSlotObj;
+        show->IsItMaterialOrCore = core;
         auto* tap = icon->gameObject().AddComponent<Button>();
         if (core) {
-            cell->gameObject().AddComponent<DroppingToCreatorCore>()->SlimeCreatorDatabase = coreSlotObj;
-            cell->gameObject().GetComponent<DroppingToCreatorCore>()->Database = s.Find("CoreInventory");
-            icon->gameObject().AddComponent<CoreSaverSC>()->SCDatabaes = coreSlotObj;
+            auto* drop = cell->gameObject().AddComponent<DroppingToCreatorCore>();
+            drop->SlimeCreatorDatabase = coreSlotObj;
+            drop->Database = s.Find("CoreInventory");
+            auto* drag = icon->gameObject().AddComponent<DraggerFromSC>();
+            drag->canvas = canvas;
+            drag->UICanvas = dragCanvas;
             auto* out = icon->gameObject().AddComponent<CoreInSCClick>();
             out->Database = s.Find("CoreInventory");
             out->DatabaseSC = coreSlotObj;
             tap->AddListener([out] { out->ClickInCoreIcon(); });
         } else {
             cell->gameObject().AddComponent<DroppingToCreatorMaterial>();
-            icon->gameObject().AddComponent<MaterialSaverSC>()->SCDatabaes = materialSlotObj;
             auto* out = icon->gameObject().AddComponent<MaterialInSCClick>();
             out->Database = s.Find("MaterialInventory");
             out->DatabaseSC = materialSlotObj;
+            out->content = gridContent(inventoryPanel, "ScrollViewMaterial");
             tap->AddListener([out] { out->ClickInMaterialIcon(); });
         }
         auto* caption = kit::Label(s, panel, std::string(name) + "Name", core ? "Core" : "Material", {x, -12}, {200, 44}, 20, kit::kInk,

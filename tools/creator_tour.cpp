@@ -92,9 +92,11 @@ int main(int argc, char** argv) {
     tap(s.Find("Creator"), "the creator");
     run(50);
     tap(findBelow(inventory, "TabCores"), "the cores tab");
-    tap(findBelow(inventory, "Grid")->child(0), "the first core");
+    GameObject* coreGrid = findBelow(findBelow(inventory, "ScrollViewCore"), "Content");
+    GameObject* materialGrid = findBelow(findBelow(inventory, "ScrollViewMaterial"), "Content");
+    tap(coreGrid->child(0), "the first core");
     tap(findBelow(inventory, "TabMaterials"), "the materials tab");
-    tap(findBelow(inventory, "Grid")->child(1), "the fire essence");
+    tap(materialGrid->child(1), "the fire essence");
     run(30);
     shot("creator-open.png");
     tap(findBelow(panel, "ButtonCreate"), "create");
@@ -109,9 +111,9 @@ int main(int argc, char** argv) {
     tap(s.Find("Creator"), "the creator");
     run(50);
     tap(findBelow(inventory, "TabCores"), "the cores tab");
-    tap(findBelow(inventory, "Grid")->child(1), "the second core");
+    tap(coreGrid->child(1), "the second core");
     tap(findBelow(inventory, "TabMaterials"), "the materials tab");
-    tap(findBelow(inventory, "Grid")->child(0), "the clover");
+    tap(materialGrid->child(0), "the clover");
     tap(findBelow(panel, "ButtonCloseCreator"), "close");
     run(60);
     tap(s.Find("Rev"), "the lever");

@@ -10,6 +10,7 @@
 #include "creation/EggSequence.h"
 #include "creation/ScripCreate.h"
 #include "creation/SlimeHomeward.h"
+#include "items/DetailSwitches.h"
 #include "items/Inventories.h"
 #include "items/ItemRefactorizing.h"
 #include "platform/core/Animator.h"
@@ -93,9 +94,12 @@ struct Creator : ::testing::Test {
 
     GameObject* panel() const { return canvas->FindChild("SlimeCreatorUI"); }
     GameObject* inventoryPanel() const { return canvas->FindChild("InventoryUI"); }
-    GameObject* cell(int i) const { return inventoryPanel()->FindChild("Grid")->child(i); }
-    GameObject* inPanel(const char* name) const {
-        std::vector<GameObject*> stack{panel()};
+    GameObject* grid(const char* view) const { return inventoryPanel()->FindChild(view)->child(0)->child(0); }
+    GameObject* coreCell(int i) const { return grid("ScrollViewCore")->child(i); }
+    GameObject* materialCell(int i) const { return grid("ScrollViewMaterial")->child(i); }
+    GameObject* inPanel(const char* name) const { return below(panel(), name); }
+    static GameObject* below(GameObject* root, const char* name) {
+        std::vector<GameObject*> stack{root};
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
@@ -123,14 +127,14 @@ struct Creator : ::testing::Test {
         seconds(1);
         ASSERT_TRUE(ButtonSwitSC::SwitSC);
     }
-    void tapTab(const char* name) { tap(inventoryPanel()->FindChild(name)); }
+    void tapTab(const char* name) { tap(below(inventoryPanel(), name)); }
     void putCoreIn(int slot) {
         tapTab("TabCores");
-        tap(cell(slot));
+        tap(coreCell(slot));
     }
     void putMaterialIn(int slot) {
         tapTab("TabMaterials");
-        tap(cell(slot));
+        tap(materialCell(slot));
     }
     std::vector<std::string> messages() const {
         std::vector<std::string> out;
@@ -273,13 +277,13 @@ TEST_F(Creator, TappingItemsInSwapsCoresAndKeepsAMaterialStackWhole) {
     putCoreIn(first);
     EXPECT_EQ(coreSlot->cores[0], a);
     EXPECT_EQ(cores->ReturnIndexCore(first)->coreID, 0) << "whatever was in the creator (nothing) takes the tapped slot";
-    tap(cell(second));
+    tap(coreCell(second));
     EXPECT_EQ(coreSlot->cores[0], b);
     EXPECT_EQ(cores->ReturnIndexCore(second), a) << "the tapped slot now holds the core that was in the creator";
 
     putMaterialIn(ore);
     EXPECT_EQ(materials->HowManyItems(kIronOre), 4);
-    tap(cell(ore));
+    tap(materialCell(ore));
     EXPECT_EQ(materials->HowManyItems(kIronOre), 4) << "one out, one back";
     EXPECT_EQ(materialSlot->materials[0]->materialID, kIronOre);
     EXPECT_EQ(materialSlot->materials[0]->Amount, 1);
@@ -304,11 +308,43 @@ TEST_F(Creator, AFullMaterialInventoryBlocksTheSwapAndTheRemovalOfAKindItHasNoSt
     const int ore = materials->IsThereSuchMaterialReturnIndex(kIronOre);
     const int before = materials->HowManyItems(kIronOre);
 
-    tap(cell(ore));
+    tap(materialCell(ore));
     EXPECT_EQ(materialSlot->materials[0]->materialID, kMoonHerb) << "no swap: the herb could not come back";
     EXPECT_EQ(materials->HowManyItems(kIronOre), before);
     tap(inPanel("MaterialSlot")->FindChild("Icon"));
     EXPECT_EQ(materialSlot->materials[0]->materialID, kMoonHerb) << "no removal either";
+}
+
+TEST_F(Creator, ACoreDraggedFromTheGridOntoTheCreatorSwapsWithTheOneInIt) {
+    const int first = giveCore(kFlameCore), second = giveCore(kPlainCore);
+    CoreRef a = cores->ReturnIndexCore(first).share(), b = cores->ReturnIndexCore(second).share();
+    openCreator();
+    putCoreIn(first);
+    frames(2);
+    EXPECT_FALSE(CoreUI::SwitchCoreUI) << "the tap put it in instead of opening its details";
+    auto drag = [&](GameObject* from, GameObject* onto) {
+        const Vec2 at = play::ScreenPointOf(*from), to = play::ScreenPointOf(*onto);
+        play::Press(scene, at);
+        frames(1);
+        for (int k = 1; k <= 6; ++k) {
+            play::MoveTo(scene, at + (to - at) * (float(k) / 6));
+            frames(1);
+        }
+        play::Release(scene, to);
+        frames(2);
+    };
+    drag(coreCell(second)->child(0), inPanel("CoreSlot"));
+    EXPECT_EQ(coreSlot->cores[0], b);
+    EXPECT_EQ(cores->ReturnIndexCore(second), a);
+    // An empty slot's icon does not move, and its drop changes nothing.
+    drag(coreCell(first)->child(0), inPanel("CoreSlot"));
+    EXPECT_EQ(coreSlot->cores[0], b);
+    // A material never goes in by a drag.
+    const int herb = giveMaterial(kMoonHerb);
+    tapTab("TabMaterials");
+    drag(materialCell(herb)->child(0), inPanel("MaterialSlot"));
+    EXPECT_EQ(materialSlot->materials[0]->materialID, 0);
+    EXPECT_EQ(materials->HowManyItems(kMoonHerb), 1);
 }
 
 TEST_F(Creator, TapsOnTheInventoryPutNothingInWhileTheCreatorIsClosed) {
@@ -316,7 +352,7 @@ TEST_F(Creator, TapsOnTheInventoryPutNothingInWhileTheCreatorIsClosed) {
     tap(scene.Find("ButtonInventory"));
     seconds(1);
     tapTab("TabCores");
-    tap(cell(coreAt));
+    tap(coreCell(coreAt));
     EXPECT_EQ(coreSlot->cores[0]->coreID, 0);
     EXPECT_EQ(cores->ReturnIndexCore(coreAt)->coreID, kFlameCore);
 }
