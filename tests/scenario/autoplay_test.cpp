@@ -88,6 +88,7 @@ TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
     gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>());
     freshRun("gg-adverts-shop", 1);
 
+    // Cores held at the end, in the inventory or turned into slimes beside the two starters.
     int coresAtEnd = 0;
     bool boughtOneHeld = false;
     std::vector<std::string> lines = playBattles(4, [&](gg::Scene& s) {
@@ -100,6 +101,7 @@ TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
                     boughtOneHeld |= cores->ReturnIndexCore(i)->coreName == "Blizzard Core";
                 }
             }
+        if (gg::GameObject* parent = s.Find("SlimeParent")) coresAtEnd += std::max(0, parent->childCount() - 2);
     });
     gg::Advertising::Install(nullptr);
     gg::Random::SetBaseSeed(std::nullopt);
