@@ -158,7 +158,6 @@ TEST(WholeGame, MoneyBuysGrowthThroughThePanels) {
             EXPECT_EQ(weapon[i], startWeapon[i]) << i;
         }
     }
-}
 
 // Between battles the autoplayer looks after its items through the inventory screen: it puts
 // the best weapon it holds on a slime and sells the materials it has no use for.
