@@ -4,6 +4,7 @@
 
 #include "battle/ButtonStartBattle.h"
 #include "creation/ScripCreate.h"
+#include "items/DetailSwitches.h"
 #include "items/Inventories.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
@@ -65,6 +66,12 @@ void TransFormUISC::Update() {
     // The panel belongs to the creator's room: it closes when the camera leaves for another view
     // or a battle begins.
     if (!ButtonStartBattle::Clickable || CameraController::CameraPosition != View) ButtonSwitSC::SwitSC = false;
+    // The item details open where the creator's panel stands: not while it is open.
+    if (ButtonSwitSC::SwitSC) {
+        CoreUI::SwitchCoreUI = false;
+        MaterialUI::SwitchMaterialUI = false;
+        EquipmentUI::SwitchEQUI = false;
+    }
     if (Dummy) target = Dummy->position();
     if (DummyOriginal) Original = DummyOriginal->position();
     if (clickable && ButtonSwitSC::SwitSC) {

@@ -233,8 +233,8 @@ GameObject* makeEgg(Scene& s, float untilHatch) {
     box->offset = {0, 0.7f};
     egg->AddComponent<Animator>()->controller = EggController(untilHatch + 1.5f);
     egg->AddComponent<IsAnimationFinished>();
-    auto* shell = kit::WorldSprite(s, egg, "Shell", art::GetSprite(art::sprite::Egg), {0, -0.2f, 0}, 21);
-    shell->gameObject().localScale = {2.9f, 2.9f, 1};
+    auto* shell = kit::WorldSprite(s, egg, "Shell", art::GetSprite(art::sprite::Egg), {0, -0.45f, 0}, 21);
+    shell->gameObject().localScale = {3.4f, 3.4f, 1};
     shell->gameObject().AddComponent<Animator>()->controller = ShellController(untilHatch);
     return egg;
 }

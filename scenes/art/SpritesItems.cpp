@@ -567,15 +567,15 @@ gg::Sprite MakeCreatorBall(const std::string& name) {
 
 gg::Sprite MakeLever(const std::string& name) {
     const bool down = name.ends_with("down");
-    gg::Image img(112, 176);
+    gg::Image img(176, 176);  // room for the knob at either tilt
     Canvas c(img);
-    const Vec pivot{56, 132};
+    const Vec pivot{88, 132};
     const float a = down ? 0.5f : -0.5f;  // tilt from vertical
     const Vec knob = pivot + Vec{std::sin(a) * 100, -std::cos(a) * 100};
     c.Fill(Shape::Line(pivot, knob, 16), kInk);
     c.Fill(Shape::Line(pivot, knob, 8), Paint::Linear(pivot, knob, Hex(0x9aa0b0), Hex(0xe8ecf4)));
     c.Styled(Shape::Circle(knob, 17), Look(Hex(0xf0524d), 4));
-    c.Styled(Shape::RoundRect(16, 124, 80, 44, 14), Look(Hex(0xe6b85c), 4));
+    c.Styled(Shape::RoundRect(48, 124, 80, 44, 14), Look(Hex(0xe6b85c), 4));
     c.Fill(Shape::Circle(pivot, 9), kInk);
     c.Fill(Shape::Circle(pivot, 5), Hex(0xb9bccb));
     return Make(name, std::move(img), P, 0.5f, 8.0f / 176.0f);
