@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "creation/EggSequence.h"
 #include "creation/ScripCreate.h"
@@ -294,34 +295,25 @@ GameObject* gridContent(GameObject* inventoryPanel, const char* view) {
 }
 
 void attachInventoryTaps(Scene& s, GameObject* inventoryPanel, GameObject* coreSlot, GameObject* materialSlot) {
-    GameObject* cores = s.Find("CoreInventory");
-    GameObject* materials = s.Find("MaterialInventory");
-    if (GameObject* grid = gridContent(inventoryPanel, "ScrollViewCore"))
-        for (int i = 0; i < grid->childCount(); ++i) {
+    auto attach = [&](const char* view, auto kind, GameObject* creatorSlot, GameObject* inventory, bool* details) {
+        using Click = typename decltype(kind)::type;
+        GameObject* grid = gridContent(inventoryPanel, view);
+        for (int i = 0; grid && i < grid->childCount(); ++i) {
             GameObject* slot = grid->child(i);
-            auto* forCore = slot->AddComponent<ClickItemForCreator>();
-            forCore->SCDatabase = coreSlot;
-            forCore->ItemDatabase = cores;
+            auto* click = slot->AddComponent<Click>();
+            click->SCDatabase = creatorSlot;
+            click->ItemDatabase = inventory;
             if (auto* button = slot->GetComponent<Button>())
-                button->AddListener([forCore] {
+                button->AddListener([click, details] {
                     if (!ButtonSwitSC::SwitSC) return;
-                    forCore->OnClickItem();
-                    CoreUI::SwitchCoreUI = false;
+                    click->OnClickItem();
+                    *details = false;
                 });
         }
-    if (GameObject* grid = gridContent(inventoryPanel, "ScrollViewMaterial"))
-        for (int i = 0; i < grid->childCount(); ++i) {
-            GameObject* slot = grid->child(i);
-            auto* forMaterial = slot->AddComponent<ClickItemForCreatorMaterial>();
-            forMaterial->SCDatabase = materialSlot;
-            forMaterial->ItemDatabase = materials;
-            if (auto* button = slot->GetComponent<Button>())
-                button->AddListener([forMaterial] {
-                    if (!ButtonSwitSC::SwitSC) return;
-                    forMaterial->OnClickItem();
-                    MaterialUI::SwitchMaterialUI = false;
-                });
-        }
+    };
+    attach("ScrollViewCore", std::type_identity<ClickItemForCreator>{}, coreSlot, s.Find("CoreInventory"), &CoreUI::SwitchCoreUI);
+    attach("ScrollViewMaterial", std::type_identity<ClickItemForCreatorMaterial>{}, materialSlot, s.Find("MaterialInventory"),
+           &MaterialUI::SwitchMaterialUI);
 }
 
 }  // namespace
