@@ -101,7 +101,12 @@ TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
                     boughtOneHeld |= cores->ReturnIndexCore(i)->coreName == "Blizzard Core";
                 }
             }
-        if (gg::GameObject* parent = s.Find("SlimeParent")) coresAtEnd += std::max(0, parent->childCount() - 2);
+        if (gg::GameObject* parent = s.Find("SlimeParent")) {
+            coresAtEnd += std::max(0, parent->childCount() - 2);
+            for (int i = 0; i < parent->childCount(); ++i)
+                if (auto* st = parent->child(i)->GetComponent<SlimeState>(); st && st->slimeState && st->slimeState->UsedCore)
+                    boughtOneHeld |= st->slimeState->UsedCore->coreName == "Blizzard Core";
+        }
     });
     gg::Advertising::Install(nullptr);
     gg::Random::SetBaseSeed(std::nullopt);
@@ -158,6 +163,7 @@ TEST(WholeGame, MoneyBuysGrowthThroughThePanels) {
             EXPECT_EQ(weapon[i], startWeapon[i]) << i;
         }
     }
+}
 
 // Between battles the autoplayer looks after its items through the inventory screen: it puts
 // the best weapon it holds on a slime and sells the materials it has no use for.
