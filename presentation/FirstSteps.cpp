@@ -6,7 +6,12 @@
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Camera.h"
+#include "creation/ButtonSwitSC.h"
+#include "economy/PurchaseController.h"
+#include "items/DetailSwitches.h"
 #include "presentation/CameraControl.h"
+#include "presentation/SmallBehaviours.h"
+#include "skills/SkillUpgrade.h"
 #include "presentation/Prefs.h"
 #include "records/Records.h"
 #include "economy/PurchaseController.h"
@@ -168,6 +173,11 @@ void FirstSteps::LateUpdate() {
     // workshop have their own panels to look at.
     const int view = CameraController::CameraPosition;
     if (!StageCurrent::IsItFighting && view != 0 && view != 2) between = true;
+    // A panel the player opened has the screen; the hints wait until it is closed.
+    if (!StageCurrent::IsItFighting &&
+        (ButtonSwitch::Swit || MoveStatusUI::SwitchStatusUI || MoveWorkUI::SwitchWorkUI || SkillUI::SkillUISwit || ShopTransferUI::ShopSwit ||
+         ButtonSwitSC::SwitSC || CoreUI::SwitchCoreUI || MaterialUI::SwitchMaterialUI || EquipmentUI::SwitchEQUI))
+        between = true;
     // The open shop covers the field: its targets are out of reach until it closes.
     GameObject* t = between || ShopTransferUI::ShopSwit ? nullptr : target(step_);
     Vec2 at;
