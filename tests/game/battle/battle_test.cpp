@@ -688,11 +688,16 @@ TEST_F(BattleField, AStageOneBattleSendsItsEnemiesToTheCastle) {
     PlayerInfor::Stage = 1;
     scene.Frame(kFrame);
     StageCurrent::IsItFighting = StageCurrent::CreateMonsterSwit = true;
-    for (int i = 0; i < 60 * 23; ++i) scene.Frame(kFrame);
-    EXPECT_EQ(StageCurrent::MaximumAmountOfMonster, 10);
-    GameObject* parent = scene.Find("EnemyParent");
-    EXPECT_GT(parent->childCount(), 0);
     auto* castle = scene.Find("GateWayMain")->GetComponent<GateWayHP>();
+    GameObject* parent = scene.Find("EnemyParent");
+    bool sent = false;
+    // Arrival times are drawn, so the last enemy may come at 22 s: wait for the first strike.
+    for (int i = 0; i < 60 * 45 && castle->GateWayHPNow >= castle->GateWayHpMax; ++i) {
+        scene.Frame(kFrame);
+        sent = sent || parent->childCount() > 0;
+    }
+    EXPECT_EQ(StageCurrent::MaximumAmountOfMonster, 10);
+    EXPECT_TRUE(sent);
     EXPECT_LT(castle->GateWayHPNow, castle->GateWayHpMax) << "nobody shoots back yet, so the enemies strike";
 }
 
