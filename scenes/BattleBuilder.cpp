@@ -69,7 +69,9 @@ Vec2 uiSize(const Sprite& s, float scale = 0.5f) {
 art::EnemyKind lookOf(const std::string& look) {
     static const std::map<std::string, art::EnemyKind> looks{{"Walker", art::EnemyKind::Walker}, {"Archer", art::EnemyKind::Archer},
                                                               {"Mage", art::EnemyKind::Mage},     {"Dragon", art::EnemyKind::Dragon},
-                                                              {"Tree", art::EnemyKind::Tree},     {"Golem", art::EnemyKind::Golem}};
+                                                              {"Tree", art::EnemyKind::Tree},     {"Golem", art::EnemyKind::Golem},
+                                                              {"BossOgre", art::EnemyKind::BossOgre}, {"BossDragon", art::EnemyKind::BossDragon},
+                                                              {"BossTreant", art::EnemyKind::BossTreant}};
     return looks.at(look);
 }
 
@@ -185,7 +187,7 @@ void buildEnemies(Scene& s, Catalogues& cat) {
     for (auto& e : f.Entries("enemies")) {
         std::string name = e.String("name");
         std::string kind = e.OneOf("kind", {"walker", "archer", "mage", "dragon", "tree", "pattern"});
-        std::string look = e.OneOf("look", {"Walker", "Archer", "Mage", "Dragon", "Tree", "Golem"});
+        std::string look = e.OneOf("look", {"Walker", "Archer", "Mage", "Dragon", "Tree", "Golem", "BossOgre", "BossDragon", "BossTreant"});
         GameObject* t = s.CreateTemplate("Enemy_" + name);
         t->tag = "Enemy";
         auto* st = t->AddComponent<EnemyState>();

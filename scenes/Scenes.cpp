@@ -5,12 +5,14 @@
 #include "platform/engine/SceneRenderer.h"
 #include "platform/physics/Physics.h"
 #include "scenes/BattleBuilder.h"
+#include "scenes/CraftingBuilder.h"
 #include "scenes/CreatorBuilder.h"
 #include "scenes/CurrencyBuilder.h"
 #include "scenes/EconomyBuilder.h"
 #include "scenes/ItemsBuilder.h"
 #include "scenes/PlayerAidsBuilder.h"
 #include "scenes/PresentationBuilder.h"
+#include "scenes/RaidBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "scenes/ReinforceBuilder.h"
 #include "scenes/SaveBuilder.h"
@@ -36,6 +38,8 @@ void BuildGameScene(gg::Scene& scene) {
     BuildWork(scene);
     BuildAdverts(scene);
     BuildShop(scene);
+    BuildCrafting(scene);
+    BuildRaids(scene);
     BuildPlayerAids(scene);
     BuildCreator(scene);
     BuildSave(scene);  // last: it links to everything that is saved

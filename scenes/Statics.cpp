@@ -11,6 +11,7 @@
 #include "creation/EggSequence.h"
 #include "creation/ScripCreate.h"
 #include "economy/PurchaseController.h"
+#include "items/Crafting.h"
 #include "items/DetailSwitches.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
@@ -37,6 +38,10 @@ void ResetGameStatics() {
     TransFormStageVictory::ResetStatics();
     TransFormStageDefeat::ResetStatics();
     RaidConfirm::ResetStatics();
+    RaidUISC::ResetStatics();
+    StageRaidText::ResetStatics();
+    CraftButtonSetToggle::ResetStatics();
+    CraftingTransformUI::ResetStatics();
     SkillDatabase::ResetStatics();
     SkillUI::ResetStatics();
     SKillUpgradeUI::ResetStatics();

@@ -5,6 +5,8 @@
 
 #include "battle/ButtonStartBattle.h"
 #include "economy/PurchaseController.h"
+#include "battle/RaidConfirm.h"
+#include "items/Crafting.h"
 #include "items/DetailSwitches.h"
 #include "items/SelectedItem.h"
 #include "platform/core/Animator.h"
@@ -128,6 +130,8 @@ void SlimeInterfacesController::Update() {
         ShopTransferUI::ShopSwit = false;
         ReinforceUI::SwitchReinUI = false;
         ReinforceCoreUI::SwitchReinCoreUI = false;
+        CraftingTransformUI::CraftingSwit = false;
+        RaidUISC::RaidUISwit = false;
     }
     if (auto* sel = SelectionOf(SlimeS); sel && sel->SelectedSlime) {
         Show(SlimeWork);
@@ -149,6 +153,9 @@ void SlimeInterfacesController::Update() {
         Show(SlimePlaceUIOB);
         Show(SlimeCasStatusUI);
     }
+    if (CraftingTransformUI::CraftingSwit) Show(CraftTranUI);
+    if (RaidUISC::RaidUISwit) Show(RaidTranUI);
+    else if (RaidConfirm && RaidConfirm->activeSelf()) RaidConfirm->SetActive(false);
 }
 
 void MoveSelectedSlimeUI::Update() {

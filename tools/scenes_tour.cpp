@@ -11,6 +11,7 @@
 
 #include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"
+#include "items/Inventories.h"
 #include "platform/core/Camera.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/SceneManager.h"
@@ -158,6 +159,36 @@ int main(int argc, char** argv) {
         run(90);
         shot(view);
     }
+    // The workbench and a raid: crafting.png, crafting-cores.png, raid-panel.png, raid-confirm.png,
+    // raid-countdown.png, raid-start.png, raid.png.
+    tap("ButtonWorkbench");
+    run(60);
+    shot("crafting.png");
+    tap("CraftTabCores");
+    run(10);
+    shot("crafting-cores.png");
+    tap("ButtonCloseCraft");
+    run(60);
+    // A raid: the tour hands over the token a first raid costs, then challenges the first boss.
+    if (auto* mats = s->Find("MaterialInventory")->GetComponent<MaterialInventory>()) {
+        Material token;
+        token.materialID = 40;
+        token.Amount = 1;
+        mats->AddMaterialAmount(token);
+    }
+    tap("ButtonRaid");
+    run(60);
+    shot("raid-panel.png");
+    tap("Raid0");
+    run(20);
+    shot("raid-confirm.png");
+    tap("ButtonRaidConfirm");
+    run(60 + 30);
+    shot("raid-countdown.png");
+    run(60 * 5);
+    shot("raid-start.png");
+    run(60 * 14);
+    shot("raid.png");
 
     // A fresh start for the crowded moments: the inventory left open under the placement panel,
     // every slime on the castle with the castle's panels opened from the battle view, and a

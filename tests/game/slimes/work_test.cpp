@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "../GameScene.h"
+#include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"
@@ -21,6 +22,7 @@ struct Work : gametest::GameScene {
 
     void SetUp() override {
         GameScene::SetUp();
+        frames(2);
         slime = find("SlimeParent")->child(0);
         rec = slime->GetComponent<SlimeState>()->slimeState.get();
         work = slime->GetComponent<SlimeWork>();

@@ -1,0 +1,256 @@
+#include "scenes/RaidBuilder.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/ButtonStartBattle.h"
+#include "battle/DropsAndCoins.h"
+#include "battle/EnemyBehaviours.h"
+#include "battle/GateOfEnemy.h"
+#include "battle/RaidConfirm.h"
+#include "battle/StageCurrent.h"
+#include "items/Inventories.h"
+#include "items/RequiredMaterial.h"
+#include "platform/core/Graphics.h"
+#include "platform/physics/Physics.h"
+#include "platform/util/Format.h"
+#include "presentation/SoundController.h"
+#include "records/Holders.h"
+#include "scenes/BattleBuilder.h"
+#include "scenes/CraftingBuilder.h"
+#include "scenes/Content.h"
+#include "scenes/SceneKit.h"
+#include "scenes/art/Sprites.h"
+#include "slimes/SlimeRoster.h"
+
+using namespace gg;
+
+namespace {
+
+// The raid button shows while nothing is being fought or counted down.
+class RaidButtonShow : public BehaviourOf<RaidButtonShow> {
+public:
+    Ref<GameObject> Button;
+    void Update() override {
+        const bool on = ButtonStartBattle::Clickable && !StageCurrent::IsItFighting;
+        if (Button && Button->activeSelf() != on) Button->SetActive(on);
+    }
+};
+
+Color rankColor(const std::string& rank) {
+    if (rank == "S") return {0.85f, 0.55f, 0.05f, 1};
+    if (rank == "A") return {0.8f, 0.15f, 0.15f, 1};
+    if (rank == "B") return {0.5f, 0.2f, 0.75f, 1};
+    if (rank == "C") return {0.15f, 0.4f, 0.8f, 1};
+    return {0.2f, 0.55f, 0.25f, 1};
+}
+
+struct Raid {
+    std::string title, rank, boss, minion;
+    float y = kBattleGroundY, minionY = kBattleGroundY;
+    int material = 0, amount = 1;
+    GameObject* bossTemplate = nullptr;
+    GameObject* minionTemplate = nullptr;
+};
+
+float boxHeight(const GameObject* t) {
+    auto* box = t ? t->GetComponent<BoxCollider2D>() : nullptr;
+    return box ? box->size.y * t->localScale.y : 0;
+}
+
+std::vector<Raid> readRaids(Scene& s) {
+    std::vector<Raid> out;
+    GameObject* templates = s.templateRoot();
+    auto* mats = s.Find("DatabaseMT") ? s.Find("DatabaseMT")->GetComponent<MaterialInventory>() : nullptr;
+    // The largest ordinary enemy, which every boss must outgrow.
+    float ordinary = 0;
+    if (GameObject* gates = s.Find("EnemyGates"))
+        for (int i = 0; i < gates->childCount(); ++i)
+            if (auto* g = gates->child(i)->GetComponent<GateOfEnemy>()) ordinary = std::max(ordinary, boxHeight(g->EnemyOriginal.get()));
+
+    ContentFile f("raids.json");
+    for (auto& e : f.Entries("raids")) {
+        Raid r;
+        r.title = e.String("title");
+        r.rank = e.OneOf("rank", {"S", "A", "B", "C", "D"});
+        r.boss = e.String("boss");
+        r.y = e.Float("y", -3.5f, 2);
+        r.bossTemplate = templates->FindChild("Enemy_" + r.boss);
+        if (!r.bossTemplate) e.Problem("boss", "names no enemy of enemies.json");
+        else {
+            auto* st = r.bossTemplate->GetComponent<EnemyState>();
+            // A boss that crawls would make a raid nobody can finish.
+            if (st && st->enemystate->EnemyMoveSpeed < 0.3f) e.Problem("boss", "moves slower than 0.3 units a second");
+            if (boxHeight(r.bossTemplate) <= ordinary) e.Problem("boss", "is no larger than the ordinary enemies");
+        }
+        if (e.Has("minion")) {
+            r.minion = e.String("minion");
+            r.minionY = e.FloatOr("minion_y", kBattleGroundY, -3.5f, 2);
+            r.minionTemplate = templates->FindChild("Enemy_" + r.minion);
+            if (!r.minionTemplate) e.Problem("minion", "names no enemy of enemies.json");
+        }
+        auto cost = e.Object("cost");
+        r.material = cost.Int("material", 1, 100000);
+        r.amount = cost.Int("amount", 1, 999);
+        if (mats && (r.material >= int(mats->materials.size()) || mats->materials[size_t(r.material)]->materialID != r.material))
+            cost.Problem("material", "names no material of the catalogue");
+        else if (!MaterialObtainable(s, r.material))
+            cost.Problem("material", "is neither dropped by an enemy nor made by a recipe, so the raid could never be paid");
+        out.push_back(std::move(r));
+    }
+    if (out.size() < 1) f.Problem("top level", "raids", "needs at least one raid");
+    f.Finish();
+    return out;
+}
+
+std::string infoLine(const Raid& r) {
+    std::string line;
+    if (auto* st = r.bossTemplate ? r.bossTemplate->GetComponent<EnemyState>() : nullptr)
+        line = "HP " + FormatDecimal(std::int64_t(st->enemystate->EnemyHP)) + "   ATK " + FormatDecimal(std::int64_t(st->enemystate->EnemyAttackPoint));
+    line += r.minionTemplate ? "   with 80 " + r.minion + " minions" : "   alone";
+    return line;
+}
+
+}  // namespace
+
+void BuildRaids(Scene& s) {
+    std::vector<Raid> raids = readRaids(s);
+    GameObject* canvas = s.Find("Canvas");
+    GameObject* sound = s.Find("SoundSources");
+    GameObject* battle = s.Find("BattleField");
+    StageCurrent* stage = nullptr;
+    for (GameObject* r : s.roots())
+        for (auto* st : r->GetComponentsInChildren<StageCurrent>(true)) stage = st;
+    GameObject* enemyParent = stage ? stage->EnemyParent.get() : nullptr;
+
+    // Bosses, their heights and their minion gates, by boss index.
+    GameObject* bossDb = s.CreateObject("BossMonsterDB", battle);
+    auto* bosses = bossDb->AddComponent<BossDB>();
+    GameObject* heights = s.CreateObject("BossPositions", battle);
+    auto* pos = heights->AddComponent<PositionDBBoss>();
+    GameObject* minionGates = s.CreateObject("MinionGates", battle);
+    std::vector<Ref<GameObject>> gates;
+    for (size_t i = 0; i < raids.size(); ++i) {
+        const Raid& r = raids[i];
+        bosses->Bosses.push_back(r.bossTemplate);
+        pos->PositionXBos.push_back(r.y);
+        if (!r.minionTemplate) {
+            gates.push_back(nullptr);
+            continue;
+        }
+        GameObject* g = s.CreateObject("MinionGate" + std::to_string(i), minionGates);
+        g->localPosition = {24.6f, r.minionY, 0};
+        auto* ge = g->AddComponent<GateOfEnemy>();
+        ge->EnemyOriginal = r.minionTemplate;
+        ge->EnemyNowParent = enemyParent;
+        gates.push_back(g);
+    }
+    if (stage) {
+        stage->BossDBS = bossDb;
+        stage->BosPosDB = heights;
+        stage->GateOfSmallOnes = gates;
+    }
+
+    // The raid panel with its list.
+    GameObject* shown = kit::Marker(s, canvas, "RaidUIShown", {0, 0});
+    GameObject* hidden = kit::Marker(s, canvas, "RaidUIHidden", {0, 820});
+    auto* panelImg = kit::Image(s, canvas, "RaidUI", art::GetSprite(art::sprite::Panel), {0, 820}, {780, 600});
+    GameObject* panel = &panelImg->gameObject();
+    auto* slide = panel->AddComponent<RaidUISC>();
+    slide->OriginalDummy = hidden;
+    slide->TargetDummy = shown;
+    kit::Label(s, panel, "Title", "Boss Raids", {0, 262}, {500, 46}, 32, kit::kInk, Text::Align::MiddleCenter, true);
+    kit::Label(s, panel, "About", "Pay the cost to challenge a boss. The stage stays where it is.", {0, 226}, {700, 30}, 18, kit::kInk);
+    kit::MakeButton(s, panel, "ButtonCloseRaid", "x", {350, 262}, {50, 50}, [slide, sound] {
+        if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallCancelSound();
+        slide->SetSwitValue();
+    }, 24);
+
+    // The confirmation pop-up: child 2 shows the chosen entry's title.
+    auto* popImg = kit::Image(s, canvas, "RaidConfirmUI", art::GetSprite(art::sprite::Panel), {0, 0}, {560, 300});
+    GameObject* pop = &popImg->gameObject();
+    kit::Label(s, pop, "Question", "Challenge this boss?", {0, 95}, {500, 40}, 26, kit::kInk, Text::Align::MiddleCenter, true);
+    kit::Label(s, pop, "Note", "The cost is paid now and is not returned if the raid is lost.", {0, -2}, {500, 50}, 18, kit::kInk)->wrap = true;
+    kit::Label(s, pop, "BossTitle", "", {0, 48}, {500, 44}, 30, kit::kInk, Text::Align::MiddleCenter, true);
+    auto* confirm = pop->AddComponent<RaidConfirm>();
+    kit::MakeButton(s, pop, "ButtonRaidConfirm", "Challenge", {-115, -90}, {200, 70}, [confirm, sound] {
+        if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
+        confirm->RaidConfirming();
+    });
+    kit::MakeButton(s, pop, "ButtonRaidCancel", "Cancel", {115, -90}, {200, 70}, [confirm, sound] {
+        if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallCancelSound();
+        confirm->CancelRaid();
+    });
+
+    // Entries, by boss index. Children: 0 portrait, 1 figures, 2 cost (icon 2 -> 1, its count
+    // 2 -> 1 -> 0), 3 the call to action, 4 the title.
+    GameObject* list = kit::Node(s, panel, "ContentRaid", {0, -30});
+    for (size_t i = 0; i < raids.size(); ++i) {
+        const Raid& r = raids[i];
+        auto* rowImg = kit::Image(s, list, "Raid" + std::to_string(i), art::GetSprite(art::sprite::Tab), {0, 172 - 92.0f * float(i)}, {720, 86});
+        GameObject* row = &rowImg->gameObject();
+        auto* click = row->AddComponent<ClickTheBottonRaid>();
+        click->Index = int(i);
+        click->RaidPop = pop;
+        row->AddComponent<Button>()->AddListener([click, sound] {
+            if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
+            click->ClickTheRaidMonster();
+        });
+        Sprite look;
+        if (auto* sr = r.bossTemplate ? r.bossTemplate->GetComponent<SpriteRenderer>() : nullptr) look = sr->sprite;
+        auto* portrait = kit::Image(s, row, "Portrait", look, {-310, 0}, {80, 76}, Color::White(), false);
+        portrait->preserveAspect = true;
+        if (auto* sr = r.bossTemplate ? r.bossTemplate->GetComponent<SpriteRenderer>() : nullptr) portrait->color = sr->color;
+        kit::Label(s, row, "Figures", infoLine(r), {-40, -18}, {420, 28}, 17, kit::kInk, Text::Align::MiddleLeft);
+        auto* costImg = kit::Image(s, row, "Cost", art::GetSlotFrame(art::RankIndex(r.rank)), {200, 0}, {100, 80}, Color{1, 1, 1, 0.9f});
+        GameObject* costBox = &costImg->gameObject();
+        kit::Label(s, costBox, "Label", "Cost", {0, 30}, {90, 20}, 15, kit::kInk);
+        auto* icon = kit::Image(s, costBox, "Icon", nullptr, {0, 0}, {44, 44}, Color::White(), false);
+        icon->preserveAspect = true;
+        auto* count = kit::Label(s, &icon->gameObject(), "Count", "", {0, -30}, {90, 22}, 18, Color::White(), Text::Align::MiddleCenter, true);
+        count->outlineColor = kit::kOutline;
+        auto* des = costBox->AddComponent<ItemDes>();
+        des->SoundDB = sound;
+        costBox->AddComponent<Button>()->AddListener([des] { des->ClickReqItem(); });
+        kit::Label(s, row, "Go", "Fight!", {305, 0}, {90, 40}, 22, rankColor(r.rank), Text::Align::MiddleCenter, true);
+        auto* title = kit::Label(s, row, "Title", r.title + "  (" + r.rank + ")", {-40, 16}, {420, 34}, 24, rankColor(r.rank),
+                                 Text::Align::MiddleLeft, true);
+        (void)title;
+        auto* req = row->AddComponent<RequiredMaterial>();
+        req->RequireMT->materialID = r.material;
+        req->RequireMT->Amount = r.amount;
+        req->SoundDB = sound;
+    }
+    confirm->RaidContent = list;
+    confirm->BossDB = bossDb;
+    pop->SetActive(false);
+    panel->SetActive(false);
+
+    // The countdown.
+    GameObject* rest = kit::Marker(s, canvas, "RaidCountRest", {-1100, 60});
+    GameObject* show = kit::Marker(s, canvas, "RaidCountShow", {0, 60});
+    GameObject* leave = kit::Marker(s, canvas, "RaidCountLeave", {1100, 60});
+    auto* countText = kit::Label(s, canvas, "StageRaidText", "3", {-1100, 60}, {700, 120}, 96, Color{1, 0.85f, 0.3f, 1}, Text::Align::MiddleCenter, true);
+    countText->outlineColor = kit::kOutline;
+    auto* count = countText->gameObject().AddComponent<StageRaidText>();
+    count->OriginalDummy = rest;
+    count->TargetDummy1 = show;
+    count->TargetDummy2 = leave;
+    count->StageCuUI = stage ? &stage->gameObject() : nullptr;
+    countText->gameObject().SetActive(false);
+    confirm->StageRaidT = &countText->gameObject();
+
+    // The way in: a button by the start button.
+    auto* open = kit::MakeButton(s, canvas, "ButtonRaid", "Boss Raid", {520, -200}, {190, 58}, [slide, sound] {
+        if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
+        slide->SetSwitValue();
+    }, 22);
+    s.CreateObject("RaidButtonShow", canvas)->AddComponent<RaidButtonShow>()->Button = &open->gameObject();
+
+    for (GameObject* r : s.roots())
+        for (auto* ctl : r->GetComponentsInChildren<SlimeInterfacesController>(true)) {
+            ctl->RaidTranUI = panel;
+            ctl->RaidConfirm = pop;
+        }
+}

@@ -1,0 +1,172 @@
+#include <string>
+#include <vector>
+
+#include "../GameScene.h"
+#include "battle/ButtonStartBattle.h"
+#include "battle/DropsAndCoins.h"
+#include "battle/EnemyBehaviours.h"
+#include "battle/GateWayHP.h"
+#include "battle/RaidConfirm.h"
+#include "battle/StageCurrent.h"
+#include "items/Inventories.h"
+#include "items/RequiredMaterial.h"
+#include "platform/core/Graphics.h"
+#include "records/Holders.h"
+
+using namespace gg;
+
+namespace {
+
+constexpr int kTokenC = 40, kTokenB = 41;
+
+struct Raids : gametest::GameScene {
+    MaterialInventory* mats = nullptr;
+    StageCurrent* stage = nullptr;
+    GameObject* enemies = nullptr;
+    GameObject* countdown = nullptr;
+
+    void SetUp() override {
+        GameScene::SetUp();
+        place(0, 0);
+        frames(2);
+        mats = find("MaterialInventory")->GetComponent<MaterialInventory>();
+        stage = find("StageCurrent")->GetComponent<StageCurrent>();
+        enemies = stage->EnemyParent.get();
+        countdown = ui("StageRaidText");
+    }
+    void give(int id, int amount) {
+        Material m = *find("DatabaseMT")->GetComponent<MaterialInventory>()->materials[size_t(id)];
+        m.Amount = amount;
+        ASSERT_TRUE(mats->AddMaterialAmount(m));
+    }
+    RaidConfirm* pop() const { return ui("RaidConfirmUI")->GetComponent<RaidConfirm>(); }
+    // Opens the panel and taps entry `i` and then the pop-up's confirm button, as a player does.
+    void challenge(int i) {
+        ASSERT_TRUE(tap(ui("ButtonRaid")));
+        seconds(1);
+        ASSERT_TRUE(tap(find("ContentRaid")->child(i)));
+        frames(1);
+        ASSERT_TRUE(tap(ui("ButtonRaidConfirm")));
+    }
+    std::string countText() const { return countdown->GetComponent<Text>()->text; }
+    GateWayHP* castle() const { return find("GateWayMain")->GetComponent<GateWayHP>(); }
+};
+
+TEST_F(Raids, AConfirmedChallengePaysCountsDownAndFightsTheBossWithItsMinions) {
+    give(kTokenC, 2);
+    const int stageBefore = PlayerInfor::Stage;
+    challenge(0);
+    EXPECT_EQ(ui("RaidConfirmUI")->child(2)->GetComponent<Text>()->text,
+              find("ContentRaid")->child(0)->child(4)->GetComponent<Text>()->text)
+        << "the pop-up shows the entry's title";
+    EXPECT_EQ(mats->HowManyItems(kTokenC), 1) << "paid on confirm";
+    EXPECT_EQ(RaidConfirm::BossIndexReal, 0);
+    EXPECT_FALSE(ButtonStartBattle::Clickable);
+    frames(2);
+    EXPECT_FALSE(ui("RaidUI")->activeSelf() && RaidUISC::RaidUISwit) << "the panels close for the raid";
+
+    std::vector<std::string> shown;
+    for (int i = 0; i < 60 * 12 && !StageCurrent::IsItFighting; ++i) {
+        if (countdown->activeSelf() && (shown.empty() || shown.back() != countText())) shown.push_back(countText());
+        frames(1);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "Raid Start!"}));
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+    EXPECT_TRUE(stage->IsItBossRaid);
+    EXPECT_FALSE(countdown->activeSelf());
+    frames(2);
+    ASSERT_GE(enemies->childCount(), 1);
+    GameObject* boss = enemies->child(0);
+    EXPECT_EQ(boss->name, find("BossMonsterDB")->GetComponent<BossDB>()->Bosses[0]->name);
+    EXPECT_NEAR(boss->position().x, 40, 0.5f);
+    EXPECT_EQ(StageCurrent::MaximumAmountOfMonster, 80);
+    seconds(8);
+    EXPECT_GT(enemies->childCount(), 5) << "its minions come";
+
+    // Lost: the token stays spent, the stage stays, the raid is over.
+    castle()->GateWayHPNow = 0;
+    frames(2);
+    EXPECT_FALSE(StageCurrent::IsItFighting);
+    EXPECT_EQ(RaidConfirm::BossIndexReal, -1);
+    seconds(2);
+    EXPECT_TRUE(ButtonStartBattle::Clickable);
+    EXPECT_FALSE(stage->IsItBossRaid);
+    EXPECT_EQ(enemies->childCount(), 0);
+    EXPECT_EQ(StageCurrent::NowTime, 0);
+    EXPECT_EQ(PlayerInfor::Stage, stageBefore);
+    EXPECT_EQ(mats->HowManyItems(kTokenC), 1) << "a lost raid returns nothing";
+}
+
+TEST_F(Raids, WithoutAMinionGateTheRaidIsWonOnceTheBossIsDeadAndThreeSecondsHavePassed) {
+    stage->GateOfSmallOnes[0] = nullptr;
+    give(kTokenC, 1);
+    const int stageBefore = PlayerInfor::Stage;
+    challenge(0);
+    while (!StageCurrent::IsItFighting) frames(1);
+    frames(3);
+    ASSERT_EQ(enemies->childCount(), 1) << "only the boss";
+    scene->Destroy(enemies->child(0));
+    seconds(1);
+    EXPECT_TRUE(StageCurrent::IsItFighting) << "not before 3 seconds";
+    seconds(2.2f);
+    EXPECT_FALSE(StageCurrent::IsItFighting);
+    EXPECT_TRUE(TransFormStageVictory::SwitchVictory);
+    seconds(2);
+    EXPECT_EQ(PlayerInfor::Stage, stageBefore) << "a raid leaves the stage alone";
+    EXPECT_EQ(RaidConfirm::BossIndexReal, -1);
+    EXPECT_TRUE(ButtonStartBattle::Clickable);
+}
+
+TEST_F(Raids, ASecondConfirmationDuringTheCountdownPaysAgainAndReplacesTheBoss) {
+    give(kTokenC, 1);
+    give(kTokenB, 1);
+    challenge(0);
+    seconds(1.2f);
+    ASSERT_TRUE(countdown->activeSelf());
+    const int counter = countdown->GetComponent<StageRaidText>()->Counter;
+    RaidConfirm* p = pop();
+    p->BossIndex = 2;
+    p->RaidConfirming();
+    EXPECT_EQ(mats->HowManyItems(kTokenB), 0) << "paid again";
+    EXPECT_EQ(RaidConfirm::BossIndexReal, 2);
+    EXPECT_EQ(countdown->GetComponent<StageRaidText>()->Counter, counter) << "the countdown goes on, not again from 3";
+    while (!StageCurrent::IsItFighting) frames(1);
+    frames(2);
+    EXPECT_EQ(enemies->child(0)->name, find("BossMonsterDB")->GetComponent<BossDB>()->Bosses[2]->name);
+}
+
+TEST_F(Raids, TooFewMaterialsConfirmNothingAndThePopUpStays) {
+    give(kTokenC, 2);
+    ASSERT_TRUE(tap(ui("ButtonRaid")));
+    seconds(1);
+    ASSERT_TRUE(tap(find("ContentRaid")->child(1)));  // costs three
+    auto* cost = find("ContentRaid")->child(1)->child(2)->child(1)->child(0)->GetComponent<Text>();
+    EXPECT_EQ(cost->text, "2/3");
+    EXPECT_EQ(cost->color, (Color{1, 0, 0, 1}));
+    ASSERT_TRUE(tap(ui("ButtonRaidConfirm")));
+    seconds(1);
+    EXPECT_EQ(mats->HowManyItems(kTokenC), 2);
+    EXPECT_EQ(RaidConfirm::BossIndexReal, -1);
+    EXPECT_TRUE(ButtonStartBattle::Clickable);
+    EXPECT_FALSE(countdown->activeSelf());
+    EXPECT_TRUE(ui("RaidConfirmUI")->activeSelf());
+    ASSERT_TRUE(tap(ui("ButtonRaidCancel")));
+    EXPECT_FALSE(ui("RaidConfirmUI")->activeSelf());
+}
+
+TEST_F(Raids, EveryBossIsDrawnLargerThanTheOrdinaryEnemiesAndRewardsItsRaid) {
+    auto* db = find("BossMonsterDB")->GetComponent<BossDB>();
+    ASSERT_GE(db->Bosses.size(), 5u);
+    for (auto& b : db->Bosses) {
+        ASSERT_TRUE(b);
+        EXPECT_TRUE(b->GetComponent<SpriteRenderer>()->sprite) << b->name;
+        auto* loot = b->GetComponent<DestroyAndDrop>();
+        ASSERT_TRUE(loot) << b->name;
+        float expected = 0;
+        for (auto& d : loot->DropItems) expected += d->DropRate;
+        EXPECT_GE(expected, 2.0f) << b->name << " drops at least two items on average";
+        EXPECT_GE(loot->HowMayCoinDrops, 20) << b->name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Raid and recipe content that would make a game state nobody can get out of is refused at load,
+// with the file, the entry and the field named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/engine/SceneManager.h"
+#include "records/Records.h"
+#include "scenes/Content.h"
+#include "scenes/Scenes.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    return json::parse(in);
+}
+
+// Loads the game scene on a copy of the assets with one file changed; the load's error text.
+std::string loadWith(const std::string& file, const std::function<void(json&)>& change) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "gg-bad-assets";
+    fs::remove_all(dir);
+    fs::copy(fs::path(GG_SOURCE_DIR) / "assets", dir, fs::copy_options::recursive);
+    json doc = readJson(dir / file);
+    change(doc);
+    std::ofstream(dir / file) << doc.dump(1);
+    const auto keep = GamePaths::assets;
+    GamePaths::assets = dir;
+    GamePaths::dataDir = dir / "data";
+    RegisterScenes();
+    std::string error;
+    try {
+        gg::SceneManager::LoadNow(kGameScene);
+    } catch (const ContentError& e) {
+        error = e.what();
+    }
+    gg::SceneManager::Unload();
+    GamePaths::assets = keep;
+    GamePaths::dataDir.clear();
+    fs::remove_all(dir);
+    return error;
+}
+
+TEST(RaidAndRecipeContent, ValuesThatWouldStrandThePlayerAreRefused) {
+    struct Case {
+        const char* file;
+        std::function<void(json&)> change;
+        const char* says;
+    } cases[] = {
+        {"raids.json", [](json& d) { d["raids"][0]["boss"] = "Grunt"; }, "raids.json: raids[0], field \"boss\": is no larger than the ordinary enemies"},
+        {"raids.json", [](json& d) { d["raids"][1]["boss"] = "Nobody"; }, "field \"boss\": names no enemy of enemies.json"},
+        {"raids.json", [](json& d) { d["raids"][2]["cost"]["material"] = 20; }, "could never be paid"},
+        {"raids.json", [](json& d) { d["raids"][2]["cost"]["amount"] = 0; }, "field \"amount\": 0 is outside 1..999"},
+        {"raids.json", [](json& d) { d["raids"] = json::array(); }, "needs at least one raid"},
+        {"enemies.json",
+         [](json& d) {
+             for (auto& e : d["enemies"])
+                 if (e["name"] == "Goblin King") e["speed"] = 0.1;
+         },
+         "moves slower than 0.3 units a second"},
+        {"recipes.json",
+         [](json& d) {
+             json kept = json::array();
+             for (auto& r : d["recipes"])
+                 if (r["tab"] != "bows") kept.push_back(r);
+             d["recipes"] = kept;
+         },
+         "the bows tab has no recipe"},
+        {"recipes.json", [](json& d) { d["recipes"][0]["needs"][0]["id"] = 20; }, "material 20 is neither dropped nor crafted"},
+        {"recipes.json", [](json& d) { d["recipes"][0]["product"] = {{"kind", "core"}, {"id", 1}}; }, "does not belong under the materials tab"},
+        {"recipes.json", [](json& d) { d["recipes"][0]["product"]["id"] = 999; }, "names no material of the catalogue"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = loadWith(c.file, c.change);
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.file << " should say: " << c.says << "\nit said: " << error;
+    }
+}
+
+}  // namespace
