@@ -1,21 +1,21 @@
 #include "items/ShowDetails.h"
 
-#include "items/DetailSwitches.h"
+#include "items/SelectedItem.h"
+
+namespace {
+
+SelectedItem* selectionOn(gg::GameObject* holder) { return holder ? holder->GetComponent<SelectedItem>() : nullptr; }
+
+}  // namespace
 
 void ShowMaterialDetails(gg::GameObject* selectedItem, const MaterialRef& material) {
-    (void)selectedItem;
-    (void)material;
-    MaterialUI::SwitchMaterialUI = true;
+    if (auto* sel = selectionOn(selectedItem); sel && material) sel->ShowMaterial(material);
 }
 
 void ShowEquipmentDetails(gg::GameObject* selectedItem, const EquipmentRef& equipment) {
-    (void)selectedItem;
-    (void)equipment;
-    EquipmentUI::SwitchEQUI = true;
+    if (auto* sel = selectionOn(selectedItem); sel && equipment) sel->ShowEquipment(equipment);
 }
 
 void ShowCoreDetails(gg::GameObject* selectedItem, const CoreRef& core) {
-    (void)selectedItem;
-    (void)core;
-    CoreUI::SwitchCoreUI = true;
+    if (auto* sel = selectionOn(selectedItem); sel && core) sel->ShowCore(core);
 }

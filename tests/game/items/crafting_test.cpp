@@ -2,6 +2,7 @@
 #include "items/Crafting.h"
 #include "items/DetailSwitches.h"
 #include "items/Inventories.h"
+#include "items/SelectedItem.h"
 #include "platform/core/Graphics.h"
 
 using namespace gg;
@@ -153,10 +154,16 @@ TEST_F(Crafting, TappingAProductOrARequirementOpensItsDetails) {
     EXPECT_EQ(r->CreationEQ.get(), find("DatabaseEQ")->GetComponent<EquipmentInventory>()->eqs[size_t(r->CreationEQ->EquipmentID)].get())
         << "the product is the catalogue's prototype";
     EXPECT_TRUE(r->CreationEQ->IsThisDesc) << "shown for information only";
+    auto* sel = find("SelectedItem")->GetComponent<SelectedItem>();
     ASSERT_TRUE(tap(row(kEquipment, 0)->child(1)->child(1)));
+    frames(1);
     EXPECT_TRUE(EquipmentUI::SwitchEQUI);
+    EXPECT_EQ(sel->selectedEQ.get(), r->CreationEQ.get());
     ASSERT_TRUE(tap(row(kEquipment, 0)->child(2)->child(0)->child(0)->child(0)));
+    frames(1);
     EXPECT_TRUE(MaterialUI::SwitchMaterialUI);
+    EXPECT_EQ(sel->selectedMT.get(), r->RequireMT[0].get());
+    EXPECT_TRUE(sel->selectedMT->IsThisDesc) << "a display copy";
 }
 
 TEST_F(Crafting, EachTabShowsItsOwnRecipes) {
