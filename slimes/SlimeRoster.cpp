@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "battle/ButtonStartBattle.h"
-#include "economy/PurchaseController.h"
 #include "battle/RaidConfirm.h"
+#include "economy/PurchaseController.h"
 #include "items/Crafting.h"
 #include "items/DetailSwitches.h"
 #include "items/SelectedItem.h"
