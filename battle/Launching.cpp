@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/Projectiles.h"
+#include "battle/StageCurrent.h"
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
 #include "presentation/Motion.h"
@@ -11,6 +12,7 @@
 #include "records/Records.h"
 #include "skills/SkillDatabase.h"
 #include "slimes/SlimeInventory.h"
+#include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
 
 using namespace gg;
@@ -190,8 +192,13 @@ void ChangeAngle::Update() {
     if (Lunch) gameObject().SetRotation(Lunch->GetAngle());
 }
 
+void MoveAimUI::Start() { selection_ = gameObject().scene()->Find("SC"); }
+
 void MoveAimUI::Update() {
-    GameObject* goal = CameraController::CameraPosition == 2 ? DummyUI.get() : OriginalPlaceDummyUI.get();
+    // Out of battle a selected slime's menu takes the bottom of the view, launch control's place.
+    auto* sel = selection_ ? selection_->GetComponent<SlimeSelection>() : nullptr;
+    const bool menu = !StageCurrent::IsItFighting && sel && sel->SelectedSlime;
+    GameObject* goal = CameraController::CameraPosition == 2 && !menu ? DummyUI.get() : OriginalPlaceDummyUI.get();
     if (goal) SmoothMove(gameObject(), goal->position().xy(), 0.05f);
 }
 

@@ -82,7 +82,11 @@ public:
 class MoveAimUI : public gg::BehaviourOf<MoveAimUI> {
 public:
     gg::Ref<gg::GameObject> OriginalPlaceDummyUI, DummyUI;
+    void Start() override;
     void Update() override;
+
+private:
+    gg::Ref<gg::GameObject> selection_;  // "SC"
 };
 
 // Drifts its body left at no more than 2 units per second.

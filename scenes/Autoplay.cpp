@@ -11,9 +11,11 @@
 #include "scenes/AutoplayGrowth.h"
 #include "scenes/AutoplayItems.h"
 #include "scenes/AutoplayMoves.h"
+#include "scenes/AutoplayWorkshop.h"
 #include "scenes/AutoplayShop.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "slimes/SlimeWork.h"
 
 using namespace gg;
 
@@ -22,6 +24,7 @@ void Autoplayer::Install(int battles, std::function<void(const std::string&)> re
     battlesDone = battlesWon = 0;
     finished = battles <= 0;
     report = std::move(reportLine);
+    auto_moves::Standing::Reset();
     SceneManager::onBuilt = [](Scene& s, int) { s.CreateObject("Autoplayer")->AddComponent<Autoplayer>(); };
 }
 
@@ -39,18 +42,26 @@ Sequence Autoplayer::PlayTitle() {
 Sequence Autoplayer::PlayGame() {
     Scene& s = *gameObject().scene();
     co_await WaitSeconds{1.2};  // the fade-in
+    std::int64_t paidBefore = SlimeWork::PaidOut;
+    int craftedBefore = auto_moves::Standing::crafted;
     while (battlesDone < battlesWanted) {
-        // Between battles: put every slime on the castle, spend what helps, start.
+        // Between battles: craft what helps, put every slime on the castle but the one kept at
+        // work, spend what helps; then challenge a boss when the castle is strong, or start.
+        co_await auto_moves::CraftWhatHelps(*this);
         co_await auto_moves::PrepareForBattle(*this);
+        if (GameObject* worker = auto_moves::PickWorker(s)) co_await auto_moves::SendToWork(*this, worker);
+        co_await auto_moves::SendIdleSlimesToWork(*this);
         int stage = PlayerInfor::Stage;
+        int boss = -1;
+        co_await auto_moves::ChallengeABoss(*this, boss);
         GameObject* start = s.Find("ButtonBattle");
-        if (!start || !play::TapObject(s, *start)) {
+        if (boss < 0 && (!start || !play::TapObject(s, *start))) {
             co_await WaitSeconds{0.5};
             continue;
         }
-        // Wait for the battle to begin (or for the start to be refused).
+        // Wait for the battle to begin (or for the start to be refused); a raid counts down first.
         double asked = Time::time;
-        while (!StageCurrent::IsItFighting && Time::time - asked < 3.0) co_await NextFrame{};
+        while (!StageCurrent::IsItFighting && Time::time - asked < (boss < 0 ? 3.0 : 15.0)) co_await NextFrame{};
         if (!StageCurrent::IsItFighting) {
             co_await WaitSeconds{1.0};
             continue;
@@ -67,23 +78,30 @@ Sequence Autoplayer::PlayGame() {
             co_await auto_moves::FightStep(*this);
         }
         double took = Time::time - began;
-        float hpLeft = 0;
+        float hpLeft = 0, hpMax = 1;
         if (GameObject* castle = s.Find("GateWayMain"))
-            if (auto* hp = castle->GetComponent<GateWayHP>()) hpLeft = hp->GateWayHPNow;
+            if (auto* hp = castle->GetComponent<GateWayHP>()) hpLeft = hp->GateWayHPNow, hpMax = hp->GateWayHpMax;
         // The result shows once the banner's closing step has run, and the line follows once
         // the battle's save has landed: a reported battle is never lost.
         const int saves = SaveButtonForExample::SavesDone;
         while (!ButtonStartBattle::Clickable) co_await auto_moves::AfterBattleStep(*this);
         for (double until = Time::time + 1.0; SaveButtonForExample::SavesDone == saves && Time::time < until;)
             co_await NextFrame{};
-        bool won = PlayerInfor::Stage > stage;
+        // A raid leaves the stage alone: it is won when the castle stood to the end.
+        bool won = boss < 0 ? PlayerInfor::Stage > stage : hpLeft > 0 && !gaveUp;
+        auto_moves::Standing::After(won, hpMax > 0 ? hpLeft / hpMax : 0, boss >= 0);
         ++battlesDone;
         battlesWon += won;
         char line[256];
-        std::snprintf(line, sizeof line, "battle %d: stage %d %s in %.1f s, money %lld, enemies %d, castle HP %.0f, items %d", battlesDone,
-                      stage, won ? "won" : gaveUp ? "gave up" : "lost", took, static_cast<long long>(PlayerInfor::Money), enemies,
-                      won ? hpLeft : 0.0f, auto_moves::ItemsHeld(s));
+        std::snprintf(line, sizeof line, "battle %d: %s %d %s in %.1f s, money %lld, enemies %d, castle HP %.0f, items %d", battlesDone,
+                      boss < 0 ? "stage" : "raid", boss < 0 ? stage : boss + 1, won ? "won" : gaveUp ? "gave up" : "lost", took,
+                      static_cast<long long>(PlayerInfor::Money), enemies, won ? hpLeft : 0.0f, auto_moves::ItemsHeld(s));
         std::string text = line;
+        // What the mine paid and the workbench made since the last line.
+        text += ", work +" + std::to_string(SlimeWork::PaidOut - paidBefore);
+        paidBefore = SlimeWork::PaidOut;
+        if (auto_moves::Standing::crafted > craftedBefore) text += ", crafted " + std::to_string(auto_moves::Standing::crafted - craftedBefore);
+        craftedBefore = auto_moves::Standing::crafted;
         if (std::string shop = auto_moves::TakeShopNotes(); !shop.empty()) text += "; " + shop;
         if (std::string growth = auto_moves::TakeGrowthNotes(); !growth.empty()) text += "; bought " + growth;
         if (report) report(text);

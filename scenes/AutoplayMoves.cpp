@@ -11,11 +11,13 @@
 #include "scenes/Autoplay.h"
 #include "scenes/AutoplayGrowth.h"
 #include "scenes/AutoplayItems.h"
+#include "scenes/AutoplayWorkshop.h"
 #include "scenes/AutoplayShop.h"
 #include "scenes/PlayerInput.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
+#include "slimes/SlimeWork.h"
 
 using namespace gg;
 
@@ -107,6 +109,7 @@ Sequence PrepareForBattle(Autoplayer& self) {
         GameObject* slime = parent->child(k);
         auto* state = slime ? slime->GetComponent<SlimeState>() : nullptr;
         if (!state || state->slimeState->SlimePlaceIndex != -1) continue;
+        if (auto* work = slime->GetComponent<SlimeWork>(); work && work->WorkIndex != 0 && slime == PickWorker(s)) continue;
         int place = freePlace(places);
         if (place < 0) break;
         // Tap the slime in the field, open the placement panel, tap a free cell, go back.

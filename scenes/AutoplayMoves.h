@@ -11,7 +11,7 @@ gg::Sequence frames(int n);
 // Taps an object once it can be reached, for at most `patience` seconds; `done` tells.
 gg::Sequence tapWhenReachable(gg::Scene& s, gg::Ref<gg::GameObject> target, double patience, bool& done);
 
-// Puts every slime that is not on the castle onto a free place, through the slime menu and the
+// Puts every slime that is not on the castle (but the one kept at work) onto a free place, through the slime menu and the
 // placement panel, then closes the selection.
 gg::Sequence PrepareForBattle(Autoplayer& self);
 // One step of fighting: aim and fire when slimes are charged, use skills, collect drops.

@@ -27,6 +27,7 @@
 #include "slimes/Reinforcement.h"
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
+#include "slimes/SlimeWork.h"
 
 void ResetGameStatics() {
     PlayerInfor::Reset();
@@ -66,6 +67,7 @@ void ResetGameStatics() {
     ReinforceUI::ResetStatics();
     ReinforceCoreUI::ResetStatics();
     MoveWorkUI::ResetStatics();
+    SlimeWork::ResetStatics();
     SlimeCasUITrans::ResetStatics();
     SlimeSelection::ResetStatics();
     SlimeClick::ResetStatics();

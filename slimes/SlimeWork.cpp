@@ -139,6 +139,7 @@ void SlimeWork::CreateMoney(int Money) {
         if (auto* t = Instant->GetComponent<Text>()) t->text = "+" + FormatDecimal(Money) + "G";
     }
     PlayerInfor::Money += Money;
+    PaidOut += Money;
 }
 
 // ---- the work panel's buttons

@@ -8,6 +8,8 @@
 class SlimeWork : public gg::BehaviourOf<SlimeWork> {
 public:
     static constexpr float kPush = 20;  // force of each step's walk
+    static inline std::int64_t PaidOut = 0;  // money delivered since the game scene loaded
+    static void ResetStatics() { PaidOut = 0; }
 
     int WorkIndex = 0;  // 0: not working; otherwise the work place's number
     gg::Ref<gg::GameObject> WorkPlace1;    // "W1", the mine

@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
     run(20);
     shot("defeat.png");
     run(150);
+    tap("ResultsCard");
+    run(20);
     // Walk the views by their arrows: the one on screen is the one to tap.
     auto arrow = [&](const char* name) {
         Scene& sc = *SceneManager::current();
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
     run(90);
     shot("home-again.png");
     toWork(1, "work-panel.png");
-    run(60 * 14);
+    run(60 * 22);
     for (const char* view : {"mine.png", "creator.png", "workshop.png"}) {
         arrow("MarkerLeft");
         run(90);

@@ -1,0 +1,35 @@
+#pragma once
+// The autoplayer's moves off the battle field: work in the mine, the workbench, boss raids.
+#include "platform/core/Scene.h"
+
+class Autoplayer;
+
+namespace auto_moves {
+
+// How the last battles went: work and raids wait for a castle that holds.
+struct Standing {
+    static inline bool lastWon = false;
+    static inline float lastHpFraction = 0;  // castle HP left after the last battle, of its maximum
+    static inline int winStreak = 0;         // ordinary battles won in a row
+    static inline int crafted = 0;           // items made at the workbench this run
+    static bool Strong();
+    static void After(bool won, float hpFraction, bool raid);
+    static void Reset() { lastWon = false, lastHpFraction = 0, winStreak = 0, crafted = 0; }
+};
+inline constexpr int kStreakForRaid = 3;
+
+// The slime to keep off the castle, mining: the luckiest, while the castle holds and another
+// slime guards it; none otherwise.
+gg::GameObject* PickWorker(gg::Scene& scene);
+// Sends one slime to the mine through the slime menu and the work panel (taken off the castle
+// first when it stands there).
+gg::Sequence SendToWork(Autoplayer& self, gg::GameObject* slime);
+// Every slime neither on the castle nor at work goes to the mine.
+gg::Sequence SendIdleSlimesToWork(Autoplayer& self);
+// Crafts the first raid's cost at the workbench when the recipes allow and a raid is in sight.
+gg::Sequence CraftWhatHelps(Autoplayer& self);
+// Pays for the first raid when it can and its castle is strong; `boss` is the raid's boss index,
+// -1 when no raid was confirmed.
+gg::Sequence ChallengeABoss(Autoplayer& self, int& boss);
+
+}  // namespace auto_moves
