@@ -19,6 +19,7 @@
 #include "records/Holders.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/CraftingBuilder.h"
+#include "scenes/InventoryBuilder.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/Sprites.h"
@@ -168,7 +169,9 @@ void BuildRaids(Scene& s) {
     }, 24);
 
     // The confirmation pop-up: child 2 shows the chosen entry's title.
-    auto* popImg = kit::Image(s, canvas, "RaidConfirmUI", art::GetSprite(art::sprite::Panel), {0, 0}, {560, 300});
+    // On a canvas of its own over the details panels, which a tap on a cost opens beside it.
+    GameObject* popCanvas = kit::MakeCanvas(s, "RaidConfirmCanvas", kDetailCanvasOrder + 1);
+    auto* popImg = kit::Image(s, popCanvas, "RaidConfirmUI", art::GetSprite(art::sprite::Panel), {0, 0}, {560, 300});
     GameObject* pop = &popImg->gameObject();
     kit::Label(s, pop, "Question", "Challenge this boss?", {0, 95}, {500, 40}, 26, kit::kInk, Text::Align::MiddleCenter, true);
     kit::Label(s, pop, "Note", "The cost is paid now and is not returned if the raid is lost.", {0, -2}, {500, 50}, 18, kit::kInk)->wrap = true;

@@ -39,14 +39,14 @@ struct Raids : gametest::GameScene {
         m.Amount = amount;
         ASSERT_TRUE(mats->AddMaterialAmount(m));
     }
-    RaidConfirm* pop() const { return ui("RaidConfirmUI")->GetComponent<RaidConfirm>(); }
+    RaidConfirm* pop() const { return below(find("RaidConfirmCanvas"), "RaidConfirmUI")->GetComponent<RaidConfirm>(); }
     // Opens the panel and taps entry `i` and then the pop-up's confirm button, as a player does.
     void challenge(int i) {
         ASSERT_TRUE(tap(ui("ButtonRaid")));
         seconds(1);
         ASSERT_TRUE(tap(find("ContentRaid")->child(i)));
         frames(1);
-        ASSERT_TRUE(tap(ui("ButtonRaidConfirm")));
+        ASSERT_TRUE(tap(below(find("RaidConfirmCanvas"), "ButtonRaidConfirm")));
     }
     std::string countText() const { return countdown->GetComponent<Text>()->text; }
     GateWayHP* castle() const { return find("GateWayMain")->GetComponent<GateWayHP>(); }
@@ -56,7 +56,7 @@ TEST_F(Raids, AConfirmedChallengePaysCountsDownAndFightsTheBossWithItsMinions) {
     give(kTokenC, 2);
     const int stageBefore = PlayerInfor::Stage;
     challenge(0);
-    EXPECT_EQ(ui("RaidConfirmUI")->child(2)->GetComponent<Text>()->text,
+    EXPECT_EQ(below(find("RaidConfirmCanvas"), "RaidConfirmUI")->child(2)->GetComponent<Text>()->text,
               find("ContentRaid")->child(0)->child(4)->GetComponent<Text>()->text)
         << "the pop-up shows the entry's title";
     EXPECT_EQ(mats->HowManyItems(kTokenC), 1) << "paid on confirm";
@@ -143,15 +143,15 @@ TEST_F(Raids, TooFewMaterialsConfirmNothingAndThePopUpStays) {
     auto* cost = find("ContentRaid")->child(1)->child(2)->child(1)->child(0)->GetComponent<Text>();
     EXPECT_EQ(cost->text, "2/3");
     EXPECT_EQ(cost->color, (Color{1, 0, 0, 1}));
-    ASSERT_TRUE(tap(ui("ButtonRaidConfirm")));
+    ASSERT_TRUE(tap(below(find("RaidConfirmCanvas"), "ButtonRaidConfirm")));
     seconds(1);
     EXPECT_EQ(mats->HowManyItems(kTokenC), 2);
     EXPECT_EQ(RaidConfirm::BossIndexReal, -1);
     EXPECT_TRUE(ButtonStartBattle::Clickable);
     EXPECT_FALSE(countdown->activeSelf());
-    EXPECT_TRUE(ui("RaidConfirmUI")->activeSelf());
-    ASSERT_TRUE(tap(ui("ButtonRaidCancel")));
-    EXPECT_FALSE(ui("RaidConfirmUI")->activeSelf());
+    EXPECT_TRUE(below(find("RaidConfirmCanvas"), "RaidConfirmUI")->activeSelf());
+    ASSERT_TRUE(tap(below(find("RaidConfirmCanvas"), "ButtonRaidCancel")));
+    EXPECT_FALSE(below(find("RaidConfirmCanvas"), "RaidConfirmUI")->activeSelf());
 }
 
 TEST_F(Raids, EveryBossIsDrawnLargerThanTheOrdinaryEnemiesAndRewardsItsRaid) {
