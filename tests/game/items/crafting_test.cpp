@@ -21,6 +21,8 @@ struct Crafting : gametest::GameScene {
         mats = find("MaterialInventory")->GetComponent<MaterialInventory>();
         eqs = find("EquipmentInventory")->GetComponent<EquipmentInventory>();
         cores = find("CoreInventory")->GetComponent<CoreInventory>();
+        // The first-steps hints sit over every panel; a player who crafts has skipped them.
+        if (GameObject* skip = below(find("AidsCanvas"), "SkipTips"); skip && skip->activeInHierarchy()) tap(skip);
         CraftingTransformUI::CraftingSwit = true;
         seconds(1);
         ASSERT_TRUE(ui("CraftingUI")->activeSelf());
