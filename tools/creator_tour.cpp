@@ -18,51 +18,15 @@
 #include "presentation/CameraControl.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "tools/TourKit.h"
 
 using namespace gg;
 
-namespace {
-
-GameObject* findBelow(GameObject* root, const std::string& name) {
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        if (root->child(i)->name == name) return root->child(i);
-        if (GameObject* d = findBelow(root->child(i), name)) return d;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::filesystem::path dir = argc > 1 ? argv[1] : "build/creator-tour";
-    std::filesystem::create_directories(dir);
-    GamePaths::assets = GG_SOURCE_DIR_ASSETS;
-    GamePaths::dataDir = dir / "data";
-    std::filesystem::remove_all(GamePaths::dataDir);
-    Random::SetBaseSeed(1);
-    std::string err;
-    auto window = Window::Create({}, &err);
-    auto renderer = window ? Renderer::Create(*window, &err) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "creator_tour: %s\n", err.c_str());
-        return 1;
-    }
-    InstallGameAudioClock();
-    RegisterScenes();
-    auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            Scene* s = SceneManager::current();
-            s->Frame(1.0f / 60);
-            renderer->BeginFrame();
-            DrawScene(*s, *renderer);
-            renderer->EndFrame();
-        }
-    };
-    auto shot = [&](const char* name) {
-        std::string path = (dir / name).string();
-        if (!renderer->SavePng(path, &err)) std::fprintf(stderr, "creator_tour: %s\n", err.c_str());
-        else std::printf("%s\n", path.c_str());
-    };
+    Tour tour;
+    if (!tour.Open("creator_tour", argc > 1 ? argv[1] : "build/creator-tour")) return 1;
+    auto run = [&](int frames) { tour.Run(frames); };
+    auto shot = [&](const char* name) { tour.Shot(name); };
     auto tap = [&](GameObject* o, const char* what) {
         Scene& s = *SceneManager::current();
         if (!o || !play::TapObject(s, *o)) std::fprintf(stderr, "creator_tour: cannot tap %s\n", what);
@@ -91,15 +55,15 @@ int main(int argc, char** argv) {
     GameObject* panel = canvas->FindChild("SlimeCreatorUI");
     tap(s.Find("Creator"), "the creator");
     run(50);
-    tap(findBelow(inventory, "TabCores"), "the cores tab");
-    GameObject* coreGrid = findBelow(findBelow(inventory, "ScrollViewCore"), "Content");
-    GameObject* materialGrid = findBelow(findBelow(inventory, "ScrollViewMaterial"), "Content");
+    tap(FindBelow(inventory, "TabCores"), "the cores tab");
+    GameObject* coreGrid = FindBelow(FindBelow(inventory, "ScrollViewCore"), "Content");
+    GameObject* materialGrid = FindBelow(FindBelow(inventory, "ScrollViewMaterial"), "Content");
     tap(coreGrid->child(0), "the first core");
-    tap(findBelow(inventory, "TabMaterials"), "the materials tab");
+    tap(FindBelow(inventory, "TabMaterials"), "the materials tab");
     tap(materialGrid->child(1), "the fire essence");
     run(30);
     shot("creator-open.png");
-    tap(findBelow(panel, "ButtonCreate"), "create");
+    tap(FindBelow(panel, "ButtonCreate"), "create");
     run(60 * 5);
     shot("creation-half.png");
     run(60 * 5 - 6);
@@ -110,11 +74,11 @@ int main(int argc, char** argv) {
     // The lever's show, with the second core and a clover.
     tap(s.Find("Creator"), "the creator");
     run(50);
-    tap(findBelow(inventory, "TabCores"), "the cores tab");
+    tap(FindBelow(inventory, "TabCores"), "the cores tab");
     tap(coreGrid->child(1), "the second core");
-    tap(findBelow(inventory, "TabMaterials"), "the materials tab");
+    tap(FindBelow(inventory, "TabMaterials"), "the materials tab");
     tap(materialGrid->child(0), "the clover");
-    tap(findBelow(panel, "ButtonCloseCreator"), "close");
+    tap(FindBelow(panel, "ButtonCloseCreator"), "close");
     run(60);
     tap(s.Find("Rev"), "the lever");
     run(150);

@@ -19,18 +19,11 @@
 #include "platform/util/Random.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "tools/TourKit.h"
 
 using namespace gg;
 
 namespace {
-
-GameObject* findBelow(GameObject* root, const std::string& name) {
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        if (root->child(i)->name == name) return root->child(i);
-        if (GameObject* d = findBelow(root->child(i), name)) return d;
-    }
-    return nullptr;
-}
 
 template <class Inv>
 Inv* on(Scene& s, const char* name) {
@@ -41,42 +34,14 @@ Inv* on(Scene& s, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path dir = argc > 1 ? argv[1] : "build/inventory-tour";
-    std::filesystem::create_directories(dir);
-    GamePaths::assets = GG_SOURCE_DIR_ASSETS;
-    GamePaths::dataDir = dir / "data";
-    std::filesystem::remove_all(GamePaths::dataDir);
-    Random::SetBaseSeed(1);
-    std::string err;
-    auto window = Window::Create({}, &err);
-    auto renderer = window ? Renderer::Create(*window, &err) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "inventory_tour: %s\n", err.c_str());
-        return 1;
-    }
-    InstallGameAudioClock();
-    RegisterScenes();
-    auto draw = [&] {
-        renderer->BeginFrame();
-        DrawScene(*SceneManager::current(), *renderer);
-        renderer->EndFrame();
-    };
-    auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            SceneManager::current()->Frame(1.0f / 60);
-            draw();
-            SceneManager::ApplyPendingLoad();
-        }
-    };
-    auto shot = [&](const char* name) {
-        std::string path = (dir / name).string();
-        if (!renderer->SavePng(path, &err)) std::fprintf(stderr, "inventory_tour: %s\n", err.c_str());
-        else std::printf("%s\n", path.c_str());
-    };
+    Tour tour;
+    if (!tour.Open("inventory_tour", argc > 1 ? argv[1] : "build/inventory-tour")) return 1;
+    auto run = [&](int frames) { tour.Run(frames); };
+    auto shot = [&](const char* name) { tour.Shot(name); };
     auto find = [&](const std::string& name, const char* under) {
         Scene& s = *SceneManager::current();
         GameObject* root = s.Find(under);
-        return root ? findBelow(root, name) : nullptr;
+        return root ? FindBelow(root, name) : nullptr;
     };
     auto tap = [&](const std::string& name, const char* under) {
         Scene& s = *SceneManager::current();

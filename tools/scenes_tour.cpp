@@ -22,55 +22,18 @@
 #include "records/Records.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "tools/TourKit.h"
 
 using namespace gg;
 
-namespace {
-
-GameObject* findBelow(GameObject* root, const std::string& name) {
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        if (root->child(i)->name == name) return root->child(i);
-        if (GameObject* d = findBelow(root->child(i), name)) return d;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::filesystem::path dir = argc > 1 ? argv[1] : "build/tour";
-    std::filesystem::create_directories(dir);
-    GamePaths::assets = GG_SOURCE_DIR_ASSETS;
-    GamePaths::dataDir = dir / "data";
-    std::filesystem::remove_all(GamePaths::dataDir);
-    Random::SetBaseSeed(1);
-    std::string err;
-    auto window = Window::Create({}, &err);
-    auto renderer = window ? Renderer::Create(*window, &err) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "scenes_tour: %s\n", err.c_str());
-        return 1;
-    }
-    InstallGameAudioClock();
-    RegisterScenes();
-    auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            Scene* s = SceneManager::current();
-            s->Frame(1.0f / 60);
-            renderer->BeginFrame();
-            DrawScene(*s, *renderer);
-            renderer->EndFrame();
-            SceneManager::ApplyPendingLoad();
-        }
-    };
-    auto shot = [&](const char* name) {
-        std::string path = (dir / name).string();
-        if (!renderer->SavePng(path, &err)) std::fprintf(stderr, "scenes_tour: %s\n", err.c_str());
-        else std::printf("%s\n", path.c_str());
-    };
+    Tour tour;
+    if (!tour.Open("scenes_tour", argc > 1 ? argv[1] : "build/tour")) return 1;
+    auto run = [&](int frames) { tour.Run(frames); };
+    auto shot = [&](const char* name) { tour.Shot(name); };
     auto tap = [&](const std::string& name, GameObject* under = nullptr) {
         Scene& s = *SceneManager::current();
-        GameObject* o = under ? findBelow(under, name) : s.Find(name);
+        GameObject* o = under ? FindBelow(under, name) : s.Find(name);
         if (!o || !play::TapObject(s, *o)) std::fprintf(stderr, "scenes_tour: cannot tap %s\n", name.c_str());
     };
 
