@@ -49,15 +49,6 @@ bool anyPlaced(const GameObject* holder) {
     return false;
 }
 
-GameObject* findBelow(GameObject* root, const std::string& name) {
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        GameObject* c = root->child(i);
-        if (c->name == name) return c;
-        if (GameObject* d = findBelow(c, name)) return d;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::string FirstSteps::Words(Step s) {
@@ -126,7 +117,7 @@ GameObject* FirstSteps::target(Step s) const {
             auto* copy = Places ? Places->GetComponent<SlimeInventoryCopy>() : nullptr;
             for (int i = 0; copy && PlacementPanel && i < CastlePlaceCount; ++i)
                 if (!SlimeOnPlace(copy->SlimeList1, i))
-                    if (GameObject* cell = findBelow(PlacementPanel.get(), "Place" + std::to_string(i))) return cell;
+                    if (GameObject* cell = GameObject::FindBelow(PlacementPanel.get(), "Place" + std::to_string(i))) return cell;
             return nullptr;
         }
         case Step::TapBattle: return BattleButton.get();

@@ -62,14 +62,6 @@ Sequence walkTo(Scene& s, int view) {
     }
 }
 
-GameObject* below(GameObject* root, std::string_view name) {
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        if (root->child(i)->name == name) return root->child(i);
-        if (GameObject* d = below(root->child(i), name)) return d;
-    }
-    return nullptr;
-}
-
 bool anyOnTheWay(Scene& s) {
     for (auto* h : s.FindAll<SlimeHomeward>())
         if (h->away()) return true;
@@ -99,21 +91,21 @@ Sequence CreateSlimes(Scene& s) {
         co_await TapWhenReachable(s, Ref<GameObject>(s.Find("Creator")), 2.0, ok);
         if (!ok) break;
         co_await Frames(45);  // both panels slide in
-        GameObject* coreGrid = below(below(inventory, "ScrollViewCore"), "Content");
-        GameObject* materialGrid = below(below(inventory, "ScrollViewMaterial"), "Content");
-        co_await TapWhenReachable(s, Ref<GameObject>(below(inventory, "TabCores")), 1.0, ok);
+        GameObject* coreGrid = GameObject::FindBelow(GameObject::FindBelow(inventory, "ScrollViewCore"), "Content");
+        GameObject* materialGrid = GameObject::FindBelow(GameObject::FindBelow(inventory, "ScrollViewMaterial"), "Content");
+        co_await TapWhenReachable(s, Ref<GameObject>(GameObject::FindBelow(inventory, "TabCores")), 1.0, ok);
         co_await Frames(3);
         const int core = firstCore(*cores);
         if (ok && coreGrid && core != -1) co_await TapWhenReachable(s, Ref<GameObject>(coreGrid->child(core)), 1.0, ok);
-        co_await TapWhenReachable(s, Ref<GameObject>(below(inventory, "TabMaterials")), 1.0, ok);
+        co_await TapWhenReachable(s, Ref<GameObject>(GameObject::FindBelow(inventory, "TabMaterials")), 1.0, ok);
         co_await Frames(3);
         const int material = chosenMaterial(*materials);
         if (ok && materialGrid && material != -1) co_await TapWhenReachable(s, Ref<GameObject>(materialGrid->child(material)), 1.0, ok);
         co_await Frames(3);
-        co_await TapWhenReachable(s, Ref<GameObject>(below(panel, "ButtonCreate")), 1.0, ok);
+        co_await TapWhenReachable(s, Ref<GameObject>(GameObject::FindBelow(panel, "ButtonCreate")), 1.0, ok);
         co_await Frames(3);
         if (!ok || !ScripCreate::IsCreation) {
-            co_await TapWhenReachable(s, Ref<GameObject>(below(panel, "ButtonCloseCreator")), 1.0, ok);
+            co_await TapWhenReachable(s, Ref<GameObject>(GameObject::FindBelow(panel, "ButtonCloseCreator")), 1.0, ok);
             co_await Frames(40);
             break;
         }

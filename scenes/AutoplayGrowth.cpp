@@ -46,14 +46,6 @@ Sequence wait(int frames) {
 
 bool tapIfReachable(Scene& s, GameObject* o) { return o && o->activeInHierarchy() && play::TapObject(s, *o); }
 
-GameObject* below(GameObject* root, std::string_view name) {
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        if (root->child(i)->name == name) return root->child(i);
-        if (GameObject* d = below(root->child(i), name)) return d;
-    }
-    return nullptr;
-}
-
 Slime* recordOf(GameObject* slime) {
     auto* st = slime ? slime->GetComponent<SlimeState>() : nullptr;
     return st && st->slimeState ? st->slimeState.get() : nullptr;
@@ -180,25 +172,25 @@ Sequence growSlime(Scene& s, const Purchase& visit, int& budget) {
         }
         if (budget > 0 && nextOnVisit(s, visit, Kind::Reinforce).kind == Kind::Reinforce) {
             // The worn weapon's details panel, then its reinforcement panel.
-            tapIfReachable(s, below(panel, "Weapon"));
+            tapIfReachable(s, GameObject::FindBelow(panel, "Weapon"));
             co_await wait(40);
             GameObject* details = s.Find("DetailCanvas");
             GameObject* eqPanel = details ? details->FindChild("EquipmentUI") : nullptr;
-            if (tapIfReachable(s, below(eqPanel, "ButtonReinforce"))) {
+            if (tapIfReachable(s, GameObject::FindBelow(eqPanel, "ButtonReinforce"))) {
                 co_await wait(40);
-                GameObject* rein = below(s.Find("ReinforceCanvas"), "ReinforceUI");
+                GameObject* rein = GameObject::FindBelow(s.Find("ReinforceCanvas"), "ReinforceUI");
                 while (budget > 0 && nextOnVisit(s, visit, Kind::Reinforce).kind == Kind::Reinforce &&
-                       tapIfReachable(s, below(rein, "ButtonConfirm"))) {
+                       tapIfReachable(s, GameObject::FindBelow(rein, "ButtonConfirm"))) {
                     const int before = r->Weapon->EqLevel;
                     co_await wait(3);
                     if (r->Weapon->EqLevel == before) break;
                     ++reinforced;
                     --budget;
                 }
-                tapIfReachable(s, below(rein, "ButtonCancel"));
+                tapIfReachable(s, GameObject::FindBelow(rein, "ButtonCancel"));
                 co_await wait(30);
             }
-            tapIfReachable(s, below(eqPanel, "ButtonClose"));
+            tapIfReachable(s, GameObject::FindBelow(eqPanel, "ButtonClose"));
             co_await wait(30);
         }
     }
@@ -211,25 +203,25 @@ Sequence growSkill(Scene& s, const Purchase& visit, int& budget) {
     GameObject* canvas = s.Find("Canvas");
     GameObject* dbObj = s.Find("SelectedSkill");
     auto* db = dbObj ? dbObj->GetComponent<SkillDatabase>() : nullptr;
-    if (!db || !tapIfReachable(s, below(canvas, "ButtonSkills"))) co_return;
+    if (!db || !tapIfReachable(s, GameObject::FindBelow(canvas, "ButtonSkills"))) co_return;
     co_await wait(40);
-    GameObject* list = below(canvas, "SkillUI");
-    GameObject* pop = below(canvas, "SKillUpgradeUI");
+    GameObject* list = GameObject::FindBelow(canvas, "SkillUI");
+    GameObject* pop = GameObject::FindBelow(canvas, "SKillUpgradeUI");
     int shown = -1;
     for (Purchase p; budget > 0 && (p = nextOnVisit(s, visit, Kind::Skill, shown)).kind == Kind::Skill;) {
         if (p.skill != shown) {
-            if (!tapIfReachable(s, below(list, "SkillRow" + std::to_string(p.skill)))) break;
+            if (!tapIfReachable(s, GameObject::FindBelow(list, "SkillRow" + std::to_string(p.skill)))) break;
             co_await wait(20);
             shown = p.skill;
         }
         const int before = db->SkillDB[size_t(p.skill)]->SkillLevel;
-        if (!tapIfReachable(s, below(pop, "ButtonUpgrade"))) break;
+        if (!tapIfReachable(s, GameObject::FindBelow(pop, "ButtonUpgrade"))) break;
         co_await wait(2);
         if (db->SkillDB[size_t(p.skill)]->SkillLevel == before) break;
         ++skillsBought;
         --budget;
     }
-    tapIfReachable(s, below(list, "Veil"));
+    tapIfReachable(s, GameObject::FindBelow(list, "Veil"));
     co_await wait(40);
 }
 

@@ -41,16 +41,6 @@ Sequence tapWhenReachable(Scene& s, Ref<GameObject> target, double patience, boo
 
 namespace {
 
-GameObject* findBelow(GameObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    for (int i = 0; i < root->childCount(); ++i) {
-        GameObject* c = root->child(i);
-        if (c->name == name) return c;
-        if (GameObject* d = findBelow(c, name)) return d;
-    }
-    return nullptr;
-}
-
 int freePlace(const SlimeInventoryCopy* places) {
     if (!places) return -1;
     for (int i = 0; i < 25; ++i)
@@ -120,7 +110,7 @@ Sequence PrepareForBattle(Autoplayer& self) {
         co_await frames(30);
         co_await tapWhenReachable(s, Ref<GameObject>(s.Find("ButtonSlimePlace")), 2.0, ok);
         co_await frames(30);
-        if (ok) co_await tapWhenReachable(s, Ref<GameObject>(findBelow(s.Find("SlimeCascleUI"), "Place" + std::to_string(place))), 2.0, ok);
+        if (ok) co_await tapWhenReachable(s, Ref<GameObject>(GameObject::FindBelow(s.Find("SlimeCascleUI"), "Place" + std::to_string(place))), 2.0, ok);
         co_await frames(10);
         co_await tapWhenReachable(s, Ref<GameObject>(s.Find("ButtonCancel")), 2.0, ok);
         co_await frames(60);

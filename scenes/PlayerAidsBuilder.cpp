@@ -17,20 +17,11 @@ using namespace gg;
 
 namespace {
 
-GameObject* findBelow(GameObject* root, std::string_view name) {
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        GameObject* c = root->child(i);
-        if (c->name == name) return c;
-        if (GameObject* d = findBelow(c, name)) return d;
-    }
-    return nullptr;
-}
-
 // Also finds objects that are switched off while the scene is built (panels, the give-up button).
 GameObject* findAnywhere(Scene& s, std::string_view name) {
     for (GameObject* r : s.roots()) {
         if (r->name == name) return r;
-        if (GameObject* d = findBelow(r, name)) return d;
+        if (GameObject* d = GameObject::FindBelow(r, name)) return d;
     }
     return nullptr;
 }
@@ -90,7 +81,7 @@ void buildAim(Scene& s, LunchingAttack* lunch) {
 
 void buildHud(Scene& s, GameObject* hud, BattleReport* report) {
     // Words on the time gauge.
-    if (GameObject* gauge = findBelow(hud, "TimeGauge")) {
+    if (GameObject* gauge = GameObject::FindBelow(hud, "TimeGauge")) {
         auto* t = kit::Label(s, gauge, "ClockText", "", {16, -34}, {360, 28}, 19, kit::kLight, Text::Align::MiddleCenter, true);
         t->outlineColor = kit::kOutline;
         auto* clock = gauge->AddComponent<BattleClockText>();

@@ -15,15 +15,6 @@
 #include "platform/util/Random.h"
 #include "scenes/Scenes.h"
 
-// The first object of that name below root, at any depth, active or not.
-inline gg::GameObject* FindBelow(gg::GameObject* root, const std::string& name) {
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        if (root->child(i)->name == name) return root->child(i);
-        if (gg::GameObject* d = FindBelow(root->child(i), name)) return d;
-    }
-    return nullptr;
-}
-
 struct Tour {
     std::string tool;
     std::filesystem::path dir;

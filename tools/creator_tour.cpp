@@ -55,15 +55,15 @@ int main(int argc, char** argv) {
     GameObject* panel = canvas->FindChild("SlimeCreatorUI");
     tap(s.Find("Creator"), "the creator");
     run(50);
-    tap(FindBelow(inventory, "TabCores"), "the cores tab");
-    GameObject* coreGrid = FindBelow(FindBelow(inventory, "ScrollViewCore"), "Content");
-    GameObject* materialGrid = FindBelow(FindBelow(inventory, "ScrollViewMaterial"), "Content");
+    tap(GameObject::FindBelow(inventory, "TabCores"), "the cores tab");
+    GameObject* coreGrid = GameObject::FindBelow(GameObject::FindBelow(inventory, "ScrollViewCore"), "Content");
+    GameObject* materialGrid = GameObject::FindBelow(GameObject::FindBelow(inventory, "ScrollViewMaterial"), "Content");
     tap(coreGrid->child(0), "the first core");
-    tap(FindBelow(inventory, "TabMaterials"), "the materials tab");
+    tap(GameObject::FindBelow(inventory, "TabMaterials"), "the materials tab");
     tap(materialGrid->child(1), "the fire essence");
     run(30);
     shot("creator-open.png");
-    tap(FindBelow(panel, "ButtonCreate"), "create");
+    tap(GameObject::FindBelow(panel, "ButtonCreate"), "create");
     run(60 * 5);
     shot("creation-half.png");
     run(60 * 5 - 6);
@@ -74,11 +74,11 @@ int main(int argc, char** argv) {
     // The lever's show, with the second core and a clover.
     tap(s.Find("Creator"), "the creator");
     run(50);
-    tap(FindBelow(inventory, "TabCores"), "the cores tab");
+    tap(GameObject::FindBelow(inventory, "TabCores"), "the cores tab");
     tap(coreGrid->child(1), "the second core");
-    tap(FindBelow(inventory, "TabMaterials"), "the materials tab");
+    tap(GameObject::FindBelow(inventory, "TabMaterials"), "the materials tab");
     tap(materialGrid->child(0), "the clover");
-    tap(FindBelow(panel, "ButtonCloseCreator"), "close");
+    tap(GameObject::FindBelow(panel, "ButtonCloseCreator"), "close");
     run(60);
     tap(s.Find("Rev"), "the lever");
     run(150);

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     auto find = [&](const std::string& name, const char* under) {
         Scene& s = *SceneManager::current();
         GameObject* root = s.Find(under);
-        return root ? FindBelow(root, name) : nullptr;
+        return root ? GameObject::FindBelow(root, name) : nullptr;
     };
     auto tap = [&](const std::string& name, const char* under) {
         Scene& s = *SceneManager::current();

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     auto shot = [&](const char* name) { tour.Shot(name); };
     auto tap = [&](const std::string& name, GameObject* under = nullptr) {
         Scene& s = *SceneManager::current();
-        GameObject* o = under ? FindBelow(under, name) : s.Find(name);
+        GameObject* o = under ? GameObject::FindBelow(under, name) : s.Find(name);
         if (!o || !play::TapObject(s, *o)) std::fprintf(stderr, "scenes_tour: cannot tap %s\n", name.c_str());
     };
 

@@ -126,6 +126,15 @@ GameObject* GameObject::FindChild(std::string_view childName) const {
     return nullptr;
 }
 
+GameObject* GameObject::FindBelow(const GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (auto& c : root->children_) {
+        if (c->name == name) return c.get();
+        if (GameObject* d = FindBelow(c.get(), name)) return d;
+    }
+    return nullptr;
+}
+
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (!scene_) return;
     GameObject* target = newParent ? newParent : scene_->root_.get();

@@ -156,6 +156,9 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     GameObject* FindChild(std::string_view childName) const;  // direct child by name, active or not
+    // The first object of that name at any depth below root (depth first, active or not); null
+    // for a null root.
+    static GameObject* FindBelow(const GameObject* root, std::string_view name);
     Scene* scene() const { return scene_; }
     bool destroyed() const { return destroyPending_; }
 
