@@ -42,8 +42,9 @@ void BattleReport::begin() {
     itemsAtStart_ = itemsHeld();
     last_ = {};
     last_.stage = PlayerInfor::Stage;
-    last_.raid = gameObject().scene()->Find("StageCurrent") && StageCurrent::IsItFighting &&
-                 gameObject().scene()->Find("StageCurrent")->GetComponent<StageCurrent>()->IsItBossRaid;
+    GameObject* flow = gameObject().scene()->Find("StageCurrent");
+    auto* stage = flow ? flow->GetComponent<StageCurrent>() : nullptr;
+    last_.raid = stage && stage->IsItBossRaid;
     if (cardShown()) Card->SetActive(false);
 }
 

@@ -169,8 +169,7 @@ void FirstSteps::LateUpdate() {
         (ButtonSwitch::Swit || MoveStatusUI::SwitchStatusUI || MoveWorkUI::SwitchWorkUI || SkillUI::SkillUISwit || ShopTransferUI::ShopSwit ||
          ButtonSwitSC::SwitSC || CoreUI::SwitchCoreUI || MaterialUI::SwitchMaterialUI || EquipmentUI::SwitchEQUI))
         between = true;
-    // The open shop covers the field: its targets are out of reach until it closes.
-    GameObject* t = between || ShopTransferUI::ShopSwit ? nullptr : target(step_);
+    GameObject* t = between ? nullptr : target(step_);
     Vec2 at;
     // A target that has slid off screen (a menu making way for a panel) is not pointed at.
     Vec2 low;
