@@ -1,5 +1,8 @@
 #include "battle/GateWayHP.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/EnemyBehaviours.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
@@ -17,7 +20,12 @@ gg::Sequence regenerate(GateWayHP& gate) {
     }
 }
 
-std::string fraction(float now, float max) { return gg::FormatGeneral(now) + "/" + gg::FormatGeneral(max); }
+// Whole points, as a player counts them: what is left rounds up, so a castle still standing never
+// reads 0, and a fallen one never reads more.
+std::string fraction(float now, float max) {
+    const std::int64_t left = now > 0 ? std::max<std::int64_t>(1, std::int64_t(std::ceil(double(now) - 1e-3))) : 0;
+    return gg::FormatDecimal(left) + "/" + gg::FormatDecimal(gg::RoundToLong(max));
+}
 
 }  // namespace
 

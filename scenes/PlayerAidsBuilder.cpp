@@ -3,6 +3,7 @@
 #include "battle/AimPreview.h"
 #include "battle/BattleSpeed.h"
 #include "battle/Launching.h"
+#include "battle/StageCurrent.h"
 #include "platform/engine/AudioSource.h"
 #include "presentation/BattleResults.h"
 #include "presentation/FirstSteps.h"
@@ -25,6 +26,15 @@ GameObject* findAnywhere(Scene& s, std::string_view name) {
     }
     return nullptr;
 }
+
+// Shows its object while a battle runs and hides it between battles.
+class ShownWhileFighting : public BehaviourOf<ShownWhileFighting> {
+public:
+    Ref<GameObject> Shown;
+    void Update() override {
+        if (Shown && Shown->activeSelf() != StageCurrent::IsItFighting) Shown->SetActive(StageCurrent::IsItFighting);
+    }
+};
 
 void buildAim(Scene& s, LunchingAttack* lunch) {
     GameObject* field = s.Find("BattleField");
@@ -88,12 +98,14 @@ void buildHud(Scene& s, GameObject* hud, BattleReport* report) {
         clock->Label = t;
         clock->EnemyParent = findAnywhere(s, "EnemyParent");
     }
-    // Speed and pause, beside the give-up button.
-    auto* speed = kit::MakeButton(s, hud, "ButtonSpeed", "1\xC3\x97", {575, 140}, {100, 54}, nullptr, 24);
+    // Speed and pause, beside the give-up button; like it, only while a battle runs.
+    GameObject* controls = kit::Node(s, hud, "BattleControls");
+    hud->AddComponent<ShownWhileFighting>()->Shown = controls;
+    auto* speed = kit::MakeButton(s, controls, "ButtonSpeed", "1\xC3\x97", {575, 140}, {100, 54}, nullptr, 24);
     auto* sc = speed->gameObject().AddComponent<BattleSpeedControl>();
     sc->Label = speed->object()->FindChild("Text")->GetComponent<Text>();
     speed->AddListener([sc] { sc->Cycle(); });
-    auto* pause = kit::MakeButton(s, hud, "ButtonPause", "II", {470, 140}, {70, 54}, nullptr, 24);
+    auto* pause = kit::MakeButton(s, controls, "ButtonPause", "II", {470, 140}, {70, 54}, nullptr, 24);
     pause->AddListener([] {
         if (GameObject* m = Scene::Current() ? Scene::Current()->Find("PauseMenu") : nullptr) m->GetComponent<PauseMenu>()->Pause();
     });
