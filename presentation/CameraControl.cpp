@@ -25,7 +25,12 @@ void CameraController::Update() {
     gg::Camera* cam = Cam ? Cam->GetComponent<gg::Camera>() : nullptr;
     if (!cam) return;
     if (!ButtonStartBattle::Clickable) {
-        if (sel) sel->SelectedSlime = nullptr;
+        // A battle drops the selection; the field's slimes take taps again once it is over
+        // (the taps themselves wait for the battle's end).
+        if (sel && sel->SelectedSlime) {
+            sel->SelectedSlime = nullptr;
+            SlimeSelection::NowClickable = true;
+        }
         CameraPosition = 2;
     }
     if (sel && sel->SelectedSlime) {

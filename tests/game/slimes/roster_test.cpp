@@ -324,7 +324,10 @@ TEST_F(Roster, AScreenTapOnAFieldSlimeSelectsItAndTheCameraZoomsOntoIt) {
 }
 
 TEST_F(Roster, StartingABattleClosesEveryPanel) {
-    sel->SelectedSlime = a;
+    frames(60);
+    ASSERT_TRUE(play::TapObject(scene, *a));
+    frames(2);
+    ASSERT_EQ(sel->SelectedSlime.get(), a);
     SlimeCasUITrans::SwitchCasUI = true;
     MoveWorkUI::SwitchWorkUI = true;
     MoveStatusUI::SwitchStatusUI = true;
@@ -341,6 +344,13 @@ TEST_F(Roster, StartingABattleClosesEveryPanel) {
     frames(90);
     EXPECT_FALSE(panel->activeSelf()) << "slid away and switched off";
     EXPECT_FALSE(scene.Find("ButtonSlimeWork")) << "the slime menu too";
+    // The selection the battle dropped must not leave the field's slimes deaf to taps after it.
+    ButtonStartBattle::Clickable = true;
+    CameraController::CameraPosition = 0;
+    frames(120);
+    ASSERT_TRUE(play::TapObject(scene, *b));
+    frames(2);
+    EXPECT_EQ(sel->SelectedSlime.get(), b) << "a slime can be selected after the battle";
 }
 
 TEST_F(Roster, StarterSlimesFightWithABowAndAStaff) {
