@@ -39,6 +39,26 @@ Sequence Autoplayer::PlayTitle() {
     if (GameObject* tap = s.Find("TapToStart")) play::TapObject(s, *tap);
 }
 
+Sequence Autoplayer::watchTheEnd(double& ended) {
+    while (StageCurrent::IsItFighting) co_await NextFrame{};
+    ended = Time::time;
+}
+
+Sequence Autoplayer::fightUntil(double giveUpAt, bool& gaveUp) {
+    Scene& s = *gameObject().scene();
+    // No aim is begun that would still be held when the give-up is due, so the tap comes on
+    // time; once given up, the battle ends within a frame or two.
+    while (StageCurrent::IsItFighting) {
+        if (Time::time >= giveUpAt)
+            if (GameObject* giveUp = s.Find("ButtonGiveUp"); giveUp && play::TapObject(s, *giveUp)) {
+                gaveUp = true;
+                while (StageCurrent::IsItFighting) co_await NextFrame{};
+                co_return;
+            }
+        co_await auto_moves::FightStep(*this, giveUpAt);
+    }
+}
+
 Sequence Autoplayer::PlayGame() {
     Scene& s = *gameObject().scene();
     co_await WaitSeconds{1.2};  // the fade-in
@@ -67,17 +87,16 @@ Sequence Autoplayer::PlayGame() {
             continue;
         }
         double began = Time::time;
+        double ended = -1;
+        StartSequence(watchTheEnd(ended));
         co_await NextFrame{};  // the battle's enemies are scheduled in its first frame
         int enemies = StageCurrent::MaximumAmountOfMonster;
         // A battle that cannot be won or lost (an enemy out of reach, a castle that holds) is
         // given up as a player would, so a run of N battles always ends.
         bool gaveUp = false;
-        while (StageCurrent::IsItFighting) {
-            if (!gaveUp && Time::time - began >= kGiveUpAfter)
-                if (GameObject* giveUp = s.Find("ButtonGiveUp"); giveUp && play::TapObject(s, *giveUp)) gaveUp = true;
-            co_await auto_moves::FightStep(*this);
-        }
-        double took = Time::time - began;
+        co_await fightUntil(began + kGiveUpAfter - kGiveUpLead, gaveUp);
+        while (ended < 0) co_await NextFrame{};
+        double took = ended - began;
         float hpLeft = 0, hpMax = 1;
         if (GameObject* castle = s.Find("GateWayMain"))
             if (auto* hp = castle->GetComponent<GateWayHP>()) hpLeft = hp->GateWayHPNow, hpMax = hp->GateWayHpMax;

@@ -17,6 +17,8 @@ public:
     static inline std::function<void(const std::string&)> report;
     // Seconds of game time after which a battle still running is given up.
     static constexpr double kGiveUpAfter = 120.0;
+    // How much before that the give-up is tapped: the battle ends a frame or two after it.
+    static constexpr double kGiveUpLead = 0.1;
 
     // Adds an autoplayer to every scene the run loads.
     static void Install(int battles, std::function<void(const std::string&)> reportLine);
@@ -26,4 +28,8 @@ public:
 private:
     gg::Sequence PlayTitle();
     gg::Sequence PlayGame();
+    // Fights until the battle ends, giving it up at `giveUpAt` (game time); `gaveUp` tells.
+    gg::Sequence fightUntil(double giveUpAt, bool& gaveUp);
+    // Notes the game time at which the running battle ends.
+    gg::Sequence watchTheEnd(double& ended);
 };

@@ -154,7 +154,7 @@ bool chargedSlimes(Scene& s, Vec2& from) {
 
 }  // namespace
 
-Sequence FightStep(Autoplayer& self) {
+Sequence FightStep(Autoplayer& self, double until) {
     Scene& s = *self.gameObject().scene();
     // Skills first: a tap on a skill that cannot be used now does nothing.
     for (int i = 0; i < 7; ++i)
@@ -163,7 +163,7 @@ Sequence FightStep(Autoplayer& self) {
     GameObject* target = nearestEnemy(s);
     GameObject* control = s.Find("ButtonLunch");
     if (!target || !control || !chargedSlimes(s, from) || !play::Reaches(s, *control)) {
-        co_await WaitSeconds{0.1};
+        co_await WaitSeconds{std::clamp(until - Time::time, 0.0, 0.1)};
         co_return;
     }
     // Aim at 45 degrees, a little ahead of the enemy, which walks towards the castle: the push
@@ -173,6 +173,10 @@ Sequence FightStep(Autoplayer& self) {
     float dy = target->position().y + 0.5f - from.y;
     float v = std::sqrt(9.81f * d * d / std::max(0.5f, d - dy));
     float gauge = std::clamp(v / 12.0f, 0.15f, 1.0f);
+    if (Time::time + gauge * 2.0 + 0.1 > until) {
+        co_await NextFrame{};
+        co_return;
+    }
     Vec2 at = play::ScreenPointOf(*control);
     play::Press(s, at);
     co_await WaitSeconds{gauge * 2.0f};  // the gauge fills 0.01 a physics step

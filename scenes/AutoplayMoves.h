@@ -14,8 +14,9 @@ gg::Sequence tapWhenReachable(gg::Scene& s, gg::Ref<gg::GameObject> target, doub
 // Puts every slime that is not on the castle (but the one kept at work) onto a free place, through the slime menu and the
 // placement panel, then closes the selection.
 gg::Sequence PrepareForBattle(Autoplayer& self);
-// One step of fighting: aim and fire when slimes are charged, use skills, collect drops.
-gg::Sequence FightStep(Autoplayer& self);
+// One step of fighting: aim and fire when slimes are charged, use skills, collect drops. It
+// begins no aim that would still be held at game time `until`.
+gg::Sequence FightStep(Autoplayer& self, double until = 1e300);
 // While the result banner shows: collect what is left on the field.
 gg::Sequence AfterBattleStep(Autoplayer& self);
 // Between battles: turns every core it holds into a slime in the creator, while it holds a

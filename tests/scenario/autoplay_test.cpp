@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "battle/ButtonStartBattle.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateWayHP.h"
+#include "battle/StageCurrent.h"
 #include "items/Inventories.h"
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/engine/HeadlessHost.h"
@@ -69,14 +71,22 @@ TEST(WholeGame, ANewGameWinsItsFirstBattleAndTheNextRunContinues) {
 TEST(WholeGame, ABattleThatCannotEndIsGivenUp) {
     freshRun("gg-give-up", 2);
 
-    std::vector<std::string> lines = playBattles(1, [](gg::Scene& s) {
+    float longest = 0;  // the battle's own clock
+    std::vector<std::string> lines = playBattles(1, [&](gg::Scene& s) {
+        longest = std::max(longest, StageCurrent::NowTime);
         for (EnemyState* e : s.FindAll<EnemyState>())
             if (e->enemystate) e->enemystate->EnemyNowHP = e->enemystate->EnemyHP;
         if (gg::GameObject* castle = s.Find("GateWayMain"))
             if (auto* hp = castle->GetComponent<GateWayHP>(); hp && hp->GateWayHPNow > 0) hp->GateWayHPNow = hp->GateWayHpMax;
     });
     ASSERT_EQ(lines.size(), 1u) << "the run ends";
-    EXPECT_EQ(lines[0].rfind("battle 1: stage 1 gave up in 12", 0), 0u) << lines[0];
+    double took = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "battle 1: stage 1 gave up in %lf s", &took), 1) << lines[0];
+    // Given up on time: never past the limit, by the battle's clock or the line.
+    EXPECT_LE(longest, Autoplayer::kGiveUpAfter);
+    EXPECT_GT(longest, Autoplayer::kGiveUpAfter - 1);
+    EXPECT_LE(took, Autoplayer::kGiveUpAfter) << lines[0];
+    EXPECT_GT(took, Autoplayer::kGiveUpAfter - 1) << lines[0];
     EXPECT_EQ(PlayerInfor::Stage, 1);
     EXPECT_TRUE(ButtonStartBattle::Clickable);
     gg::Random::SetBaseSeed(std::nullopt);
