@@ -126,6 +126,15 @@ std::vector<Recipe> readRecipes(Scene& s) {
             if (materialExists(s, n.id) && !MaterialObtainable(s, n.id, made))
                 f.Problem("recipes[" + std::to_string(i) + "]", "needs", "material " + std::to_string(n.id) + " is neither dropped nor crafted");
     f.Finish();
+    // A catalogued material nobody can come by is dead weight in the book and the inventory.
+    if (auto* cat = s.Find("DatabaseMT") ? s.Find("DatabaseMT")->GetComponent<MaterialInventory>() : nullptr) {
+        ContentFile materials("materials.json", nlohmann::json::object());
+        for (const auto& m : cat->materials)
+            if (m && m->materialID > 0 && !MaterialObtainable(s, m->materialID, made))
+                materials.Problem("material " + std::to_string(m->materialID), "id",
+                                  m->MaterialName + " is neither dropped by an enemy (drops.json) nor made by a recipe (recipes.json)");
+        materials.Finish();
+    }
     return out;
 }
 

@@ -5,7 +5,8 @@
 
 // The workshop's crafting panel from the recipe book (assets/recipes.json): five tabs of recipe
 // rows, and the workbench button that opens it. Runs after the items and shooting builders
-// (recipes are checked against the catalogues and the drop tables).
+// (recipes are checked against the catalogues and the drop tables, and every catalogued
+// material must be dropped or made by a recipe).
 void BuildCrafting(gg::Scene& scene);
 
 // Whether a player can come by the material: some enemy drops it, a built recipe makes it, or

@@ -56,7 +56,16 @@ TEST(RaidAndRecipeContent, ValuesThatWouldStrandThePlayerAreRefused) {
     } cases[] = {
         {"raids.json", [](json& d) { d["raids"][0]["boss"] = "Grunt"; }, "raids.json: raids[0], field \"boss\": is no larger than the ordinary enemies"},
         {"raids.json", [](json& d) { d["raids"][1]["boss"] = "Nobody"; }, "field \"boss\": names no enemy of enemies.json"},
-        {"raids.json", [](json& d) { d["raids"][2]["cost"]["material"] = 20; }, "could never be paid"},
+        {"drops.json",
+         [](json& d) {
+             for (auto& e : d["enemies"]) {
+                 json kept = json::array();
+                 for (auto& x : e["drops"])
+                     if (!(x["kind"] == "material" && x["id"] == 39)) kept.push_back(x);
+                 e["drops"] = kept;
+             }
+         },
+         "materials.json: material 39, field \"id\": Fortune Clover is neither dropped by an enemy"},
         {"raids.json", [](json& d) { d["raids"][2]["cost"]["amount"] = 0; }, "field \"amount\": 0 is outside 1..999"},
         {"raids.json", [](json& d) { d["raids"] = json::array(); }, "needs at least one raid"},
         {"enemies.json",
@@ -73,7 +82,14 @@ TEST(RaidAndRecipeContent, ValuesThatWouldStrandThePlayerAreRefused) {
              d["recipes"] = kept;
          },
          "the bows tab has no recipe"},
-        {"recipes.json", [](json& d) { d["recipes"][0]["needs"][0]["id"] = 20; }, "material 20 is neither dropped nor crafted"},
+        {"recipes.json",
+         [](json& d) {
+             json kept = json::array();
+             for (auto& r : d["recipes"])
+                 if (r["product"]["id"] != 21 || r["product"]["kind"] != "material") kept.push_back(r);
+             d["recipes"] = kept;
+         },
+         "material 21 is neither dropped nor crafted"},
         {"recipes.json", [](json& d) { d["recipes"][0]["product"] = {{"kind", "core"}, {"id", 1}}; }, "does not belong under the materials tab"},
         {"recipes.json", [](json& d) { d["recipes"][0]["product"]["id"] = 999; }, "names no material of the catalogue"},
     };
