@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::optional<long> autoplay;
     std::string dumpSave;
+    std::string exportSave, importSave;
     std::string ads = "on";
     std::string configDir;
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
                    "Directory of the settings file (default in the window: $XDG_CONFIG_HOME/goo-garrison; headless runs keep "
                    "settings for the run only unless this is given)");
     app.add_option("--dump-save", dumpSave, "Print the save file FILE as JSON and exit")->type_name("FILE");
+    auto* exportOpt = app.add_option("--export-save", exportSave, "Write a copy of the save file to FILE and exit")->type_name("FILE");
+    app.add_option("--import-save", importSave, "Check FILE, keep the current save as a backup, make FILE the save and exit")
+        ->type_name("FILE")
+        ->excludes(exportOpt);
     app.add_option("--ads", ads, "Rewarded adverts: on, or off (the advert button never shows)")->check(CLI::IsMember({"on", "off"}));
     app.add_option("--screenshot", screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
 
@@ -148,6 +153,8 @@ int main(int argc, char** argv) {
 
     GamePaths::assets = findAssets(argv[0]);
     GamePaths::dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
+    if (!exportSave.empty()) return ExportSave(GamePaths::SaveFile(), exportSave, std::cout, std::cerr);
+    if (!importSave.empty()) return ImportSave(importSave, GamePaths::SaveFile(), std::cout, std::cerr);
     gg::Random::SetBaseSeed(seed);
     // Headless runs (tests, simulations) leave the player's settings alone unless asked.
     if (!configDir.empty()) Prefs::UseFile(fs::path(configDir) / "settings.json");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -305,6 +306,29 @@ bool isRegularFile(const fs::path& p) {
     return fs::is_regular_file(fs::symlink_status(p, ec));
 }
 
+// Writes `bytes` to the temporary file open on `fd`, flushes it to disk and renames it over
+// `target`, so that `target` is either the old file or the whole new one; `beforeRename` runs
+// last. 0, or the errno of the step that failed (the temporary file is then removed).
+template <class F>
+int replaceFrom(int fd, const fs::path& tmp, const fs::path& target, const std::vector<std::uint8_t>& bytes, F&& beforeRename) {
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        const int e = written ? errno : savedErrno;
+        ::unlink(tmp.c_str());
+        return e;
+    }
+    beforeRename();
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        return e;
+    }
+    syncDirectory(target.parent_path());
+    return 0;
+}
+
 // The save file as it stands becomes the backup (a second name for the same bytes, so the file
 // itself is never missing). Best effort: a system without hard links keeps no backup.
 void keepBackup(const fs::path& target) {
@@ -546,24 +570,9 @@ bool SaveSystem::Save(const PlayerData& data, const fs::path& filePath, std::str
     }
     // One temporary name per directory: an interrupted save leaves at most one file behind,
     // which the next start-up completes or removes.
-    const fs::path tmp = TempPath(target);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(TempPath(target).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return fail(errno);
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        const int e = written ? errno : savedErrno;
-        ::unlink(tmp.c_str());
-        return fail(e);
-    }
-    keepBackup(target);
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(tmp.c_str());
-        return fail(e);
-    }
-    syncDirectory(dir);
+    if (const int e = replaceFrom(fd, TempPath(target), target, bytes, [&] { keepBackup(target); })) return fail(e);
     return true;
 }
 
@@ -677,5 +686,120 @@ int DumpSaveBytes(std::span<const std::uint8_t> bytes, const std::string& path, 
         err << "'" << path << "' is not a save file of this game: " << problem << "\n";
         return 1;
     }
+    return 0;
+}
+
+// ---- --export-save and --import-save -----------------------------------------------------------
+
+namespace {
+
+// Why a path given on the command line cannot be written over, or empty when it can: only a
+// regular file is replaced, never what a link points to, a directory or a device.
+std::string cannotReplace(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(file, ec);
+    if (file.filename().empty() || fs::is_directory(st)) return "it is a directory";
+    if (fs::is_symlink(st)) return "it is a symbolic link (give the file's own path)";
+    if (fs::exists(st) && !fs::is_regular_file(st)) return "it is not a regular file";
+    return {};
+}
+
+// `bytes` as the whole content of `file`, replaced atomically through a temporary file of its own
+// beside it (never one that already exists). 0, or an errno.
+int writeCopy(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    for (int n = 0; n < 100; ++n) {
+        fs::path tmp = file;
+        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0) return replaceFrom(fd, tmp, file, bytes, [] {});
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+// The save's bytes and their progress, or why they cannot be used.
+std::optional<PlayerData> readWhole(const fs::path& p, std::vector<std::uint8_t>& bytes, std::string& why) {
+    std::error_code ec;
+    if (!fs::exists(fs::status(p, ec))) {
+        why = "there is no such file";
+        return std::nullopt;
+    }
+    if (!readFile(p, bytes, why)) return std::nullopt;
+    try {
+        return SaveSystem::Decode(bytes);
+    } catch (const SaveFormatError& e) {
+        why = std::string("it is not a save of this game: ") + e.what();
+    } catch (const std::exception& e) {
+        why = std::string("it is not a whole save file: ") + e.what();
+    }
+    return std::nullopt;
+}
+
+std::string progressWords(const PlayerData& d) {
+    return "stage " + std::to_string(d.StageLevel) + ", " + std::to_string(std::max(d.NumberOfSlime, 0)) + " slimes";
+}
+
+}  // namespace
+
+int ExportSave(const fs::path& savePath, const fs::path& file, std::ostream& out, std::ostream& err) {
+    const fs::path save = SaveSystem::Resolve(savePath);
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    const std::optional<PlayerData> data = readWhole(save, bytes, why);
+    if (!data) {
+        err << "goo-garrison: nothing exported: the save file " << savePath.string() << " cannot be read: " << why << "\n";
+        return 1;
+    }
+    if (const std::string no = cannotReplace(file); !no.empty()) {
+        err << "goo-garrison: cannot export to " << file.string() << ": " << no << "\n";
+        return 1;
+    }
+    if (const int e = writeCopy(file, bytes)) {
+        err << "goo-garrison: cannot export to " << file.string() << ": " << plainWords(e) << " (" << std::strerror(e) << ")\n";
+        return 1;
+    }
+    out << "exported " << savePath.string() << " (" << progressWords(*data) << ") to " << file.string() << "\n";
+    return 0;
+}
+
+int ImportSave(const fs::path& file, const fs::path& savePath, std::ostream& out, std::ostream& err) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    const std::optional<PlayerData> data = readWhole(file, bytes, why);
+    if (!data) {
+        err << "goo-garrison: " << file.string() << " not imported, the save is unchanged: " << why << "\n";
+        return 1;
+    }
+    // What an interrupted save left is dealt with first, so the backup is the save the game would load.
+    SaveSystem::Recover(savePath);
+    const fs::path target = SaveSystem::Resolve(savePath);
+    fs::path kept;
+    if (isRegularFile(target)) {
+        const std::string stem = target.filename().string() + ".before-import-" + timestamp();
+        for (int n = 1; n < 1000 && kept.empty(); ++n) {
+            const fs::path to = target.parent_path() / (n == 1 ? stem : stem + "-" + std::to_string(n));
+            if (::link(target.c_str(), to.c_str()) == 0) kept = to;
+            else if (errno != EEXIST) break;
+        }
+        if (kept.empty()) {
+            std::error_code ec;
+            fs::path to = target.parent_path() / stem;
+            if (fs::copy_file(target, to, fs::copy_options::none, ec)) kept = to;
+            else {
+                err << "goo-garrison: " << file.string() << " not imported, the save is unchanged: the current save cannot be kept as a backup ("
+                    << ec.message() << ")\n";
+                return 1;
+            }
+        }
+    }
+    std::string error;
+    if (!SaveSystem::Save(*data, savePath, &error)) {
+        if (!kept.empty()) ::unlink(kept.c_str());
+        err << "goo-garrison: " << file.string() << " not imported: " << error << "\n";
+        return 1;
+    }
+    out << "imported " << file.string() << " (" << progressWords(*data) << ") into " << savePath.string();
+    if (!kept.empty()) out << "; the previous save is kept as " << kept.string();
+    out << "\n";
     return 0;
 }

@@ -82,6 +82,18 @@ public:
     static std::filesystem::path SetAside(const std::filesystem::path& filePath);
 };
 
+// `goo-garrison --export-save FILE`: a copy of the save at `savePath` (through its link, if it is
+// one) written to `file` as every save is written, after checking that it reads. `file` must be a
+// regular file or not exist yet: a directory, a link or a device there is refused. Nothing in the
+// data directory changes. A line on `out` says where the copy went, or one on `err` why nothing
+// was written; returns the exit status (0, or 1).
+int ExportSave(const std::filesystem::path& savePath, const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+// `goo-garrison --import-save FILE`: reads `file` as a start-up load reads the save (a regular file
+// holding a whole PlayerData), keeps the current save as save.dat.before-import-<date>-<time>,
+// then saves the imported progress to `savePath` the usual way (atomically, keeping save.dat.bak).
+// A file that does not read is refused with the reason on `err` and nothing changes.
+int ImportSave(const std::filesystem::path& file, const std::filesystem::path& savePath, std::ostream& out, std::ostream& err);
+
 // `goo-garrison --dump-save FILE`: the file's object tree as JSON on `out` (class names, fields
 // in member order, values), or a message naming the file on `err`. Returns the exit status:
 // 0 for a readable save file, 1 otherwise.

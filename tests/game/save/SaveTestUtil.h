@@ -2,8 +2,12 @@
 // Save trees with a distinct value in every field, and field-by-field comparison.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "records/SaveRecords.h"
@@ -95,6 +99,24 @@ inline void SameSave(const PlayerData& a, const PlayerData& b) {
     SameList(a.SLimeOtherStates, b.SLimeOtherStates, "SLimeOtherStates");
     SameList(a.LevelOfSkills, b.LevelOfSkills, "LevelOfSkills");
     SameList(a.LevelOfGates, b.LevelOfGates, "LevelOfGates");
+}
+
+inline std::vector<std::uint8_t> bytesOf(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& b) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// The names in a directory, sorted.
+inline std::vector<std::string> dirEntries(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // A fresh directory under the system's temporary directory, removed afterwards.
