@@ -5,6 +5,7 @@
 #include "battle/ButtonStartBattle.h"
 #include "battle/StageCurrent.h"
 #include "items/RequiredMaterial.h"
+#include "items/ShowDetails.h"
 #include "platform/core/Graphics.h"
 #include "platform/util/Format.h"
 #include "presentation/Motion.h"
@@ -66,8 +67,13 @@ void RaidUISC::Update() {
     Original = at(OriginalDummy, Original);
     Target = at(TargetDummy, Target);
     if (RaidUISwit) {
+        wasOpen_ = true;
         SmoothMove(gameObject(), Target.xy());
         return;
+    }
+    if (wasOpen_) {
+        wasOpen_ = false;
+        if (Scene* s = gameObject().scene()) CloseShownDetails(*s);
     }
     SmoothMove(gameObject(), Original.xy());
     if (within(gameObject().position(), Original)) gameObject().SetActive(false);

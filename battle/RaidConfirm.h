@@ -40,6 +40,9 @@ public:
     void Update() override;
     void SetSwitValue() { RaidUISwit = !RaidUISwit; }
     static void ResetStatics() { RaidUISwit = false; }
+
+private:
+    bool wasOpen_ = false;  // a cost's details close with the panel
 };
 
 // The countdown: each number slides in, rests a second, slides out; after "Raid Start!" the

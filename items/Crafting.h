@@ -96,4 +96,7 @@ public:
     void Update() override;
     void SetSwitValue() { CraftingSwit = !CraftingSwit; }
     static void ResetStatics() { CraftingSwit = false; }
+
+private:
+    bool wasOpen_ = false;  // the details it opened close with it
 };

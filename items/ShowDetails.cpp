@@ -1,5 +1,6 @@
 #include "items/ShowDetails.h"
 
+#include "items/DetailSwitches.h"
 #include "items/SelectedItem.h"
 
 namespace {
@@ -18,4 +19,12 @@ void ShowEquipmentDetails(gg::GameObject* selectedItem, const EquipmentRef& equi
 
 void ShowCoreDetails(gg::GameObject* selectedItem, const CoreRef& core) {
     if (auto* sel = selectionOn(selectedItem); sel && core) sel->ShowCore(core);
+}
+
+void CloseShownDetails(gg::Scene& scene) {
+    SelectedItem* sel = SelectedItem::Find(scene);
+    if (!sel) return;
+    if (sel->selectedMT && sel->selectedMT->IsThisDesc) MaterialUI::SwitchMaterialUI = false;
+    if (sel->selectedEQ && sel->selectedEQ->IsThisDesc) EquipmentUI::SwitchEQUI = false;
+    if (sel->selectedCore && sel->selectedCore->IsThisDesc) CoreUI::SwitchCoreUI = false;
 }

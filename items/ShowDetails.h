@@ -7,3 +7,7 @@
 void ShowMaterialDetails(gg::GameObject* selectedItem, const MaterialRef& material);
 void ShowEquipmentDetails(gg::GameObject* selectedItem, const EquipmentRef& equipment);
 void ShowCoreDetails(gg::GameObject* selectedItem, const CoreRef& core);
+
+// Closes the details panels that show a record for information, as the panel that opened them
+// closes; panels showing the player's own items stay.
+void CloseShownDetails(gg::Scene& scene);

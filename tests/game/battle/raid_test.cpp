@@ -8,6 +8,7 @@
 #include "battle/GateWayHP.h"
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
+#include "items/DetailSwitches.h"
 #include "items/Inventories.h"
 #include "items/RequiredMaterial.h"
 #include "platform/core/Graphics.h"
@@ -152,6 +153,13 @@ TEST_F(Raids, TooFewMaterialsConfirmNothingAndThePopUpStays) {
     EXPECT_TRUE(below(find("RaidConfirmCanvas"), "RaidConfirmUI")->activeSelf());
     ASSERT_TRUE(tap(below(find("RaidConfirmCanvas"), "ButtonRaidCancel")));
     EXPECT_FALSE(below(find("RaidConfirmCanvas"), "RaidConfirmUI")->activeSelf());
+    // The cost's details, opened from the panel, close with it.
+    ASSERT_TRUE(tap(find("ContentRaid")->child(1)->child(2)));
+    frames(1);
+    ASSERT_TRUE(MaterialUI::SwitchMaterialUI);
+    ASSERT_TRUE(tap(ui("ButtonCloseRaid")));
+    frames(2);
+    EXPECT_FALSE(MaterialUI::SwitchMaterialUI);
 }
 
 TEST_F(Raids, EveryBossIsDrawnLargerThanTheOrdinaryEnemiesAndRewardsItsRaid) {

@@ -166,6 +166,10 @@ TEST_F(Crafting, TappingAProductOrARequirementOpensItsDetails) {
     EXPECT_TRUE(MaterialUI::SwitchMaterialUI);
     EXPECT_EQ(sel->selectedMT.get(), r->RequireMT[0].get());
     EXPECT_TRUE(sel->selectedMT->IsThisDesc) << "a display copy";
+    // Closing the workbench takes its details along; left open they would cover the view.
+    ASSERT_TRUE(tap(ui("ButtonCloseCraft")));
+    frames(2);
+    EXPECT_FALSE(MaterialUI::SwitchMaterialUI || EquipmentUI::SwitchEQUI);
 }
 
 TEST_F(Crafting, EachTabShowsItsOwnRecipes) {
