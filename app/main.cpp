@@ -1,5 +1,6 @@
 // goo-garrison: the game in a window, or headless for tests, simulations and benchmarks.
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <signal.h>
 
@@ -19,7 +20,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "records/SaveButtonForExample.h"
+#include "presentation/LifetimeStats.h"
 #include "presentation/Prefs.h"
+#include "presentation/Settings.h"
 #include "records/SaveSystem.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
@@ -123,6 +126,7 @@ int main(int argc, char** argv) {
     std::string exportSave, importSave;
     std::string ads = "on";
     std::string configDir;
+    bool stats = false;
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
     app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
     app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
@@ -132,6 +136,7 @@ int main(int argc, char** argv) {
     app.add_option("--config-dir", configDir,
                    "Directory of the settings file (default in the window: $XDG_CONFIG_HOME/goo-garrison; headless runs keep "
                    "settings for the run only unless this is given)");
+    app.add_flag("--stats", stats, "Print the lifetime statistics (from the settings directory) as JSON and exit");
     app.add_option("--dump-save", dumpSave, "Print the save file FILE as JSON and exit")->type_name("FILE");
     auto* exportOpt = app.add_option("--export-save", exportSave, "Write a copy of the save file to FILE and exit")->type_name("FILE");
     app.add_option("--import-save", importSave, "Check FILE, keep the current save as a backup, make FILE the save and exit")
@@ -150,16 +155,28 @@ int main(int argc, char** argv) {
     }
 
     if (!dumpSave.empty()) return DumpSave(dumpSave, std::cout, std::cerr);
+    // The settings and the statistics beside them: the given directory, else the player's own in
+    // the window (and for --stats); headless runs keep both for the run only unless asked.
+    const fs::path settingsDir = !configDir.empty() ? fs::path(configDir) : !headless || stats ? defaultConfigDir() : fs::path();
+    if (stats) {
+        if (!settingsDir.empty()) LifetimeStats::UseFile(settingsDir / "stats.json");
+        std::cout << LifetimeStats::ToJson().dump(2) << "\n";
+        return 0;
+    }
 
     GamePaths::assets = findAssets(argv[0]);
     GamePaths::dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
     if (!exportSave.empty()) return ExportSave(GamePaths::SaveFile(), exportSave, std::cout, std::cerr);
     if (!importSave.empty()) return ImportSave(importSave, GamePaths::SaveFile(), std::cout, std::cerr);
     gg::Random::SetBaseSeed(seed);
-    // Headless runs (tests, simulations) leave the player's settings alone unless asked.
-    if (!configDir.empty()) Prefs::UseFile(fs::path(configDir) / "settings.json");
-    else if (!headless && !defaultConfigDir().empty()) Prefs::UseFile(defaultConfigDir() / "settings.json");
-    else Prefs::UseMemory();
+    if (!settingsDir.empty()) {
+        Prefs::UseFile(settingsDir / "settings.json");
+        LifetimeStats::UseFile(settingsDir / "stats.json");
+    } else {
+        Prefs::UseMemory();
+        LifetimeStats::UseMemory();
+    }
+    Settings::Apply();
 
     gg::LocalRewardedVideo::Settings adSettings;
     adSettings.enabled = ads == "on";

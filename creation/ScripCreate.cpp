@@ -7,6 +7,7 @@
 #include "items/ItemRefactorizing.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
+#include "presentation/LifetimeStats.h"
 #include "presentation/SendingMessage.h"
 #include "presentation/SmallBehaviours.h"
 #include "slimes/SlimeRoster.h"
@@ -123,6 +124,7 @@ GameObject* ScripCreate::MakeSlime(Vec3 at, Vec2 velocity) {
         rb->SetGravityScale(1);
     }
     copy->SetParent(SlimeParen.get());
+    LifetimeStats::Add(LifetimeStats::Stat::SlimesCreated);
     return copy;
 }
 

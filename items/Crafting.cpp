@@ -1,5 +1,7 @@
 #include "items/Crafting.h"
 
+#include "presentation/LifetimeStats.h"
+
 #include <cmath>
 
 #include "items/DetailSwitches.h"
@@ -85,6 +87,7 @@ void CraftingItemsSlot::CreateItemOfCraft() {
             if (!inv || !CreationMT || inv->FindEmptyFirstIndex() == -1) return;
             RemoveItemsFromInvCrafting();
             inv->AddMaterial(*CreationMT);
+            LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted);
             break;
         }
         case 2: {
@@ -92,6 +95,7 @@ void CraftingItemsSlot::CreateItemOfCraft() {
             if (!inv || !CreationEQ || inv->FindEmptyFirstIndex() == -1) return;
             RemoveItemsFromInvCrafting();
             inv->AddEq(*CreationEQ);
+            LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted);
             break;
         }
         case 3: {
@@ -99,6 +103,7 @@ void CraftingItemsSlot::CreateItemOfCraft() {
             if (!inv || !CreationCore || inv->FindEmptyFirstIndex() == -1) return;
             RemoveItemsFromInvCrafting();
             inv->AddCore(*CreationCore);
+            LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted);
             break;
         }
         default:

@@ -9,6 +9,7 @@
 #include "battle/StageCurrent.h"
 #include "economy/MoneyUnitControl.h"
 #include "presentation/CameraControl.h"
+#include "presentation/LifetimeStats.h"
 #include "items/Inventories.h"
 #include "platform/physics/Physics.h"
 #include "records/Records.h"
@@ -112,6 +113,12 @@ void BattleReport::end() {
     last_.victory = !castle || castle->GateWayHPNow > 0;
     last_.gaveUp = !last_.victory && gaveUp_;
     last_.tip = last_.victory ? std::string() : tipFor();
+    using S = LifetimeStats::Stat;
+    LifetimeStats::Add(S::Battles);
+    if (last_.raid) LifetimeStats::Add(S::Raids);
+    LifetimeStats::Add(last_.victory ? S::Victories : S::Defeats);
+    LifetimeStats::Add(S::EnemiesDefeated, last_.enemiesDefeated);
+    LifetimeStats::Save();
     CancelInvoke("ShowCard");
     Invoke("ShowCard", CardDelay, [this] { showCard(); });
 }

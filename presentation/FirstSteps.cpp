@@ -68,8 +68,14 @@ std::string FirstSteps::Words(Step s) {
 }
 
 void FirstSteps::Start() {
-    // A player past the first stage knows all this already.
-    if (Prefs::GetBool(kDoneKey, false) || PlayerInfor::Stage > 1) finish();
+    // A player past the first stage knows all this already, unless they asked for the hints again.
+    if (Prefs::GetBool(kDoneKey, PlayerInfor::Stage > 1)) finish();
+}
+
+void FirstSteps::Restart() {
+    Prefs::SetBool(kDoneKey, false);
+    step_ = Step::TapSlime;
+    battleStep_ = Step::HoldLaunch;
 }
 
 void FirstSteps::finish() {

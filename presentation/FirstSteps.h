@@ -24,6 +24,8 @@ public:
     void Start() override;
     void LateUpdate() override;
     void SkipAll() { finish(); }
+    // From the first step again, whatever the stage (the settings' guidance reset).
+    void Restart();
     Step step() const { return step_; }
     static std::string Words(Step s);
 

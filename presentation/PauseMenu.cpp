@@ -1,8 +1,9 @@
 #include "presentation/PauseMenu.h"
 
-#include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
 #include "platform/engine/SceneManager.h"
+#include "presentation/Prefs.h"
+#include "presentation/Settings.h"
 
 using namespace gg;
 
@@ -19,7 +20,11 @@ void PauseMenu::OnDestroy() {
 void PauseMenu::Update() {
     bool on = Application::paused;
     if (Overlay && Overlay->activeSelf() != on) Overlay->SetActive(on);
-    if (SoundLabel) SoundLabel->text = muted_ ? "Sound: Off" : "Sound: On";
+    if (SoundLabel) SoundLabel->text = Settings::Muted() ? "Sound: Off" : "Sound: On";
+    // Leaving the pause leaves the settings opened from it too.
+    if (!on)
+        if (auto* p = SettingsObject ? SettingsObject->GetComponent<SettingsPanel>() : nullptr; p && openedHere_ && p->shown()) p->Close();
+    if (!on) openedHere_ = false;
 }
 
 void PauseMenu::Pause() {
@@ -29,8 +34,15 @@ void PauseMenu::Pause() {
 void PauseMenu::Resume() { Application::paused = false; }
 
 void PauseMenu::ToggleSound() {
-    muted_ = !muted_;
-    if (AudioMixer* m = AudioMixer::Current()) m->SetMasterVolume(muted_ ? 0.0f : 1.0f);
+    Prefs::SetBool(pref::Mute, !Settings::Muted());
+    Settings::ApplyToHost();
+}
+
+void PauseMenu::OpenSettings() {
+    auto* p = SettingsObject ? SettingsObject->GetComponent<SettingsPanel>() : nullptr;
+    if (!p) return;
+    p->Open();
+    openedHere_ = true;
 }
 
 void PauseMenu::QuitToTitle() {

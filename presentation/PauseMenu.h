@@ -8,6 +8,7 @@ class PauseMenu : public gg::BehaviourOf<PauseMenu> {
 public:
     gg::Ref<gg::GameObject> Overlay;  // the dim and the menu, shown while paused
     gg::Ref<gg::Text> SoundLabel;
+    gg::Ref<gg::GameObject> SettingsObject;  // SettingsPanel
     int TitleScene = 0;
 
     void Awake() override;
@@ -17,11 +18,11 @@ public:
 
     void Pause();
     void Resume();
-    void ToggleSound();
+    void ToggleSound();  // the settings' mute
+    void OpenSettings();
     // Saves (as the game does whenever it is paused) and goes back to the title.
     void QuitToTitle();
-    static bool Muted() { return muted_; }
 
 private:
-    static inline bool muted_ = false;  // for the whole run, across scenes
+    bool openedHere_ = false;
 };

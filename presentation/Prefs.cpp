@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -15,7 +15,47 @@ nlohmann::json& values() {
     static nlohmann::json v = nlohmann::json::object();
     return v;
 }
+
+struct Field {
+    const char* key;
+    bool number;  // else a true/false value
+    double min = 0, max = 0;
+    bool whole = false;
+    bool zeroToo = false;  // 0 allowed besides the range (frame-rate cap: none)
+};
+const Field kFields[] = {
+    {pref::MusicVolume, true, 0, 1},
+    {pref::EffectsVolume, true, 0, 1},
+    {pref::Mute, false},
+    {pref::BattleSpeed, true, 1, 3, true},
+    {pref::AimArc, false},
+    {pref::LeftHanded, false},
+    {pref::ColourCues, false},
+    {pref::Fullscreen, false},
+    {pref::FrameRateCap, true, 30, 240, true, true},
+    {"guidanceDone", false},
+};
+
+const Field* fieldOf(std::string_view key) {
+    for (const Field& f : kFields)
+        if (key == f.key) return &f;
+    return nullptr;
+}
+
+std::string shown(double v) { return v == std::floor(v) ? std::to_string(std::llround(v)) : nlohmann::json(v).dump(); }
 }  // namespace
+
+std::string Prefs::Refusal(std::string_view key, const nlohmann::json& value) {
+    const Field* f = fieldOf(key);
+    if (!f) return {};
+    if (!f->number) return value.is_boolean() ? std::string() : "must be true or false, got " + value.dump();
+    std::string range = (f->zeroToo ? "0 or " : "") + std::string(f->whole ? "a whole number" : "a number") + " from " + shown(f->min) + " to " + shown(f->max);
+    if (!value.is_number()) return "must be " + range + ", got " + value.dump();
+    const double v = value.get<double>();
+    const bool inRange = std::isfinite(v) && v >= f->min && v <= f->max && (!f->whole || v == std::floor(v));
+    if (inRange || (f->zeroToo && v == 0)) return {};
+    return "must be " + range + ", got " + value.dump();
+}
 
 void Prefs::UseMemory() {
     file_.clear();
@@ -24,20 +64,16 @@ void Prefs::UseMemory() {
 
 void Prefs::UseFile(fs::path file) {
     file_ = std::move(file);
-    values() = nlohmann::json::object();
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    std::ifstream in(file_);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_discarded() && j.is_object()) {
-        values() = std::move(j);
-        return;
+    values() = jsonfile::ReadObject(file_, "settings file");
+    // Each refused field falls back to its default alone; the rest of the file stands.
+    for (const Field& f : kFields) {
+        auto it = values().find(f.key);
+        if (it == values().end()) continue;
+        if (std::string why = Refusal(f.key, *it); !why.empty()) {
+            std::cerr << "goo-garrison: " << file_.string() << ": " << f.key << " " << why << "; the default is used\n";
+            values().erase(it);
+        }
     }
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    fs::path aside = file_;
-    aside += ".bad-" + std::to_string(stamp);
-    fs::rename(file_, aside, ec);
-    std::cerr << "goo-garrison: " << file_.string() << " is not a settings file; kept as " << aside.string() << ", defaults used\n";
 }
 
 bool Prefs::GetBool(std::string_view key, bool fallback) {
@@ -52,22 +88,60 @@ void Prefs::SetBool(std::string_view key, bool value) {
     write();
 }
 
+double Prefs::GetNumber(std::string_view key, double fallback) {
+    auto it = values().find(std::string(key));
+    return it != values().end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+bool Prefs::SetNumber(std::string_view key, double value) {
+    const nlohmann::json j = fieldOf(key) && fieldOf(key)->whole ? nlohmann::json(std::llround(value)) : nlohmann::json(value);
+    if (!std::isfinite(value) || !Refusal(key, j).empty()) return false;
+    auto& slot = values()[std::string(key)];
+    if (slot == j) return true;
+    slot = j;
+    write();
+    return true;
+}
+
 void Prefs::write() {
-    if (file_.empty()) return;
+    if (!file_.empty()) jsonfile::Write(file_, values());
+}
+
+nlohmann::json jsonfile::ReadObject(const fs::path& file, std::string_view what) {
     std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    fs::path tmp = file_;
+    if (file.empty() || !fs::exists(file, ec)) return nlohmann::json::object();
+    std::ifstream in(file);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_discarded() && j.is_object()) return j;
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    fs::path aside = file;
+    aside += ".bad-" + std::to_string(stamp);
+    fs::rename(file, aside, ec);
+    std::cerr << "goo-garrison: " << file.string() << " is not a " << what << "; kept as " << aside.string() << ", defaults used\n";
+    return nlohmann::json::object();
+}
+
+namespace {
+template <class Json> bool writeJson(const fs::path& file, const Json& value) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    fs::path tmp = file;
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << values().dump(2) << "\n";
+        out << value.dump(2) << "\n";
         out.flush();
         if (!out) {
             std::cerr << "goo-garrison: cannot write " << tmp.string() << "\n";
             fs::remove(tmp, ec);
-            return;
+            return false;
         }
     }
-    fs::rename(tmp, file_, ec);
-    if (ec) std::cerr << "goo-garrison: cannot write " << file_.string() << ": " << ec.message() << "\n";
+    fs::rename(tmp, file, ec);
+    if (ec) std::cerr << "goo-garrison: cannot write " << file.string() << ": " << ec.message() << "\n";
+    return !ec;
 }
+}  // namespace
+
+bool jsonfile::Write(const fs::path& file, const nlohmann::json& value) { return writeJson(file, value); }
+bool jsonfile::Write(const fs::path& file, const nlohmann::ordered_json& value) { return writeJson(file, value); }

@@ -5,6 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
+// The settings the game knows. A value of the wrong kind or out of its range is refused when the
+// file is read (one line on standard error names it) and the default stands in.
+namespace pref {
+inline constexpr const char* MusicVolume = "musicVolume";      // 0..1
+inline constexpr const char* EffectsVolume = "effectsVolume";  // 0..1
+inline constexpr const char* Mute = "mute";
+inline constexpr const char* BattleSpeed = "battleSpeed";      // 1..3
+inline constexpr const char* AimArc = "aimArc";
+inline constexpr const char* LeftHanded = "leftHanded";
+inline constexpr const char* ColourCues = "colourCues";
+inline constexpr const char* Fullscreen = "fullscreen";
+inline constexpr const char* FrameRateCap = "frameRateCap";    // 0 (none) or 30..240 frames a second
+}  // namespace pref
+
 class Prefs {
 public:
     // Reads the file if there is one. A file that is not a JSON object is kept aside under a new
@@ -16,8 +32,24 @@ public:
     static bool GetBool(std::string_view key, bool fallback);
     // Written through at once when there is a file; a failed write keeps the value for the run.
     static void SetBool(std::string_view key, bool value);
+    static double GetNumber(std::string_view key, double fallback);
+    // A value outside the setting's range is refused (false) and changes nothing.
+    static bool SetNumber(std::string_view key, double value);
+
+    // Why `value` cannot be the value of `key` (empty when it can, or the key is not a known setting).
+    static std::string Refusal(std::string_view key, const nlohmann::json& value);
 
 private:
     static void write();
     static inline std::filesystem::path file_;
 };
+
+// Small JSON files beside the settings: read whole, written whole through a temporary file.
+namespace jsonfile {
+// The object in `file`; a missing file gives an empty object, and a file that is not a JSON object
+// is moved aside (named on standard error as `what`) and gives an empty object.
+nlohmann::json ReadObject(const std::filesystem::path& file, std::string_view what);
+// False (with a line on standard error) when the file could not be written.
+bool Write(const std::filesystem::path& file, const nlohmann::json& value);
+bool Write(const std::filesystem::path& file, const nlohmann::ordered_json& value);
+}  // namespace jsonfile

@@ -18,14 +18,7 @@ using namespace gg;
 
 namespace {
 
-// Also finds objects that are switched off while the scene is built (panels, the give-up button).
-GameObject* findAnywhere(Scene& s, std::string_view name) {
-    for (GameObject* r : s.roots()) {
-        if (r->name == name) return r;
-        if (GameObject* d = GameObject::FindBelow(r, name)) return d;
-    }
-    return nullptr;
-}
+GameObject* findAnywhere(Scene& s, std::string_view name) { return kit::FindAnywhere(s, name); }
 
 // Shows its object while a battle runs and hides it between battles.
 class ShownWhileFighting : public BehaviourOf<ShownWhileFighting> {
@@ -162,13 +155,14 @@ void buildPause(Scene& s) {
     auto* dim = kit::Image(s, canvas, "PauseDim", art::GetSprite(art::sprite::AimDot), {0, 0}, {1400, 800}, Color{0.05f, 0.03f, 0.08f, 0.6f}, true);
     dim->sprite = nullptr;  // a plain dim rectangle that takes every tap
     GameObject* o = dim->object();
-    auto* panel = kit::Image(s, o, "PausePanel", art::GetSprite(art::sprite::Panel), {0, 0}, {420, 380}, Color::White(), true);
-    kit::Label(s, panel->object(), "Title", "Paused", {0, 135}, {360, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
+    auto* panel = kit::Image(s, o, "PausePanel", art::GetSprite(art::sprite::Panel), {0, 0}, {420, 460}, Color::White(), true);
+    kit::Label(s, panel->object(), "Title", "Paused", {0, 172}, {360, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
     auto* menu = s.CreateObject("PauseMenu")->AddComponent<PauseMenu>();
     menu->TitleScene = kTitleScene;
-    kit::MakeButton(s, panel->object(), "ButtonResume", "Resume", {0, 55}, {280, 64}, [menu] { menu->Resume(); }, 26);
-    auto* sound = kit::MakeButton(s, panel->object(), "ButtonSound", "Sound: On", {0, -20}, {280, 64}, [menu] { menu->ToggleSound(); }, 24);
-    kit::MakeButton(s, panel->object(), "ButtonQuitToTitle", "Quit to title", {0, -95}, {280, 64}, [menu] { menu->QuitToTitle(); }, 24);
+    kit::MakeButton(s, panel->object(), "ButtonResume", "Resume", {0, 92}, {280, 64}, [menu] { menu->Resume(); }, 26);
+    kit::MakeButton(s, panel->object(), "ButtonPauseSettings", "Settings", {0, 17}, {280, 64}, [menu] { menu->OpenSettings(); }, 24);
+    auto* sound = kit::MakeButton(s, panel->object(), "ButtonSound", "Sound: On", {0, -58}, {280, 64}, [menu] { menu->ToggleSound(); }, 24);
+    kit::MakeButton(s, panel->object(), "ButtonQuitToTitle", "Quit to title", {0, -133}, {280, 64}, [menu] { menu->QuitToTitle(); }, 24);
     menu->SoundLabel = sound->object()->FindChild("Text")->GetComponent<Text>();
     menu->Overlay = o;
     o->SetActive(false);

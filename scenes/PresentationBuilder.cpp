@@ -53,6 +53,7 @@ void buildSounds(Scene& s) {
     auto* m = s.CreateObject("Home", music)->AddComponent<AudioSource>();
     m->SetClip(art::GetMusic("home"));
     m->SetLoop(true);
+    m->SetBus(Bus::Music);
     m->SetVolume(0.35f);
     m->playOnAwake = true;
     addPool(s, root, "Bow", art::sound::Bow, 8, 0.45f);

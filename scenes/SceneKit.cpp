@@ -18,6 +18,14 @@ GameObject* MakeCanvas(Scene& s, std::string name, int sortingOrder) {
     return o;
 }
 
+GameObject* FindAnywhere(Scene& s, std::string_view name) {
+    for (GameObject* r : s.roots()) {
+        if (r->name == name) return r;
+        if (GameObject* d = GameObject::FindBelow(r, name)) return d;
+    }
+    return nullptr;
+}
+
 UIImage* Image(Scene& s, GameObject* parent, std::string name, Sprite sprite, Vec2 pos, Vec2 size, Color color, bool catchesHits) {
     GameObject* o = Node(s, parent, std::move(name), pos);
     auto* img = o->AddComponent<UIImage>();

@@ -13,6 +13,8 @@ namespace kit {
 
 gg::GameObject* Node(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Vec2 pos = {});
 gg::GameObject* MakeCanvas(gg::Scene& s, std::string name, int sortingOrder);
+// The first object of that name in the scene, also among objects switched off while it is built.
+gg::GameObject* FindAnywhere(gg::Scene& s, std::string_view name);
 
 // An image; a sprite with nine-slice borders is drawn sliced to `size`.
 gg::UIImage* Image(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Sprite sprite, gg::Vec2 pos, gg::Vec2 size,

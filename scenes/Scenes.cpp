@@ -16,6 +16,7 @@
 #include "scenes/RosterBuilder.h"
 #include "scenes/ReinforceBuilder.h"
 #include "scenes/SaveBuilder.h"
+#include "scenes/SettingsBuilder.h"
 #include "scenes/ShootingBuilder.h"
 #include "scenes/SkillsBuilder.h"
 #include "scenes/StatusBuilder.h"
@@ -42,6 +43,7 @@ void BuildGameScene(gg::Scene& scene) {
     BuildRaids(scene);
     BuildPlayerAids(scene);
     BuildCreator(scene);
+    BuildSettings(scene);
     BuildSave(scene);  // last: it links to everything that is saved
 }
 
@@ -54,6 +56,7 @@ void RegisterScenes() {
     gg::SceneManager::Register(kTitleScene, [](gg::Scene& s) {
         gg::InstallInterfaceRaycaster(s);
         BuildTitleScene(s);
+        BuildSettingsKeeper(s);
     });
     gg::SceneManager::Register(kGameScene, BuildGameScene);
     // A slime zoomed onto, and the castle behind it, are drawn at the resolution they are shown at.

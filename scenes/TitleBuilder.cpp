@@ -41,6 +41,7 @@ void BuildTitleScene(Scene& s) {
     auto* music = fader->AddComponent<AudioSource>();
     music->SetClip(art::GetMusic("home"));
     music->SetLoop(true);
+    music->SetBus(Bus::Music);
     music->SetVolume(0.4f);
     music->playOnAwake = true;
     auto* tapSound = fader->AddComponent<AudioSource>();

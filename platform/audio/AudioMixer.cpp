@@ -101,7 +101,7 @@ void AudioMixer::SetPaused(bool paused) {
     if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
-VoiceId AudioMixer::Play(ClipPtr clip, float volume, bool loop) {
+VoiceId AudioMixer::Play(ClipPtr clip, float volume, bool loop, Bus bus) {
     if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
     const VoiceId id = NewVoiceId();
     const float gain = Clamp01(volume);
@@ -122,7 +122,7 @@ VoiceId AudioMixer::Play(ClipPtr clip, float volume, bool loop) {
     }
     // A loop may start mid-waveform (its tail wraps to the front), so it fades in; a one-shot
     // starts at full gain and is heard exactly as made.
-    *slot = Voice{id, std::move(clip), 0.0, loop ? 0.0f : gain, gain, loop, false};
+    *slot = Voice{id, std::move(clip), 0.0, loop ? 0.0f : gain, gain, loop, false, bus};
     return id;
 }
 
@@ -163,6 +163,16 @@ float AudioMixer::MasterVolume() const {
     return master_;
 }
 
+void AudioMixer::SetBusVolume(Bus bus, float volume) {
+    std::lock_guard lock(mutex_);
+    busVolume_[std::size_t(bus)] = Clamp01(volume);
+}
+
+float AudioMixer::BusVolume(Bus bus) const {
+    std::lock_guard lock(mutex_);
+    return busVolume_[std::size_t(bus)];
+}
+
 void AudioMixer::Mix(float* out, int frames) {
     if (!out || frames <= 0) return;
     std::lock_guard lock(mutex_);
@@ -190,6 +200,7 @@ void AudioMixer::MixLocked(float* out, int frames) {
         const std::vector<float>& s = v.clip->samples;
         const double n = static_cast<double>(s.size());
         const double step = static_cast<double>(v.clip->sampleRate) / rate_;
+        const float scale = master_ * busVolume_[std::size_t(v.bus)];
         bool finished = false;
         for (int f = 0; f < frames; ++f) {
             if (v.position >= n) {
@@ -205,7 +216,7 @@ void AudioMixer::MixLocked(float* out, int frames) {
             const float sample = frac == 0.0f ? s[i] : s[i] + (next - s[i]) * frac;
 
             v.gain += std::clamp(v.target - v.gain, -glide, glide);
-            const float value = sample * v.gain * master_;
+            const float value = sample * v.gain * scale;
             out[2 * f] += value;
             out[2 * f + 1] += value;
             v.position += step;
@@ -254,7 +265,7 @@ SoundSource::SoundSource(ClipPtr clip, float volume, bool loop)
     : clip_(std::move(clip)), volume_(Clamp01(volume)), loop_(loop) {}
 
 SoundSource::SoundSource(const SoundSource& other)
-    : clip_(other.clip_), volume_(other.volume_), loop_(other.loop_), mixer_(other.mixer_) {}
+    : clip_(other.clip_), volume_(other.volume_), loop_(other.loop_), bus_(other.bus_), mixer_(other.mixer_) {}
 
 SoundSource& SoundSource::operator=(const SoundSource& other) {
     if (this == &other) return *this;
@@ -262,6 +273,7 @@ SoundSource& SoundSource::operator=(const SoundSource& other) {
     clip_ = other.clip_;
     volume_ = other.volume_;
     loop_ = other.loop_;
+    bus_ = other.bus_;
     mixer_ = other.mixer_;
     return *this;
 }
@@ -270,6 +282,7 @@ SoundSource::SoundSource(SoundSource&& other) noexcept
     : clip_(std::move(other.clip_)),
       volume_(other.volume_),
       loop_(other.loop_),
+      bus_(other.bus_),
       mixer_(other.mixer_),
       playing_(std::exchange(other.playing_, false)),
       looping_(other.looping_),
@@ -282,6 +295,7 @@ SoundSource& SoundSource::operator=(SoundSource&& other) noexcept {
     clip_ = std::move(other.clip_);
     volume_ = other.volume_;
     loop_ = other.loop_;
+    bus_ = other.bus_;
     mixer_ = other.mixer_;
     playing_ = std::exchange(other.playing_, false);
     looping_ = other.looping_;
@@ -315,7 +329,7 @@ void SoundSource::SetVolume(float volume) {
 void SoundSource::Play() {
     Release();
     if (!clip_ || clip_->length() <= 0.0) return;  // nothing to play is not playing
-    if (AudioMixer* mixer = Target()) voice_ = mixer->Play(clip_, volume_, loop_);
+    if (AudioMixer* mixer = Target()) voice_ = mixer->Play(clip_, volume_, loop_, bus_);
     playing_ = true;
     looping_ = loop_;
     startedAt_ = AudioMixer::Now();

@@ -10,6 +10,10 @@ namespace gg {
 
 using VoiceId = std::uint32_t;  // 0 is never a voice
 
+// Each voice plays on a bus whose volume the player sets: the music, or every other sound.
+enum class Bus : std::uint8_t { Effects, Music };
+inline constexpr int kBuses = 2;
+
 // Plays clips on a fixed set of voices, mixed into the SDL audio callback. When no device can
 // be opened (or the host is headless) the mixer still accepts and tracks voices but nothing
 // reaches a speaker; nothing in the game fails for lack of sound. Mix() is public so hosts and
@@ -35,7 +39,7 @@ public:
 
     // Starts `clip` on a free voice (the oldest one-shot is taken over when all are busy).
     // Returns 0 for a missing or empty clip. Volume is clamped to 0..1.
-    VoiceId Play(ClipPtr clip, float volume = 1.0f, bool loop = false);
+    VoiceId Play(ClipPtr clip, float volume = 1.0f, bool loop = false, Bus bus = Bus::Effects);
     // Stopping fades the voice out over a few milliseconds, so it does not click.
     void Stop(VoiceId id);
     void StopAll();
@@ -45,6 +49,9 @@ public:
     bool IsActive(VoiceId id) const;
     void SetMasterVolume(float volume);
     float MasterVolume() const;
+    // Scales every voice of the bus, playing or started later (clamped to 0..1).
+    void SetBusVolume(Bus bus, float volume);
+    float BusVolume(Bus bus) const;
 
     // Mixes `frames` stereo frames (interleaved L, R) into `out`, overwriting it, and moves the
     // voices on. Output is limited to -1..1.
@@ -68,6 +75,7 @@ private:
         float target = 0.0f;
         bool loop = false;
         bool stopping = false;
+        Bus bus = Bus::Effects;
     };
 
     static void Callback(void* self, std::uint8_t* stream, int bytes);
@@ -79,6 +87,7 @@ private:
     std::array<Voice, kVoices> voices_{};
     VoiceId nextId_ = 1;
     float master_ = 1.0f;
+    std::array<float, kBuses> busVolume_{1.0f, 1.0f};
     std::uint32_t device_ = 0;
     bool deviceS16_ = false;
     bool subsystem_ = false;
@@ -110,6 +119,8 @@ public:
     float Volume() const { return volume_; }
     void SetLoop(bool loop) { loop_ = loop; }  // takes effect at the next Play()
     bool Loop() const { return loop_; }
+    void SetBus(Bus bus) { bus_ = bus; }  // takes effect at the next Play()
+    Bus GetBus() const { return bus_; }
 
     // Plays from the start of the clip, restarting if it is already playing.
     void Play();
@@ -126,6 +137,7 @@ private:
     ClipPtr clip_;
     float volume_ = 1.0f;
     bool loop_ = false;
+    Bus bus_ = Bus::Effects;
     AudioMixer* mixer_ = nullptr;
     bool playing_ = false;
     bool looping_ = false;  // the loop flag the current playback started with

@@ -14,6 +14,8 @@ struct Application {
     // Game frames per presented frame (the battle speed control): each is a whole frame of the
     // usual length, so a faster game is the same game, only shown less often.
     static inline int gameSpeed = 1;
+    // The windowed host follows this every frame; F11 changes it too.
+    static inline bool fullscreen = false;
 };
 
 // The size of the area the game draws in, in pixels. The windowed host keeps it 16:9 (it

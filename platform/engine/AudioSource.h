@@ -18,6 +18,7 @@ public:
     float volume() const { return source.Volume(); }
     void SetVolume(float v) { source.SetVolume(v); }  // kept within 0..1
     void SetLoop(bool loop) { source.SetLoop(loop); }
+    void SetBus(Bus bus) { source.SetBus(bus); }
     void Play() { source.Play(); }
     void Stop() { source.Stop(); }
     bool isPlaying() const { return source.IsPlaying(); }

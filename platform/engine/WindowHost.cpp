@@ -62,6 +62,7 @@ int WindowHost::Run(const Options& opt) {
     const double freq = double(SDL_GetPerformanceFrequency());
     bool paused = false;
     bool advertWas = false;
+    bool fullscreenShown = window->IsFullscreen();
     while (opt.frames < 0 || n < opt.frames) {
         Scene* scene = SceneManager::current();
         if (!scene) break;
@@ -107,6 +108,13 @@ int WindowHost::Run(const Options& opt) {
             }
         }
         if (quit || Application::quitRequested) break;
+        // F11 changes the window itself; the game's choice follows it. A window that refuses a
+        // change shows its real state here next frame.
+        if (window->IsFullscreen() != fullscreenShown) Application::fullscreen = fullscreenShown = window->IsFullscreen();
+        if (Application::fullscreen != fullscreenShown) {
+            window->SetFullscreen(Application::fullscreen);
+            fullscreenShown = Application::fullscreen;
+        }
 
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = opt.fixedFrameTime ? 1.0f / 60.0f : float(double(now - last) / freq);

@@ -86,9 +86,9 @@ bool Window::IsFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void Window::ToggleFullscreen() {
-    SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
+void Window::ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+
+void Window::SetFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
 const std::vector<InputEvent>& Window::PollEvents() {
     events_.clear();

@@ -32,6 +32,7 @@ public:
     const std::vector<InputEvent>& PollEvents();
 
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
     bool IsFullscreen() const;
     bool QuitRequested() const { return quitRequested_; }
     bool Focused() const { return focused_; }

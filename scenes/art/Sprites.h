@@ -51,6 +51,7 @@ inline constexpr std::string_view MoneyIcon = "ui/money";
 inline constexpr std::string_view DiamondIcon = "ui/diamond";
 inline constexpr std::string_view AdvertIcon = "ui/advert";
 inline constexpr std::string_view ShopIcon = "ui/shop";
+inline constexpr std::string_view Gear = "ui/gear";                   // the settings
 inline constexpr std::string_view BannerStart = "ui/banner_start";
 inline constexpr std::string_view BannerVictory = "ui/banner_victory";
 inline constexpr std::string_view BannerDefeat = "ui/banner_defeat";

@@ -228,6 +228,28 @@ gg::Sprite MakeShopIcon(const std::string& name) {
     return Make(name, std::move(img), P);
 }
 
+// A round badge with a cog: the settings.
+gg::Sprite MakeGearIcon(const std::string& name) {
+    gg::Image img(112, 116);
+    Canvas c(img);
+    RoundBadge(c, {56, 54}, 48, Hex(0x8a94b8));
+    auto cog = [](Vec ctr, float inner, float outer) {
+        std::vector<Vec> pts;
+        constexpr int kTeeth = 8;
+        for (int k = 0; k < kTeeth; ++k) {
+            const float a = 2 * kPi * float(k) / kTeeth;
+            for (auto [da, r] : {std::pair{-0.30f, inner}, std::pair{-0.17f, outer}, std::pair{0.17f, outer}, std::pair{0.30f, inner}})
+                pts.push_back(ctr + Vec{std::cos(a + da) * r, std::sin(a + da) * r});
+        }
+        return Shape::Polygon(pts);
+    };
+    c.Fill(cog({56, 54}, 25, 34), kInk);
+    c.Fill(cog({56, 54}, 21, 29), Paint::Linear({0, 24}, {0, 84}, kWhite, Hex(0xdfe3f0)));
+    c.Fill(Shape::Circle({56, 54}, 12), kInk);
+    c.Fill(Shape::Circle({56, 54}, 8), Hex(0x8a94b8));
+    return Make(name, std::move(img), P);
+}
+
 gg::Sprite MakeBanner(const std::string& name) {
     gg::Image img(720, 200);
     Canvas c(img);
@@ -611,6 +633,7 @@ void AddUiEntries(std::vector<Entry>& out) {
     out.push_back({"ui/diamond", MakeDiamondIcon});
     out.push_back({"ui/advert", MakeAdvertIcon});
     out.push_back({"ui/shop", MakeShopIcon});
+    out.push_back({"ui/gear", MakeGearIcon});
     out.push_back({"ui/banner_start", MakeBanner});
     out.push_back({"ui/banner_victory", MakeBanner});
     out.push_back({"ui/banner_defeat", MakeBanner});

@@ -1,0 +1,290 @@
+// The settings and the lifetime statistics, in the real game scene driven by taps: each setting
+// acts at once, survives a restart, and a bad file costs the player nothing but that file.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "battle/AimPreview.h"
+#include "battle/BattleSpeed.h"
+#include "battle/StageCurrent.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Application.h"
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/util/Random.h"
+#include "presentation/LifetimeStats.h"
+#include "presentation/Prefs.h"
+#include "presentation/Settings.h"
+#include "records/Records.h"
+#include "scenes/Autoplay.h"
+#include "scenes/PlayerInput.h"
+#include "scenes/Scenes.h"
+
+namespace fs = std::filesystem;
+using namespace gg;
+
+namespace {
+
+struct Settled : ::testing::Test {
+    fs::path dir;
+    AudioMixer mixer;  // silent: no device, but it takes the volumes
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("gg-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        GamePaths::assets = GG_SOURCE_DIR "/assets";
+        GamePaths::dataDir = dir / "data";
+        Random::SetBaseSeed(3);
+        AudioMixer::SetCurrent(&mixer);
+        RegisterScenes();
+        start();
+    }
+    void TearDown() override {
+        if (SceneManager::current()) SceneManager::Unload();
+        AudioMixer::SetCurrent(nullptr);
+        Application::paused = false;
+        Random::SetBaseSeed(std::nullopt);
+        Prefs::UseMemory();
+        LifetimeStats::UseMemory();
+        Settings::Apply();
+        fs::remove_all(dir);
+    }
+    // What the game does at start: read the settings and the counts, then build the scene.
+    Scene& start() {
+        if (SceneManager::current()) {
+            SceneManager::current()->ApplicationQuit();
+            SceneManager::Unload();
+        }
+        Prefs::UseFile(dir / "config" / "settings.json");
+        LifetimeStats::UseFile(dir / "config" / "stats.json");
+        Settings::Apply();
+        SceneManager::LoadNow(kGameScene);
+        frames(60);
+        return *SceneManager::current();
+    }
+    static Scene& scene() { return *SceneManager::current(); }
+    static void frames(int n) {
+        HeadlessHost host;
+        host.Run(n);
+    }
+    static GameObject* find(const std::string& name) {
+        for (GameObject* r : scene().roots()) {
+            if (r->name == name) return r;
+            if (GameObject* d = GameObject::FindBelow(r, name)) return d;
+        }
+        return nullptr;
+    }
+    static void tap(const std::string& name, int times = 1) {
+        GameObject* o = find(name);
+        ASSERT_NE(o, nullptr) << name;
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(play::TapObject(scene(), *o)) << name << " cannot be tapped";
+            frames(1);
+        }
+    }
+    static std::string text(const std::string& name) {
+        GameObject* o = find(name);
+        Text* t = o ? o->GetComponent<Text>() : nullptr;
+        if (!t && o && o->FindChild("Text")) t = o->FindChild("Text")->GetComponent<Text>();
+        return t ? t->text : "<none>";
+    }
+};
+
+// Each screen rectangle (x0, y0, x1, y1) a battle-view control takes.
+struct Box {
+    std::string name;
+    float x0, y0, x1, y1;
+};
+Box uiBox(const std::string& name, GameObject* o, float w, float h) {
+    Vec2 c = play::ScreenPointOf(*o);
+    return {name, c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2};
+}
+bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+TEST_F(Settled, EverySettingActsAtOnceAndSurvivesARestart) {
+    tap("ButtonSettings");
+    ASSERT_TRUE(find("SettingsDim")->activeSelf()) << "the gear opens the settings";
+
+    tap("SettingMusicDown", 3);
+    tap("SettingEffectsDown", 2);
+    EXPECT_FLOAT_EQ(mixer.BusVolume(Bus::Music), 0.5f) << "from 80 %, three steps down";
+    EXPECT_FLOAT_EQ(mixer.BusVolume(Bus::Effects), 0.8f);
+    EXPECT_EQ(find("MusicBar")->FindChild("Value")->GetComponent<Text>()->text, "50 %");
+    tap("SettingMute");
+    EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.0f) << "mute silences every bus";
+
+    const float barRight = find("SkillBar")->localPosition.x;
+    tap("SettingHand");
+    frames(1);
+    EXPECT_LT(find("SkillBar")->localPosition.x, barRight) << "left-handed: the skill bar goes left";
+    EXPECT_GT(find("AimUIShown")->localPosition.x, 0) << "and the launch control right";
+
+    tap("SettingAimArc");
+    EXPECT_FALSE(AimArc::Shown);
+    tap("SettingSpeed");
+    EXPECT_EQ(BattleSpeedControl::Chosen, 2);
+    tap("SettingFrameCap");
+    EXPECT_EQ(Application::targetFrameRate, 120) << "60 fps is the default; the next cap is 120";
+    tap("SettingFullscreen");
+    EXPECT_TRUE(Application::fullscreen);
+    tap("ButtonSettingsDone");
+    EXPECT_FALSE(find("SettingsDim")->activeSelf());
+
+    // Another start of the game: everything is as the player left it.
+    AimArc::Shown = true;
+    BattleSpeedControl::Chosen = 1;
+    Application::fullscreen = false;
+    mixer.SetBusVolume(Bus::Music, 1);
+    mixer.SetMasterVolume(1);
+    start();
+    EXPECT_FLOAT_EQ(mixer.BusVolume(Bus::Music), 0.5f);
+    EXPECT_FLOAT_EQ(mixer.BusVolume(Bus::Effects), 0.8f);
+    EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.0f);
+    EXPECT_LT(find("SkillBar")->localPosition.x, barRight);
+    EXPECT_FALSE(AimArc::Shown);
+    EXPECT_EQ(BattleSpeedControl::Chosen, 2);
+    EXPECT_EQ(Application::targetFrameRate, 120);
+    EXPECT_TRUE(Application::fullscreen);
+    std::ifstream in(dir / "config" / "settings.json");
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j.value("leftHanded", false), true);
+    EXPECT_DOUBLE_EQ(j.value("musicVolume", 0.0), 0.5);
+}
+
+TEST_F(Settled, ThePauseMenuOpensTheSettingsAndResumingPutsThemAway) {
+    Application::paused = true;  // as Escape does on any view
+    frames(1);
+    tap("ButtonPauseSettings");
+    EXPECT_TRUE(find("SettingsDim")->activeSelf());
+    tap("SettingEffectsUp");
+    EXPECT_FLOAT_EQ(mixer.BusVolume(Bus::Effects), 1.0f) << "already full: it stays at 100 %";
+    tap("SettingEffectsDown");
+    EXPECT_FLOAT_EQ(mixer.BusVolume(Bus::Effects), 0.9f) << "changes act while the game stands still";
+    tap("ButtonStatistics");
+    EXPECT_TRUE(find("StatsPanel")->activeSelf());
+    tap("ButtonStatsBack");
+    EXPECT_TRUE(find("SettingsPanel")->activeSelf());
+    Application::paused = false;
+    frames(1);
+    EXPECT_FALSE(find("SettingsDim")->activeSelf()) << "settings opened from the pause go with it";
+}
+
+TEST_F(Settled, ABadFileIsKeptAsideAndBadValuesAreRefusedOneByOne) {
+    SceneManager::Unload();
+    const fs::path file = dir / "config" / "settings.json";
+    struct Case {
+        const char* name;
+        const char* content;
+        bool keptAside;
+        double music;  // what the game uses
+        bool leftHanded;
+        const char* message;  // on standard error; none for a good file
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"musicVolume\": 0.3,", true, 0.8, false, "is not a settings file; kept as"},
+        {"not an object", "[0.3]", true, 0.8, false, "is not a settings file; kept as"},
+        {"volume out of range", R"({"musicVolume": 7, "leftHanded": true})", false, 0.8, true, "musicVolume must be a number from 0 to 1, got 7"},
+        {"wrong kind", R"({"musicVolume": "loud", "leftHanded": 1})", false, 0.8, false, "leftHanded must be true or false, got 1"},
+        {"cap between", R"({"frameRateCap": 10})", false, 0.8, false, "frameRateCap must be 0 or a whole number from 30 to 240, got 10"},
+        {"good values", R"({"musicVolume": 0.3, "leftHanded": true, "someday": 1})", false, 0.3, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "config");
+        fs::create_directories(dir / "config");
+        std::ofstream(file) << c.content;
+        testing::internal::CaptureStderr();
+        Prefs::UseFile(file);
+        const std::string err = testing::internal::GetCapturedStderr();
+        int aside = 0;
+        for (const auto& e : fs::directory_iterator(dir / "config")) aside += e.path().filename().string().rfind("settings.json.bad-", 0) == 0;
+        EXPECT_EQ(aside, c.keptAside ? 1 : 0);
+        EXPECT_EQ(fs::exists(file), !c.keptAside);
+        EXPECT_FLOAT_EQ(Settings::MusicVolume(), float(c.music));
+        EXPECT_EQ(Settings::LeftHanded(), c.leftHanded);
+        if (*c.message) {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
+    EXPECT_FALSE(Prefs::SetNumber(pref::FrameRateCap, 10)) << "the game never stores a value it would refuse";
+    EXPECT_FALSE(Prefs::SetNumber(pref::BattleSpeed, 4));
+    EXPECT_TRUE(Prefs::SetNumber(pref::FrameRateCap, 0)) << "0 is no cap";
+}
+
+TEST_F(Settled, LeftHandedControlsFitAndTheAutoplayerStillWins) {
+    Prefs::SetBool(pref::LeftHanded, true);
+    SceneManager::Unload();
+    std::vector<std::string> lines;
+    std::vector<Box> boxes;
+    Autoplayer::Install(1, [&](const std::string& l) { lines.push_back(l); });
+    SceneManager::LoadNow(kGameScene);
+    HeadlessHost host;
+    host.afterFrame = [&](Scene&, long) {
+        // Mid-battle, once everything has slid into place: where each control is.
+        if (boxes.empty() && StageCurrent::IsItFighting && StageCurrent::NowTime > 3) {
+            boxes.push_back(uiBox("launch ring", find("LunchGauge"), 168, 168));
+            for (int i = 0; i < 7; ++i) boxes.push_back(uiBox("skill " + std::to_string(i), find("SkillButton" + std::to_string(i)), 84, 110));
+            boxes.push_back(uiBox("inventory", find("ButtonInventory"), 100, 100));
+            // The battle view's way home, on the ground at the left.
+            for (int i = 0; i < find("NavigationMarkers")->childCount(); ++i) {
+                GameObject* m = find("NavigationMarkers")->child(i);
+                Vec2 at = play::ScreenPointOf(*m);
+                if (at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 200) boxes.push_back(uiBox("way home", m, 92, 92));
+            }
+        }
+        return Autoplayer::finished;
+    };
+    host.Run(60L * 60 * 4);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("won"), std::string::npos) << lines[0];
+    ASSERT_GE(boxes.size(), 9u);
+    for (const Box& b : boxes) {
+        EXPECT_GE(b.x0, 0) << b.name;
+        EXPECT_LE(b.x1, 1280) << b.name;
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t k = i + 1; k < boxes.size(); ++k) EXPECT_FALSE(overlap(boxes[i], boxes[k])) << boxes[i].name << " and " << boxes[k].name;
+    EXPECT_GT(boxes[0].x0, boxes[7].x1) << "the launch control is right of the whole skill bar";
+    Autoplayer::finished = true;
+}
+
+TEST_F(Settled, AWonBattleIsCountedAndTheCountsOutliveTheSave) {
+    SceneManager::Unload();
+    std::vector<std::string> lines;
+    Autoplayer::Install(1, [&](const std::string& l) { lines.push_back(l); });
+    SceneManager::LoadNow(kGameScene);
+    HeadlessHost host;
+    host.afterFrame = [&](Scene&, long) { return Autoplayer::finished; };
+    host.Run(60L * 60 * 4);
+    ASSERT_EQ(lines.size(), 1u);
+    using S = LifetimeStats::Stat;
+    EXPECT_EQ(LifetimeStats::Get(S::Battles), 1);
+    EXPECT_EQ(LifetimeStats::Get(S::Victories), 1) << lines[0];
+    EXPECT_EQ(LifetimeStats::Get(S::Defeats), 0);
+    EXPECT_EQ(LifetimeStats::Get(S::EnemiesDefeated), 10) << "stage 1 sends ten";
+    EXPECT_GE(LifetimeStats::Get(S::CoinsEarned), PlayerInfor::Money) << "everything held was earned in this game";
+    EXPECT_GT(LifetimeStats::Get(S::CoinsEarned), 0);
+    EXPECT_EQ(LifetimeStats::Get(S::HighestStage), 2);
+    EXPECT_GT(LifetimeStats::Get(S::PlaySeconds), 20);
+
+    // A new game (no save) keeps the counts: they live beside the settings.
+    Autoplayer::finished = true;
+    fs::remove_all(dir / "data");
+    start();
+    EXPECT_EQ(LifetimeStats::Get(S::Battles), 1);
+    EXPECT_EQ(LifetimeStats::Get(S::EnemiesDefeated), 10);
+    tap("ButtonSettings");
+    tap("ButtonStatistics");
+    EXPECT_EQ(text("battles"), "1");
+    EXPECT_EQ(text("enemiesDefeated"), "10");
+    EXPECT_EQ(text("highestStage"), "2");
+}
+
+}  // namespace
