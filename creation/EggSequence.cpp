@@ -281,3 +281,23 @@ void IsAnimationFinished::Start() {
     const float len = animator ? animator->GetCurrentAnimatorStateInfo().length : 0;
     gameObject().scene()->Destroy(&gameObject(), double(len + delay));
 }
+
+void EggMake::OnMouseDown() { DebugLog("egg tapped"); }
+
+SlimeSelection* ScriptDissa::selection() {
+    if (!ButtonCancel)
+        if (Scene* s = gameObject().scene()) ButtonCancel = s->Find("SC");
+    return ButtonCancel ? ButtonCancel->GetComponent<SlimeSelection>() : nullptr;
+}
+
+void ScriptDissa::Update() {
+    SlimeSelection* sel = selection();
+    if (!Dis || !sel) return;
+    const bool selected = bool(sel->SelectedSlime);
+    if (selected && !Dis->activeSelf()) Dis->SetActive(true);
+    else if (!selected && Dis->activeSelf()) Dis->SetActive(false);
+}
+
+void ScriptDissa::ClickDisa() {
+    if (SlimeSelection* sel = selection(); sel && sel->SelectedSlime) sel->SelectedSlime = nullptr;
+}

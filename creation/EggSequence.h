@@ -8,6 +8,7 @@
 #include "creation/ButtonSwitSC.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
+#include "slimes/SlimeSelection.h"
 
 namespace creator_parts {
 inline constexpr int UpperHalf = 0;
@@ -42,6 +43,17 @@ public:
 class ButtonCloseSC : public gg::BehaviourOf<ButtonCloseSC> {
 public:
     void ClickSwitSCFalse();
+};
+
+// Marks the panel's Create button; the creation itself is ClickCreateButton's.
+class ButtonConfirmSC : public gg::BehaviourOf<ButtonConfirmSC> {};
+
+// On the creator panel: flags for a closing animation the panel does not play.
+class AnimeSc : public gg::BehaviourOf<AnimeSc> {
+public:
+    static inline bool IsClosingSC = false;
+    static inline bool IsAfterClsingSC = false;
+    static void ResetStatics() { IsClosingSC = IsAfterClsingSC = false; }
 };
 
 // On the creation bar: drains it while a creation runs and shows its "creating" decoration.
@@ -195,4 +207,31 @@ public:
 
 private:
     gg::Ref<gg::Animator> animator;
+};
+
+// On the egg: remembers its first child (the shell).
+class EggScript : public gg::BehaviourOf<EggScript> {
+public:
+    gg::Ref<gg::GameObject> Child;
+    void Awake() override { Child = gameObject().child(0); }
+};
+
+// On the egg: a tap leaves a developer trace, never a line in the game's normal output.
+class EggMake : public gg::BehaviourOf<EggMake> {
+public:
+    void OnMouseDown() override;
+};
+
+// Shows `Dis` (the Back button) exactly while a slime is selected; `ClickDisa` deselects.
+// The game has one selection, on "SC"; `ButtonCancel` is where this control reads it.
+class ScriptDissa : public gg::BehaviourOf<ScriptDissa> {
+public:
+    gg::Ref<gg::GameObject> Dis;
+    gg::Ref<gg::GameObject> ButtonCancel;  // holder of the SlimeSelection
+
+    void Update() override;
+    void ClickDisa();
+
+private:
+    SlimeSelection* selection();
 };

@@ -1,6 +1,8 @@
 #include "presentation/FirstSteps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/ButtonStartBattle.h"
 #include "battle/Launching.h"
@@ -47,6 +49,39 @@ bool anyPlaced(const GameObject* holder) {
     for (int i = 0; i < CastlePlaceCount; ++i)
         if (SlimeOnPlace(copy->SlimeList1, i)) return true;
     return false;
+}
+
+bool within(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+Rect screenRect(const Graphic& g) {
+    Rect r = g.WorldRect();
+    Vec2 a = Camera::main->WorldToScreen({r.x, r.y}), c = Camera::main->WorldToScreen({r.x + r.w, r.y + r.h});
+    return {a.x, a.y, c.x - a.x, c.y - a.y};
+}
+
+bool overlap(const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
+
+// Panels are interface pictures that catch taps and are too big to be a button or a slot. Those
+// on screen below `o`, except the one the hint points into, go into `out`.
+void panelsBelow(const GameObject& o, const GameObject* target, const std::vector<gg::Ref<GameObject>>& skip, std::vector<Rect>& out) {
+    for (auto& k : skip)
+        if (k.get() == &o) return;
+    if (!within(target, &o))
+        for (auto& b : o.behaviours()) {
+            auto* img = dynamic_cast<UIImage*>(b.get());
+            if (!img || !img->enabled() || !img->raycastTarget) continue;
+            Rect r = screenRect(*img);
+            if (r.w >= 300 && r.h >= 180 && overlap(r, {0, 0, 1280, 720})) {
+                out.push_back(r);
+                return;
+            }
+        }
+    for (int i = 0; i < o.childCount(); ++i)
+        if (const GameObject* c = o.child(i); c->activeSelf()) panelsBelow(*c, target, skip, out);
 }
 
 }  // namespace
@@ -180,8 +215,10 @@ void FirstSteps::LateUpdate() {
     // A target that has slid off screen (a menu making way for a panel) is not pointed at.
     Vec2 low;
     bool on = t && t->activeInHierarchy() && screenPoint(*t, at, &low) && at.x >= 0 && at.x <= 1280 && low.y >= 0 && low.y <= 720;
-    if (Hint && Hint->activeSelf() != on) Hint->SetActive(on);
-    if (!on || !Hint) return;
+    if (!on || !Hint) {
+        if (Hint && Hint->activeSelf()) Hint->SetActive(false);
+        return;
+    }
     if (Line) Line->text = Words(step_ == Step::TapSlime && anyPlaced(Places.get()) ? Step::TapNextSlime : step_);
     // The arrow bobs just above the target. The bubble keeps to the top of the screen, clear of
     // what the player has to tap, and is as wide as its words.
@@ -211,4 +248,17 @@ void FirstSteps::LateUpdate() {
         }
         if (Skip) Skip->localPosition = {width / 2 - 50, 0, 0};
     }
+    // Any other panel on screen (a pop-up, a results card, the workbench) keeps its buttons: a hint that would lie over it, or point at what it covers, waits.
+    std::vector<Rect> panels;
+    std::vector<Ref<GameObject>> skip = FlowPanels;
+    skip.push_back(Hint);
+    for (Canvas* c : Canvas::all)
+        if (c->object() && c->gameObject().activeInHierarchy()) panelsBelow(c->gameObject(), t, skip, panels);
+    std::vector<Rect> pieces{{at.x - 2, at.y - 2, 4, 4}, {low.x - 2, low.y - 2, 4, 4}};
+    for (GameObject* piece : {Arrow.get(), Bubble ? Bubble->object() : nullptr})
+        if (auto* g = piece ? piece->GetComponent<UIImage>() : nullptr) pieces.push_back(screenRect(*g));
+    bool clear = true;
+    for (const Rect& p : panels)
+        for (const Rect& q : pieces) clear &= !overlap(p, q);
+    if (Hint->activeSelf() != clear) Hint->SetActive(clear);
 }

@@ -4,6 +4,7 @@
 // the way of a tap (only its skip control catches taps); steps already done are passed over, and
 // once the chain is done (or skipped) it never shows again.
 #include <string>
+#include <vector>
 
 #include "platform/core/Graphics.h"
 
@@ -20,6 +21,9 @@ public:
     gg::Ref<gg::GameObject> Skip;
     gg::Ref<gg::GameObject> SlimeParent, Selection, Places;  // field slimes, "SC", the castle place list holder
     gg::Ref<gg::GameObject> PlaceButton, PlacementPanel, BattleButton, Lunch, BackButton;
+    // The panels the steps open themselves (placement, and the castle's beside it): the hints lie
+    // over them by design. Any other panel on screen keeps the hint off itself.
+    std::vector<gg::Ref<gg::GameObject>> FlowPanels;
 
     void Start() override;
     void LateUpdate() override;

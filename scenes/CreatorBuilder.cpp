@@ -234,9 +234,11 @@ GameObject* makeEgg(Scene& s, float untilHatch) {
     box->offset = {0, 0.7f};
     egg->AddComponent<Animator>()->controller = EggController(untilHatch + 1.5f);
     egg->AddComponent<IsAnimationFinished>();
+    egg->AddComponent<EggMake>();
     auto* shell = kit::WorldSprite(s, egg, "Shell", art::GetSprite(art::sprite::Egg), {0, -0.45f, 0}, 21);
     shell->gameObject().localScale = {3.4f, 3.4f, 1};
     shell->gameObject().AddComponent<Animator>()->controller = ShellController(untilHatch);
+    egg->AddComponent<EggScript>();
     return egg;
 }
 
@@ -452,6 +454,7 @@ void BuildCreator(Scene& s) {
     auto* panelImg = kit::Image(s, canvas, "SlimeCreatorUI", art::GetSprite(art::sprite::Panel), {1000, 10}, {470, 500});
     GameObject* panel = &panelImg->gameObject();
     auto* slide = panel->AddComponent<TransFormUISC>();
+    panel->AddComponent<AnimeSc>();
     slide->Dummy = shownAt;
     slide->DummyOriginal = hiddenAt;
     slide->View = kCreatorView;
@@ -512,6 +515,7 @@ void BuildCreator(Scene& s) {
     kit::Label(s, panel, "Hint", "Tap a core and a material in your inventory to put them in; tap them here to take them out.", {0, -75},
                {400, 70}, 18, kit::kInk, Text::Align::MiddleCenter);
     Button* create = kit::MakeButton(s, panel, "ButtonCreate", "Create", {0, -170}, {230, 76}, nullptr, 30);
+    create->gameObject().AddComponent<ButtonConfirmSC>();
     auto* click = create->gameObject().AddComponent<ClickCreateButton>();
     click->SCC = coreSlotObj;
     click->SCM = materialSlotObj;

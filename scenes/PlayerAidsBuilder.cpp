@@ -144,6 +144,7 @@ void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch) {
     guide->Places = findAnywhere(s, "CasUICOPY");
     guide->PlaceButton = findAnywhere(s, "ButtonSlimePlace");
     guide->PlacementPanel = findAnywhere(s, "SlimeCascleUI");
+    guide->FlowPanels = {guide->PlacementPanel, findAnywhere(s, "SlimeCasStatusUI")};
     guide->BattleButton = findAnywhere(s, "ButtonBattle");
     if (GameObject* canvasMain = findAnywhere(s, "Canvas")) guide->BackButton = canvasMain->FindChild("ButtonCancel");
     guide->Lunch = lunch ? lunch->object() : nullptr;

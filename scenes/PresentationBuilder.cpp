@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "creation/EggSequence.h"
 #include "platform/core/Application.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/physics/Physics.h"
@@ -121,10 +122,15 @@ void BuildPresentation(Scene& s) {
     auto* title = kit::Label(s, viewTitle, "Text", kViewNames[0], {0, 2}, {280, 48}, 28, kit::kLight, Text::Align::MiddleCenter, true);
     title->outlineColor = kit::kOutline;
 
+    // The Back button shows while a slime is selected: one control for it, on the one selection.
     auto* cancel = kit::MakeButton(s, canvas, "ButtonCancel", "Back", {-560, 300}, {150, 64}, nullptr);
     auto* back = cancel->gameObject().AddComponent<BackToCamera>();
     back->ForComponentSlimeSelection = s.Find("SC");
     back->Camera = camObj;
+    auto* deselect = canvas->AddComponent<ScriptDissa>();
+    deselect->Dis = &cancel->gameObject();
+    deselect->ButtonCancel = s.Find("SC");
+    cancel->AddListener([deselect] { deselect->ClickDisa(); });
     cancel->AddListener([back] { back->ClickCancel(); });
     cancel->gameObject().SetActive(false);
 
@@ -134,7 +140,6 @@ void BuildPresentation(Scene& s) {
     auto* ctl = camObj->AddComponent<CameraController>();
     ctl->SelectedS = s.Find("SC");
     ctl->Cam = camObj;
-    ctl->CancelButton = &cancel->gameObject();
     ctl->UIS = uis;
 
     // Messages slide down from above the view, rest, and slide back up.

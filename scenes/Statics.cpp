@@ -51,6 +51,7 @@ void ResetGameStatics() {
     TransFormUISC::ResetStatics();
     ClickRev::ResetStatics();
     EggCreateTransfer::ResetStatics();
+    AnimeSc::ResetStatics();
     CoreUI::ResetStatics();
     MaterialUI::ResetStatics();
     EquipmentUI::ResetStatics();

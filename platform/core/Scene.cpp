@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/core/Events.h"
@@ -19,6 +20,16 @@ std::function<void(std::string_view)>& logSink() {
     };
     return sink;
 }
+std::function<void(std::string_view)>& debugSink() {
+    static std::function<void(std::string_view)> sink = [] {
+        const char* on = std::getenv("GOO_GARRISON_DEBUG");
+        if (!on || !*on) return std::function<void(std::string_view)>{};
+        return std::function<void(std::string_view)>([](std::string_view line) {
+            std::fprintf(stderr, "debug: %.*s\n", int(line.size()), line.data());
+        });
+    }();
+    return sink;
+}
 std::vector<std::function<void()>>& resets() {
     static std::vector<std::function<void()>> r;
     return r;
@@ -30,6 +41,8 @@ constexpr double kStepEpsilon = 1e-6;
 
 void Log(std::string_view line) { if (logSink()) logSink()(line); }
 void SetLogSink(std::function<void(std::string_view)> sink) { logSink() = std::move(sink); }
+void DebugLog(std::string_view line) { if (debugSink()) debugSink()(line); }
+void SetDebugLogSink(std::function<void(std::string_view)> sink) { debugSink() = std::move(sink); }
 
 void StaticReset::Register(std::function<void()> fn) { resets().push_back(std::move(fn)); }
 void StaticReset::ResetAll() {

@@ -34,6 +34,9 @@ struct Time {
 // The engine's log; the game writes to it only where its rules say so.
 void Log(std::string_view line);
 void SetLogSink(std::function<void(std::string_view)> sink);
+// Developer traces: silent unless GOO_GARRISON_DEBUG is set in the environment (or a sink is set).
+void DebugLog(std::string_view line);
+void SetDebugLogSink(std::function<void(std::string_view)> sink);
 
 // Shared state reset when the game scene loads: each game class with static fields registers its reset.
 class StaticReset {

@@ -21,6 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/util/Random.h"
 #include "presentation/BattleResults.h"
+#include "presentation/CameraControl.h"
 #include "presentation/FirstSteps.h"
 #include "presentation/Prefs.h"
 #include "records/Records.h"
@@ -185,6 +186,39 @@ TEST_F(Game, HintsPassOverStepsAlreadyDoneAndTheSkipControlEndsThem) {
     frames(2);
     EXPECT_EQ(guide->step(), FirstSteps::Step::Done);
     EXPECT_TRUE(Prefs::GetBool(FirstSteps::kDoneKey, false));
+}
+
+TEST_F(Game, HintsKeepOffEveryPanelTheyDoNotPointInto) {
+    Scene& s = load();
+    frames(90);
+    auto* guide = find<FirstSteps>(s, "FirstSteps");
+    ASSERT_TRUE(guide->Hint->activeSelf()) << "a new game shows its first hint";
+    struct Case {
+        int view;
+        const char *open, *control, *close;  // what opens the panel, one of its buttons, its close control
+    };
+    const Case cases[] = {
+        {3, "Creator", "ButtonCreate", "ButtonCloseCreator"},
+        {0, "ButtonRaid", "ButtonCloseRaid", "ButtonCloseRaid"},
+        {2, "ButtonRaid", "ButtonCloseRaid", "ButtonCloseRaid"},
+        {4, "ButtonWorkbench", "CraftTabBows", "ButtonCloseCraft"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        CameraController::CameraPosition = c.view;
+        seconds(1.5);
+        GameObject* open = s.Find(c.open);
+        ASSERT_TRUE(open && play::TapObject(s, *open));
+        seconds(1.0);
+        GameObject* control = s.Find(c.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(guide->Hint->activeSelf()) << "the hint waits while the panel is open";
+        EXPECT_TRUE(play::Reaches(s, *control)) << c.control << " is not covered";
+        ASSERT_TRUE(play::TapObject(s, *s.Find(c.close)));
+        CameraController::CameraPosition = 0;
+        seconds(1.5);
+        EXPECT_TRUE(guide->Hint->activeSelf()) << "and comes back once it is closed";
+    }
 }
 
 // A charged slime on the castle, the battle running, the control held with a full ring and

@@ -26,6 +26,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/Statics.h"
 #include "slimes/SlimeRoster.h"
+#include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
 #include "tests/game/save/SaveTestUtil.h"
 
@@ -501,6 +502,50 @@ TEST_F(Creator, TheDelayedSnapPutsAStalledEggOnItsWaypointAndTheCarryingGoesOn) 
     EXPECT_EQ(ball->Stage(), 0) << "arrived at the second waypoint and let go";
     EXPECT_FALSE(EggCreateTransfer::IsCreated);
     EXPECT_LT(egg->position().y, way2->position().y) << "falling";
+}
+
+TEST_F(Creator, TheBackButtonShowsExactlyWhileASlimeIsSelectedAndDeselectsIt) {
+    auto* sel = scene.Find("SC")->GetComponent<SlimeSelection>();
+    GameObject* back = canvas->FindChild("ButtonCancel");
+    ASSERT_NE(back, nullptr);
+    seconds(1.5);
+    EXPECT_FALSE(back->activeSelf());
+    // A slime that has just come out of the creator is selected by a tap in the creator's room.
+    goToCreatorRoom();
+    const int coreAt = giveCore(kFlameCore);
+    openCreator();
+    putCoreIn(coreAt);
+    putMaterialIn(giveMaterial(kMoonHerb));
+    tap(inPanel("ButtonCreate"));
+    seconds(10.5);
+    GameObject* made = creator->LastMade();
+    ASSERT_NE(made, nullptr);
+    tap(made);
+    ASSERT_EQ(sel->SelectedSlime.get(), made);
+    frames(1);
+    EXPECT_TRUE(back->activeSelf());
+    tap(back);
+    EXPECT_FALSE(sel->SelectedSlime);
+    frames(1);
+    EXPECT_FALSE(back->activeSelf());
+}
+
+TEST_F(Creator, TappingTheEggLeavesNothingInTheGameLog) {
+    std::vector<std::string> log, debug;
+    SetLogSink([&](std::string_view l) { log.emplace_back(l); });
+    SetDebugLogSink([&](std::string_view l) { debug.emplace_back(l); });
+    goToCreatorRoom();
+    auto* ball = part(creator_parts::MixingBall)->GetComponent<EggCreateTransfer>();
+    ball->SlimeCreate();
+    ASSERT_TRUE(ball->Instant);
+    EggCreateTransfer::IsCreated = true;
+    seconds(4.5);  // carried out of the machine and dropped beside it, where a player can tap it
+    tap(ball->Instant.get());
+    SetLogSink(nullptr);
+    SetDebugLogSink(nullptr);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(debug.size(), 1u);
+
 }
 
 TEST_F(Creator, WhatIsInTheCreatorGoesBackToTheInventoriesBeforeTheGameIsSaved) {
