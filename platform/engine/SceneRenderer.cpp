@@ -40,6 +40,8 @@ void collectWorld(GameObject* o, std::vector<WorldItem>& out, int& seq, bool und
 }
 
 SpriteDetailSource detailSource = nullptr;
+// Redraws shown this frame and the one before: they live as long as they are shown.
+std::vector<Sprite> detailShown, detailShownBefore;
 
 // The picture to draw for `sprite` at this scale: a sharper redraw when it is shown at more than
 // 1.5 times its own resolution and the game can redraw it.
@@ -48,7 +50,9 @@ const SpriteAsset& sharpest(Renderer& r, const SpriteAsset& sprite, Vec3 scale, 
     const float shown = CameraPixelsPerUnit(r.CurrentCamera()) * std::max(std::abs(scale.x), std::abs(scale.y)) / sprite.pixelsPerUnit;
     if (shown <= 1.5f) return sprite;
     keep = detailSource(sprite, std::clamp(int(std::ceil(shown)), 2, 4));
-    return keep && keep->image ? *keep : sprite;
+    if (!keep || !keep->image) return sprite;
+    if (std::find(detailShown.begin(), detailShown.end(), keep) == detailShown.end()) detailShown.push_back(keep);
+    return *keep;
 }
 
 void drawSprite(Renderer& r, SpriteRenderer& sr) {
@@ -184,6 +188,8 @@ void DrawScene(Scene& scene, Renderer& r) {
     rc.y = cp.y;
     rc.viewport = {cam->rect.x, cam->rect.y, cam->rect.w, cam->rect.h};
     r.SetCamera(rc);
+    detailShownBefore.swap(detailShown);
+    detailShown.clear();
 
     std::vector<WorldItem> items;
     int seq = 0;

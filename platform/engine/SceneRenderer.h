@@ -13,7 +13,9 @@ void DrawScene(Scene& scene, Renderer& renderer);
 // A picture shown at more than its own resolution (a zoomed camera) can be drawn sharper from a
 // redrawn version: the source gives `sprite` drawn with `factor` times its pixels in each
 // direction, the same world size and pivot, or null when it cannot redraw it. It is asked every
-// frame such a picture is drawn, so it keeps what it made. None is set by default.
+// frame such a picture is drawn; the drawing keeps each redraw for the frame after the one it was
+// last shown in, so a source that holds them weakly keeps them only while they are shown. None is
+// set by default.
 using SpriteDetailSource = Sprite (*)(const SpriteAsset& sprite, int factor);
 void SetSpriteDetailSource(SpriteDetailSource source);
 

@@ -37,17 +37,18 @@ void Mod(SDL_Texture* t, Rgba c) {
 
 // Transparent pixels take the colour of their opaque neighbours, so linear filtering does not
 // pull a dark fringe into sprite edges.
-std::vector<Rgba> Bleed(const Image& img) {
-    std::vector<Rgba> out(img.pixels.begin(), img.pixels.begin() + std::ptrdiff_t(img.width) * img.height);
+std::vector<Rgba> Bleed(const Image& img, const std::vector<Rgba>& px) {
+    auto at = [&](int x, int y) -> const Rgba& { return px[std::size_t(y) * std::size_t(img.width) + std::size_t(x)]; };
+    std::vector<Rgba> out(px.begin(), px.begin() + std::ptrdiff_t(img.width) * img.height);
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
-            if (img.at(x, y).a != 0) continue;
+            if (at(x, y).a != 0) continue;
             int r = 0, g = 0, b = 0, n = 0;
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
-                    const Rgba& p = img.at(nx, ny);
+                    const Rgba& p = at(nx, ny);
                     if (p.a == 0) continue;
                     r += p.r, g += p.g, b += p.b, ++n;
                 }
@@ -208,6 +209,7 @@ void Renderer::SetCamera(const RenderCamera& camera) {
     a_ = ppu * s;
     bx_ = (r.x + 0.5f * r.w - camera.x * ppu) * s;
     by_ = (r.y + 0.5f * r.h + camera.y * ppu) * s;
+    visible_ = {0, 0, float(targetW_), float(targetH_)};
     if (!drawing_) return;
     const bool full = r.x <= 0 && r.y <= 0 && r.x + r.w >= kViewWidth && r.y + r.h >= kViewHeight;
     if (full) {
@@ -220,6 +222,7 @@ void Renderer::SetCamera(const RenderCamera& camera) {
         // SDL treats an empty clip rectangle as "no clipping", so an empty camera draws nothing.
         const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         if (clip.w == 0 || clip.h == 0) a_ = 0;
+        visible_ = {float(clip.x), float(clip.y), float(clip.w), float(clip.h)};
         SDL_RenderSetClipRect(renderer_, &clip);
     }
 }
@@ -270,10 +273,14 @@ SDL_Texture* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
         textures_.erase(it);
     }
     SDL_Texture* tex = nullptr;
-    if (image->pixels.size() >= std::size_t(image->width) * std::size_t(image->height)) {
+    // A picture kept in a file gives its pixels for the upload only; the texture holds them then.
+    std::vector<Rgba> fetched;
+    if (image->pixels.empty() && image->fetch) fetched = image->fetch();
+    const std::vector<Rgba>& source = image->pixels.empty() && image->fetch ? fetched : image->pixels;
+    if (source.size() >= std::size_t(image->width) * std::size_t(image->height)) {
         tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
         if (tex) {
-            const std::vector<Rgba> pixels = Bleed(*image);
+            const std::vector<Rgba> pixels = Bleed(*image, source);
             SDL_UpdateTexture(tex, nullptr, pixels.data(), image->width * 4);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -292,11 +299,20 @@ SDL_Texture* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
 
 // ---- sprites and images ----
 
+// Whether an output rectangle meets what the current camera shows. Pictures wholly outside are
+// not drawn, so a view off screen costs no drawing and its pictures are not made into textures.
+bool Renderer::Shows(RectF r) const {
+    return r.x < visible_.x + visible_.w && r.x + r.w > visible_.x && r.y < visible_.y + visible_.h && r.y + r.h > visible_.y;
+}
+
+bool Renderer::ShowsWorld(RectF rect) const {
+    const Vec2 a = ToOutput({rect.x, rect.y}), b = ToOutput({rect.x + rect.w, rect.y + rect.h});
+    return Shows({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+}
+
 void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotationDeg, Vec2 scale, Rgba tint,
                           bool flipX, bool flipY) {
     if (!drawing_ || !(sprite.pixelsPerUnit > 0)) return;
-    SDL_Texture* tex = TextureFor(sprite.image);
-    if (!tex) return;
     const bool fx = flipX != (scale.x < 0), fy = flipY != (scale.y < 0);
     const float w = sprite.worldWidth() * std::abs(scale.x) * a_;
     const float h = sprite.worldHeight() * std::abs(scale.y) * a_;
@@ -307,18 +323,25 @@ void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotati
     const Vec2 p = ToOutput(position);
     const SDL_FRect dst{p.x - px * w, p.y - (1.0f - py) * h, w, h};
     const SDL_FPoint centre{px * w, (1.0f - py) * h};
+    // Turned about the pivot, the picture stays within the pivot's distance to its farthest corner.
+    const float reach = std::hypot(std::max(centre.x, w - centre.x), std::max(centre.y, h - centre.y));
+    if (!Shows({p.x - reach, p.y - reach, 2 * reach, 2 * reach})) return;
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
     const int flags = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
     Mod(tex, tint);
     SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -rotationDeg, &centre, SDL_RendererFlip(flags));
 }
 
 void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSize, Rgba tint) {
-    if (!drawing_ || !(sprite.pixelsPerUnit > 0)) return;
-    SDL_Texture* tex = TextureFor(sprite.image);
-    if (!tex) return;
+    if (!drawing_ || !(sprite.pixelsPerUnit > 0) || !sprite.image) return;
     const int W = sprite.image->width, H = sprite.image->height;
     const float tw = std::abs(worldSize.x) * a_, th = std::abs(worldSize.y) * a_;
     if (!(tw > 0 && th > 0)) return;
+    const Vec2 at = ToOutput(position);
+    if (!Shows({at.x - sprite.pivotX * tw, at.y - (1.0f - sprite.pivotY) * th, tw, th})) return;
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
     // Borders that overlap in the image itself are clamped to it.
     const int L = std::clamp(sprite.sliceLeft, 0, W), R = std::clamp(sprite.sliceRight, 0, W - L);
     const int T = std::clamp(sprite.sliceTop, 0, H), B = std::clamp(sprite.sliceBottom, 0, H - T);
@@ -372,12 +395,12 @@ void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSi
 
 void Renderer::DrawImage(const SpriteAsset& sprite, RectF rect, Rgba tint) {
     if (!drawing_) return;
-    SDL_Texture* tex = TextureFor(sprite.image);
-    if (!tex) return;
     const Vec2 a = ToOutput({std::min(rect.x, rect.x + rect.w), std::max(rect.y, rect.y + rect.h)});
     const Vec2 b = ToOutput({std::max(rect.x, rect.x + rect.w), std::min(rect.y, rect.y + rect.h)});
     const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-    if (!(dst.w > 0 && dst.h > 0)) return;
+    if (!(dst.w > 0 && dst.h > 0) || !ShowsWorld(rect)) return;
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
     Mod(tex, tint);
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
@@ -394,7 +417,7 @@ void Renderer::TexturedQuad(SDL_Texture* tex, Vec2 worldMin, Vec2 worldMax, Rect
 
 void Renderer::DrawImageFilled(const SpriteAsset& sprite, RectF rect, Rgba tint, FillMethod method, float amount,
                                bool reverse) {
-    if (!drawing_ || !(amount > 0)) return;  // also rejects NaN
+    if (!drawing_ || !(amount > 0) || !ShowsWorld(rect)) return;  // also rejects NaN
     SDL_Texture* tex = TextureFor(sprite.image);
     if (!tex) return;
     amount = std::min(amount, 1.0f);
@@ -437,7 +460,7 @@ void Renderer::DrawImageFilled(const SpriteAsset& sprite, RectF rect, Rgba tint,
 }
 
 void Renderer::DrawRawImage(const std::shared_ptr<const Image>& image, RectF rect, RectF uv, Rgba tint) {
-    if (!drawing_ || uv.w == 0 || uv.h == 0 || !std::isfinite(uv.x + uv.y + uv.w + uv.h)) return;
+    if (!drawing_ || uv.w == 0 || uv.h == 0 || !std::isfinite(uv.x + uv.y + uv.w + uv.h) || !ShowsWorld(rect)) return;
     SDL_Texture* tex = TextureFor(image);
     if (!tex) return;
     const float u0 = std::min(uv.x, uv.x + uv.w), u1 = std::max(uv.x, uv.x + uv.w);

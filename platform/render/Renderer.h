@@ -151,6 +151,8 @@ private:
     const TextEntry* TextFor(std::string_view text, const TextStyle& style);
     TTF_Font* FontFor(FontFace face, int px, int outline);
     Vec2 ToOutput(Vec2 world) const { return {a_ * world.x + bx_, by_ - a_ * world.y}; }
+    bool Shows(RectF outputRect) const;
+    bool ShowsWorld(RectF worldRect) const;
     void TexturedQuad(SDL_Texture* tex, Vec2 worldMin, Vec2 worldMax, RectF uv, Rgba tint);
     void Sweep();
     bool EnsureTarget();
@@ -168,6 +170,7 @@ private:
     Letterbox box_;
     RenderCamera camera_;
     float a_ = 0, bx_ = 0, by_ = 0;  // world -> output pixels
+    RectF visible_;  // output pixels the camera shows
     std::uint64_t frame_ = 0;
     std::unordered_map<const Image*, TextureEntry> textures_;
     std::unordered_map<TextKey, TextEntry, TextHash, TextEq> texts_;

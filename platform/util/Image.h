@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,13 +16,18 @@ struct Rgba {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<Rgba> pixels;  // width * height
+    std::vector<Rgba> pixels;  // width * height, or none when `fetch` gives them
+    // A picture kept in a file holds no pixels in memory: whoever needs them (the renderer, to
+    // make its texture) reads them through this, and lets them go.
+    std::function<std::vector<Rgba>()> fetch;
 
     Image() = default;
     Image(int w, int h, Rgba fill = {0, 0, 0, 0}) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), fill) {}
     Rgba& at(int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     const Rgba& at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     bool empty() const { return width <= 0 || height <= 0; }
+    // The pixels, held or fetched; fewer than width * height when they cannot be had.
+    std::vector<Rgba> Pixels() const { return pixels.empty() && fetch ? fetch() : pixels; }
 };
 
 // A picture as the game uses it: an image plus how big it is in world units and where its pivot lies.

@@ -77,22 +77,38 @@ std::filesystem::path FileFor(const std::filesystem::path& dir, std::string_view
     return dir / (file + ".bin");
 }
 
-bool Read(const std::filesystem::path& file, Header& h, const std::function<void*(const Header&)>& place) {
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Opens `file` and reads its header, checked against everything but the payload.
+File OpenChecked(const std::filesystem::path& file, Header& h) {
+    File none(nullptr, &std::fclose);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size < sizeof(Header)) return false;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in || std::fread(&h, sizeof h, 1, in.get()) != 1) return false;
+    if (ec || size < sizeof(Header)) return none;
+    File in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in || std::fread(&h, sizeof h, 1, in.get()) != 1) return none;
     const Header want = Stamp({});
     if (std::memcmp(h.magic, want.magic, sizeof h.magic) != 0 || std::memcmp(h.version, want.version, sizeof h.version) != 0 ||
         h.payloadBytes > kMaxPayload || size != sizeof h + h.payloadBytes)  // cut short, or longer than it says
-        return false;
+        return none;
+    return in;
+}
+
+}  // namespace
+
+bool ReadHeader(const std::filesystem::path& file, Header& h) { return OpenChecked(file, h) != nullptr; }
+
+bool Read(const std::filesystem::path& file, Header& h, const std::function<void*(const Header&)>& place) {
+    File in = OpenChecked(file, h);
+    if (!in) return false;
     void* into = place(h);
     if (!into || std::fread(into, 1, std::size_t(h.payloadBytes), in.get()) != h.payloadBytes) return false;
     return Checksum(h, into) == h.checksum;
 }
 
-void Write(const std::filesystem::path& file, Header h, const void* payload) {
+bool Write(const std::filesystem::path& file, Header h, const void* payload) {
     h = Stamp(h);
     h.checksum = Checksum(h, payload);
     std::error_code ec;
@@ -105,7 +121,9 @@ void Write(const std::filesystem::path& file, Header h, const void* payload) {
         ok = std::fclose(out) == 0 && ok;
     }
     if (ok) std::filesystem::rename(tmp, file, ec);
-    if (!ok || ec) std::filesystem::remove(tmp, ec);
+    if (ok && !ec) return true;
+    std::filesystem::remove(tmp, ec);
+    return false;
 }
 
 }  // namespace art::disk

@@ -28,8 +28,11 @@ std::filesystem::path FileFor(const std::filesystem::path& dir, std::string_view
 // Reads `file`: `place` is told the header (its sizes not yet checked against anything but the
 // file) and gives where the payload goes, or null to refuse it. False when absent or failing a check.
 bool Read(const std::filesystem::path& file, Header& h, const std::function<void*(const Header&)>& place);
+// Only the header, with every check but the checksum (the payload is not read): for items whose
+// payload is read later, through Read, when it is needed.
+bool ReadHeader(const std::filesystem::path& file, Header& h);
 // Written beside its place and renamed over it, so that a reader never sees half a file; a
-// failure to write only means nothing is kept.
-void Write(const std::filesystem::path& file, Header h, const void* payload);
+// failure to write only means nothing is kept (false).
+bool Write(const std::filesystem::path& file, Header h, const void* payload);
 
 }  // namespace art::disk

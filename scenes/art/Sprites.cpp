@@ -217,18 +217,11 @@ namespace {
 
 constexpr std::uint32_t kMaxSide = 8192;
 
-gg::Sprite ReadCached(const std::filesystem::path& file, const std::string& name) {
-    gg::Image img;
-    disk::Header h;
-    bool ok = disk::Read(file, h, [&](const disk::Header& got) -> void* {
-        if (got.a == 0 || got.b == 0 || got.a > kMaxSide || got.b > kMaxSide || got.payloadBytes != std::uint64_t(got.a) * got.b * sizeof(gg::Rgba))
-            return nullptr;
-        img.width = int(got.a);
-        img.height = int(got.b);
-        img.pixels.resize(std::size_t(got.a) * got.b);
-        return img.pixels.data();
-    });
-    if (!ok) return nullptr;
+bool PictureSizes(const disk::Header& h) {
+    return h.a != 0 && h.b != 0 && h.a <= kMaxSide && h.b <= kMaxSide && h.payloadBytes == std::uint64_t(h.a) * h.b * sizeof(gg::Rgba);
+}
+
+std::shared_ptr<gg::SpriteAsset> FromHeader(const disk::Header& h, const std::string& name, gg::Image img) {
     auto s = std::make_shared<gg::SpriteAsset>();
     s->name = name;
     s->image = std::make_shared<const gg::Image>(std::move(img));
@@ -242,8 +235,22 @@ gg::Sprite ReadCached(const std::filesystem::path& file, const std::string& name
     return s;
 }
 
-void WriteCached(const std::filesystem::path& file, const gg::SpriteAsset& s) {
-    if (!s.image || s.image->empty()) return;
+gg::Sprite ReadCached(const std::filesystem::path& file, const std::string& name) {
+    gg::Image img;
+    disk::Header h;
+    bool ok = disk::Read(file, h, [&](const disk::Header& got) -> void* {
+        if (!PictureSizes(got)) return nullptr;
+        img.width = int(got.a);
+        img.height = int(got.b);
+        img.pixels.resize(std::size_t(got.a) * got.b);
+        return img.pixels.data();
+    });
+    if (!ok) return nullptr;
+    return FromHeader(h, name, std::move(img));
+}
+
+bool WriteCached(const std::filesystem::path& file, const gg::SpriteAsset& s) {
+    if (!s.image || s.image->empty() || s.image->pixels.size() != std::size_t(s.image->width) * std::size_t(s.image->height)) return false;
     disk::Header h;
     h.a = std::uint32_t(s.image->width);
     h.b = std::uint32_t(s.image->height);
@@ -255,7 +262,7 @@ void WriteCached(const std::filesystem::path& file, const gg::SpriteAsset& s) {
     h.slices[2] = s.sliceTop;
     h.slices[3] = s.sliceBottom;
     h.payloadBytes = s.image->pixels.size() * sizeof(gg::Rgba);
-    disk::Write(file, h, s.image->pixels.data());
+    return disk::Write(file, h, s.image->pixels.data());
 }
 
 gg::Sprite ReadOrDraw(Library& lib, std::size_t i, const std::filesystem::path& dir) {
@@ -268,6 +275,38 @@ gg::Sprite ReadOrDraw(Library& lib, std::size_t i, const std::filesystem::path& 
     return s;
 }
 
+// The pixels of picture i as kept in `file`, checked; drawn afresh (and the file replaced) when
+// the file is gone, damaged or no longer matches, so a picture is never shown broken.
+std::vector<gg::Rgba> KeptPixels(Library& lib, std::size_t i, const std::filesystem::path& file, int w, int h) {
+    const std::string& name = lib.entries[i].name;
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    if (gg::Sprite s = ReadCached(file, name); s && s->image->width == w && s->image->height == h) return s->image->pixels;
+    gg::Sprite s = lib.entries[i].make(name);
+    if (!s || !s->image || s->image->pixels.size() != n || s->image->width != w) return {};
+    WriteCached(file, *s);
+    return s->image->pixels;
+}
+
+// Picture i as kept on disk: its sizes and pivot from the file's header, its pixels read from
+// the file only when someone needs them (the renderer, once, for its texture). Drawn and kept
+// first when there is no good file; kept in memory when it cannot be kept on disk.
+gg::Sprite KeptOrDrawn(Library& lib, std::size_t i, const std::filesystem::path& dir) {
+    const std::string& name = lib.entries[i].name;
+    if (dir.empty()) return lib.entries[i].make(name);
+    const std::filesystem::path file = disk::FileFor(dir, "picture", name);
+    disk::Header h;
+    gg::Sprite drawn;
+    if (!disk::ReadHeader(file, h) || !PictureSizes(h)) {
+        drawn = lib.entries[i].make(name);
+        if (!drawn || !WriteCached(file, *drawn) || !disk::ReadHeader(file, h)) return drawn;
+    }
+    gg::Image img;
+    img.width = int(h.a);
+    img.height = int(h.b);
+    img.fetch = [&lib, i, file, w = img.width, ht = img.height] { return KeptPixels(lib, i, file, w, ht); };
+    return FromHeader(h, name, std::move(img));
+}
+
 gg::Sprite Get(Library& lib, std::size_t i) {
     {
         std::unique_lock lock(lib.mutex);
@@ -276,7 +315,7 @@ gg::Sprite Get(Library& lib, std::size_t i) {
         lib.made[i] = Made::Making;
     }
     // Made outside the lock: some pictures are made from others (death frames from a walk frame).
-    gg::Sprite s = ReadOrDraw(lib, i, disk::Directory());
+    gg::Sprite s = KeptOrDrawn(lib, i, disk::Directory());
     {
         std::lock_guard lock(lib.mutex);
         lib.cache[i] = s;
@@ -310,6 +349,12 @@ gg::Sprite GetSprite(std::string_view name) {
 std::string_view GeneratorVersion() { return disk::Version(); }
 
 void SetCacheDirectory(std::filesystem::path dir) { disk::SetDirectory(std::move(dir)); }
+
+gg::Sprite KeptSprite(std::string_view name) {
+    Library& lib = Lib();
+    const auto it = lib.index.find(std::string(name));
+    return it == lib.index.end() ? nullptr : KeptOrDrawn(lib, it->second, disk::Directory());
+}
 
 gg::Sprite ReadOrDrawSprite(std::string_view name) {
     Library& lib = Lib();
@@ -391,11 +436,13 @@ gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor) {
     const std::string& name = sprite.name;
     const bool slime = name.rfind("slime/", 0) == 0 && name != "slime/ring";
     if (factor < 2 || (!slime && name != "castle/main")) return nullptr;
+    // Held weakly: a redraw lives while it is shown (the drawing keeps it), then its memory goes.
     static std::mutex m;
-    static std::map<std::pair<std::string, int>, gg::Sprite> made;
+    static std::map<std::pair<std::string, int>, std::weak_ptr<const gg::SpriteAsset>> made;
     std::lock_guard lock(m);
-    gg::Sprite& s = made[{name, factor}];
-    if (!s) s = slime ? kit::DrawSlimeSprite(name, factor) : kit::DrawCastleSprite(name, factor);
+    std::weak_ptr<const gg::SpriteAsset>& slot = made[{name, factor}];
+    gg::Sprite s = slot.lock();
+    if (!s) slot = s = slime ? kit::DrawSlimeSprite(name, factor) : kit::DrawCastleSprite(name, factor);
     return s;
 }
 

@@ -101,10 +101,15 @@ gg::Sprite DrawSprite(std::string_view name);
 std::string_view GeneratorVersion();
 // Keeps every picture drawn as a file under `dir` and reads it from there next time, so that a
 // later run need not draw it again; a file that is damaged, cut short or from another version is
-// drawn afresh and replaced. An empty path (the default) keeps pictures in memory only.
+// drawn afresh and replaced. Pictures so kept hold their pixels in the file, not in memory (see
+// KeptSprite). An empty path (the default) keeps pictures, pixels and all, in memory only.
 void SetCacheDirectory(std::filesystem::path dir);
-// The picture from the disk cache, else drawn and written there (GetSprite's way to it, for tests).
+// The picture from the disk cache, else drawn and written there, pixels and all (for tests).
 gg::Sprite ReadOrDrawSprite(std::string_view name);
+// GetSprite's way with a cache directory: the picture kept on disk (drawn and kept first when it
+// is not) holds no pixels in memory; its image's `fetch` reads them from the file when they are
+// needed, and draws them afresh when the file has gone bad meanwhile.
+gg::Sprite KeptSprite(std::string_view name);
 // Starts `threads` background threads that make every sound and picture not made yet, so that
 // the game's first frame waits only for what it needs; GetSprite waits for a picture a worker is
 // making rather than drawing it a second time. The threads end at exit, or when all are made.
@@ -114,7 +119,7 @@ void MakeAllInBackground(int threads);
 void KeepListOfAskedPictures();
 // `sprite` redrawn with `factor` times its pixels (same world size and pivot), for pictures
 // shown zoomed in; null for pictures that are not redrawn (only slimes and the castle are).
-// Kept once made.
+// Kept while someone holds it (the drawing does, while it is shown).
 gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor);
 
 // Full-screen backgrounds: 0 home field, 1 mine, 2 battle field, 3 slime creator, 4 workshop.

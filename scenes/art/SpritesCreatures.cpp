@@ -609,7 +609,9 @@ gg::Sprite MakeEnemy(const std::string& name) {
         const gg::Sprite src = GetSprite("enemy/" + parts[1] + "/walk0");
         static const float sx[4] = {1.0f, 1.12f, 1.28f, 1.45f}, sy[4] = {1.0f, 0.78f, 0.5f, 0.22f};
         static const float white[4] = {0.8f, 0.35f, 0.15f, 0.0f}, alpha[4] = {1.0f, 0.85f, 0.55f, 0.25f};
-        gg::Image img = n == 0 ? *src->image : Resampled(*src->image, sx[n], sy[n]);
+        gg::Image walk(src->image->width, src->image->height);
+        walk.pixels = src->image->Pixels();  // the walk frame may be kept in a file
+        gg::Image img = n == 0 ? walk : Resampled(walk, sx[n], sy[n]);
         TintTowards(img, kWhite, white[n], alpha[n]);
         return Make(name, std::move(img), ppu, 0.5f, pivotY);
     }

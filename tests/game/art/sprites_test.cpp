@@ -231,6 +231,46 @@ TEST(SpriteCache, ADamagedOrStalePictureIsDrawnAfreshAndItsFileReplaced) {
     fs::remove_all(dir);
 }
 
+// With a cache directory the game's pictures hold no pixels in memory: they come from the file
+// when drawn, and a file that went bad after its header was read gives a fresh drawing instead.
+TEST(SpriteCache, AKeptPictureReadsItsPixelsWhenNeededAndNeverBroken) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "gg-kept-pictures";
+    fs::remove_all(dir);
+    art::SetCacheDirectory(dir);
+    const std::string name(art::sprite::Button);
+    const gg::Sprite drawn = art::DrawSprite(name);
+    auto fetched = [](const gg::Sprite& s) {
+        auto copy = std::make_shared<gg::SpriteAsset>(*s);
+        gg::Image img = *s->image;
+        img.pixels = s->image->Pixels();
+        copy->image = std::make_shared<const gg::Image>(std::move(img));
+        return gg::Sprite(copy);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> after;  // done to the file once the picture is had
+    } cases[] = {
+        {"first made", [](const fs::path&) {}},
+        {"read from its file", [](const fs::path&) {}},
+        {"a pixel changed", [](const fs::path& f) { Poke(f, fs::file_size(f) - 7, "\x5a"); }},
+        {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 100); }},
+        {"removed", [](const fs::path& f) { fs::remove(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const gg::Sprite kept = art::KeptSprite(name);
+        ASSERT_TRUE(kept && kept->image);
+        EXPECT_TRUE(kept->image->pixels.empty()) << "pixels stay in the file";
+        ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+        const fs::path file = fs::directory_iterator(dir)->path();
+        c.after(file);
+        EXPECT_TRUE(SamePicture(fetched(kept), drawn));
+        EXPECT_TRUE(SamePicture(art::ReadOrDrawSprite(name), drawn)) << "the file is whole again";
+    }
+    art::SetCacheDirectory({});
+    fs::remove_all(dir);
+}
+
 // Pictures made on background threads are the ones drawn on the main thread, and a picture
 // asked for while a worker makes it comes once, finished.
 TEST(SpriteCache, PicturesMadeInTheBackgroundAreTheSameAsDrawnOnes) {

@@ -453,6 +453,51 @@ TEST_F(Caches, ImagesUploadOnceAndTheirTexturesDieWithThem) {
     EXPECT_EQ(g.renderer->Stats().cachedTextures, cached - 1);
 }
 
+// Pictures wholly outside what the camera shows are neither drawn nor made into textures (views
+// off screen cost nothing); one that only reaches in, turned or stretched, is.
+TEST_F(Caches, PicturesOutsideTheCameraAreNotUploaded) {
+    struct Case {
+        const char* name;
+        std::function<void(Renderer&, const SpriteAsset&)> draw;
+        bool uploads;
+    } cases[] = {
+        {"sprite far right", [](Renderer& r, const SpriteAsset& s) { r.DrawSprite(s, {40, 0}); }, false},
+        {"sprite just past the left edge", [](Renderer& r, const SpriteAsset& s) { r.DrawSprite(s, {-9.8f, 0}); }, false},
+        {"sprite whose corner reaches in", [](Renderer& r, const SpriteAsset& s) { r.DrawSprite(s, {-9.2f, 0}, 0, {2, 2}); }, true},
+        {"sprite turned so a corner reaches in", [](Renderer& r, const SpriteAsset& s) { r.DrawSprite(s, {-9.5f, 0}, 45); }, true},
+        {"sliced far below", [](Renderer& r, const SpriteAsset& s) { r.DrawSliced(s, {0, -30}, {4, 2}); }, false},
+        {"image far above", [](Renderer& r, const SpriteAsset& s) { r.DrawImage(s, {0, 30, 2, 2}); }, false},
+        {"filled image off screen", [](Renderer& r, const SpriteAsset& s) { r.DrawImageFilled(s, {30, 0, 2, 2}, {255, 255, 255, 255}, FillMethod::Radial360, 0.5f); }, false},
+        {"image on screen", [](Renderer& r, const SpriteAsset& s) { r.DrawImage(s, {0, 0, 2, 2}); }, true},
+    };
+    for (const Case& c : cases) {
+        Sprite s = MakeSprite(Image(72, 72, {255, 255, 255, 255}), 0.5f, 0.5f, 72);  // one unit square; the view is 17.8 wide
+        const std::uint64_t before = g.renderer->Stats().textureUploads;
+        Frames(1, [&](Renderer& r) { c.draw(r, *s); });
+        EXPECT_EQ(g.renderer->Stats().textureUploads - before, c.uploads ? 1u : 0u) << c.name;
+    }
+}
+
+// A picture kept elsewhere holds no pixels: they are fetched once, for the texture, and let go.
+TEST_F(Caches, FetchedPixelsAreReadOnceForTheTexture) {
+    int fetches = 0;
+    Image kept;
+    kept.width = kept.height = 8;
+    kept.fetch = [&] {
+        ++fetches;
+        return std::vector<Rgba>(64, {255, 0, 0, 255});
+    };
+    auto s = std::make_shared<SpriteAsset>();
+    s->image = std::make_shared<const Image>(std::move(kept));
+    s->pixelsPerUnit = 8;
+    Frames(3, [&](Renderer& r) { r.DrawSprite(*s, {0, 0}); });
+    EXPECT_EQ(fetches, 1);
+    EXPECT_TRUE(s->image->pixels.empty());
+    Image view;
+    ASSERT_TRUE(g.renderer->ReadView(view));
+    EXPECT_TRUE(Near(view.at(640, 360), {255, 0, 0, 255}, 12));
+}
+
 TEST_F(Caches, MalformedImagesAreSkippedNotRead) {
     Image bad(64, 64);
     bad.pixels.resize(10);  // claims 64x64
