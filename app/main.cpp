@@ -189,13 +189,7 @@ int main(int argc, char** argv) {
 
     RegisterScenes();
     if (autoplay) Autoplayer::Install(int(std::min(*autoplay, 1000000L)), [](const std::string& line) { std::cout << line << std::endl; });
-    try {
-        gg::SceneManager::LoadNow(sceneName == "game" ? kGameScene : kTitleScene);
-    } catch (const std::exception& e) {
-        std::cerr << "goo-garrison: " << e.what() << "\n";
-        return 1;
-    }
-
+    const int firstScene = sceneName == "game" ? kGameScene : kTitleScene;
     if (!headless) {
         gg::WindowHost window;
         window.stop = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished); };
@@ -203,6 +197,7 @@ int main(int argc, char** argv) {
         opt.frames = frames ? *frames : -1;
         opt.screenshot = screenshot;
         opt.fixedFrameTime = frames.has_value() && !screenshot.empty();
+        opt.prepare = [&] { gg::SceneManager::LoadNow(firstScene); };  // built while the window opens
         const int status = window.Run(opt);
         art::KeepListOfAskedPictures();
         return withFinalSave(status);
@@ -210,6 +205,12 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) {
         std::cerr << "goo-garrison: --screenshot needs the window (leave out --headless; without a display it draws offscreen)\n";
         return 2;
+    }
+    try {
+        gg::SceneManager::LoadNow(firstScene);
+    } catch (const std::exception& e) {
+        std::cerr << "goo-garrison: " << e.what() << "\n";
+        return 1;
     }
     gg::HeadlessHost host;
     host.afterFrame = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished); };

@@ -44,7 +44,8 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::Open(bool useDevice) {
-    Close();
+    // Voices started before the first opening are kept: they play once the device runs.
+    if (device_ != 0 || subsystem_) Close();
     if (!useDevice) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SDL_Log("audio: cannot start SDL audio (%s); running silent", SDL_GetError());

@@ -29,7 +29,8 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     // Tries the default output device when `useDevice` is true. Returns whether a device is
-    // playing; false means silent mode, which is not an error. Re-opening closes first.
+    // playing; false means silent mode, which is not an error. Re-opening closes first (and drops
+    // the voices); voices started before the first opening are kept and play once it is open.
     bool Open(bool useDevice = true);
     void Close();
     bool HasDevice() const { return device_ != 0; }

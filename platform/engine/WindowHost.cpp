@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
+#include <thread>
+#include <utility>
 
 #include "platform/ads/Advertising.h"
 #include "platform/audio/AudioMixer.h"
@@ -34,7 +37,49 @@ int StepShownFrame(Scene& scene, float dt, const std::function<void(Scene&, long
     return ran;
 }
 
+namespace {
+
+// A piece of start-up run beside the main thread; joined when needed, and at the latest when it
+// goes out of scope.
+class Beside {
+public:
+    explicit Beside(std::function<void()> work) {
+        if (work)
+            thread_ = std::thread([this, work = std::move(work)] {
+                try {
+                    work();
+                } catch (...) {
+                    failed_ = std::current_exception();
+                }
+            });
+    }
+    ~Beside() { Join(); }
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+    // Waits for it; false (with its message on standard error) when it threw.
+    bool Join() {
+        if (thread_.joinable()) thread_.join();
+        if (!failed_) return true;
+        try {
+            std::rethrow_exception(std::exchange(failed_, nullptr));
+        } catch (const std::exception& e) {
+            std::cerr << "goo-garrison: " << e.what() << "\n";
+        } catch (...) {
+            std::cerr << "goo-garrison: start-up failed\n";
+        }
+        return false;
+    }
+
+private:
+    std::thread thread_;
+    std::exception_ptr failed_;
+};
+
+}  // namespace
+
 int WindowHost::Run(const Options& opt) {
+    // Opening the window and its renderer (GL) takes longer than building the scene; both at once.
+    Beside preparing(opt.prepare);
     std::string error;
     auto window = Window::Create({}, &error);
     if (!window) {
@@ -46,13 +91,21 @@ int WindowHost::Run(const Options& opt) {
         std::cerr << "goo-garrison: cannot draw: " << error << "\n";
         return 1;
     }
+    if (!preparing.Join()) return 1;
     if (window->Offscreen() && opt.frames < 0)
         std::cerr << "goo-garrison: no display found, so nothing can be shown; drawing offscreen "
                      "(add --frames N --screenshot FILE for a picture, or use --headless)\n";
+    // The sound device opens beside the first frame (it can take a tenth of a second); the mixer
+    // keeps the voices started meanwhile and plays them once it is open.
     AudioMixer mixer;
-    mixer.Open(!window->Offscreen());
     AudioMixer::SetCurrent(&mixer);
     InstallGameAudioClock();
+    const bool useDevice = !window->Offscreen();
+    Beside openingSound([&mixer, useDevice] { mixer.Open(useDevice); });
+    auto sound = [&]() -> AudioMixer& {
+        openingSound.Join();
+        return mixer;
+    };
     // The area the game draws in is always the letterboxed 16:9 view.
     Screen::width = int(kViewWidth);
     Screen::height = int(kViewHeight);
@@ -74,7 +127,7 @@ int WindowHost::Run(const Options& opt) {
                     if (!paused) {
                         paused = true;
                         scene->ApplicationPause(true);
-                        mixer.SetPaused(true);
+                        sound().SetPaused(true);
                     }
                     // A game left in the background waits for the player to resume it.
                     if (Application::pausable) Application::paused = true;
@@ -83,7 +136,7 @@ int WindowHost::Run(const Options& opt) {
                     if (paused) {
                         paused = false;
                         scene->ApplicationPause(false);
-                        mixer.SetPaused(advertWas);
+                        sound().SetPaused(advertWas);
                     }
                     break;
                 case InputKind::Key:
@@ -124,14 +177,14 @@ int WindowHost::Run(const Options& opt) {
         if (Application::paused || !(paused && ads && ads->Playing())) StepShownFrame(*scene, dt, beforeFrame, n);
         // The game's sounds stand still with its clock while an advert plays or the game is paused.
         const bool hush = (ads && ads->Playing()) || Application::paused;
-        if (!paused && hush != advertWas) mixer.SetPaused(hush);
+        if (!paused && hush != advertWas) sound().SetPaused(hush);
         advertWas = hush;
         if (renderer->BeginFrame()) {
             DrawScene(*scene, *renderer);
             if (ads && ads->Playing()) ads->Draw(*renderer);
             renderer->EndFrame();
         }
-        ++n;
+        if (++n == 1) sound();
         bool stopNow = stop && stop(*scene, n);
         SceneManager::ApplyPendingLoad();
         if (stopNow) break;

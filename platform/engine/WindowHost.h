@@ -21,6 +21,10 @@ public:
         long frames = -1;            // stop after this many frames; -1 runs until the window closes
         std::string screenshot;      // write the last frame here as PNG
         bool fixedFrameTime = false; // step 1/60 s a frame (repeatable pictures)
+        // Run on a second thread while the window and its renderer open (which takes a while),
+        // finished before the first frame: building the scene, which never touches SDL. An
+        // exception from it ends the run with its message and code 1.
+        std::function<void()> prepare;
     };
     // Before each frame, with its number (input injection); return true from `stop` to end.
     std::function<void(Scene&, long)> beforeFrame;

@@ -36,28 +36,48 @@ void Mod(SDL_Texture* t, Rgba c) {
 }
 
 // Transparent pixels take the colour of their opaque neighbours, so linear filtering does not
-// pull a dark fringe into sprite edges.
-std::vector<Rgba> Bleed(const Image& img, const std::vector<Rgba>& px) {
-    auto at = [&](int x, int y) -> const Rgba& { return px[std::size_t(y) * std::size_t(img.width) + std::size_t(x)]; };
-    std::vector<Rgba> out(px.begin(), px.begin() + std::ptrdiff_t(img.width) * img.height);
-    for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) {
-            if (at(x, y).a != 0) continue;
+// pull a dark fringe into sprite edges. In place: only transparent pixels change, and only opaque
+// ones are read. Which pixels have an opaque neighbour is found first, a row of bytes at a time,
+// so the wide transparent areas round a picture cost little.
+void Bleed(int w, int h, std::vector<Rgba>& px) {
+    if (w <= 0 || h <= 0) return;
+    const std::size_t W = std::size_t(w);
+    std::vector<std::uint8_t> rows[3];  // per row: an opaque pixel at x - 1, x or x + 1
+    auto spread = [&](int y, std::vector<std::uint8_t>& out) {
+        out.assign(W, 0);
+        if (y < 0 || y >= h) return;
+        const Rgba* row = px.data() + std::size_t(y) * W;
+        for (std::size_t x = 0; x < W; ++x) {
+            const std::uint8_t o = row[x].a != 0;
+            out[x] |= o;
+            if (x > 0) out[x - 1] |= o;
+            if (x + 1 < W) out[x + 1] |= o;
+        }
+    };
+    spread(-1, rows[0]);
+    spread(0, rows[1]);
+    for (int y = 0; y < h; ++y) {
+        spread(y + 1, rows[(y + 2) % 3]);
+        const std::uint8_t *above = rows[y % 3].data(), *here = rows[(y + 1) % 3].data(), *below = rows[(y + 2) % 3].data();
+        Rgba* row = px.data() + std::size_t(y) * W;
+        for (std::size_t x = 0; x < W; ++x) {
+            if (row[x].a != 0 || !(above[x] | here[x] | below[x])) continue;
             int r = 0, g = 0, b = 0, n = 0;
             for (int dy = -1; dy <= 1; ++dy) {
+                const int ny = y + dy;
+                if (ny < 0 || ny >= h) continue;
+                const Rgba* nrow = px.data() + std::size_t(ny) * W;
                 for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
-                    const Rgba& p = at(nx, ny);
+                    const std::ptrdiff_t nx = std::ptrdiff_t(x) + dx;
+                    if (nx < 0 || nx >= std::ptrdiff_t(W)) continue;
+                    const Rgba& p = nrow[nx];
                     if (p.a == 0) continue;
                     r += p.r, g += p.g, b += p.b, ++n;
                 }
             }
-            if (n) out[std::size_t(y) * std::size_t(img.width) + std::size_t(x)] =
-                       {std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n), 0};
+            if (n) row[x] = {std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n), 0};
         }
     }
-    return out;
 }
 
 SDL_Vertex Vert(Vec2 p, SDL_Color c, float u, float v) { return {{p.x, p.y}, c, {u, v}}; }
@@ -274,13 +294,13 @@ SDL_Texture* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
     }
     SDL_Texture* tex = nullptr;
     // A picture kept in a file gives its pixels for the upload only; the texture holds them then.
-    std::vector<Rgba> fetched;
-    if (image->pixels.empty() && image->fetch) fetched = image->fetch();
-    const std::vector<Rgba>& source = image->pixels.empty() && image->fetch ? fetched : image->pixels;
-    if (source.size() >= std::size_t(image->width) * std::size_t(image->height)) {
+    const std::size_t n = std::size_t(image->width) * std::size_t(image->height);
+    std::vector<Rgba> pixels = image->pixels.empty() && image->fetch ? image->fetch() : image->pixels;
+    if (pixels.size() >= n) {
         tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
         if (tex) {
-            const std::vector<Rgba> pixels = Bleed(*image, source);
+            pixels.resize(n);
+            Bleed(image->width, image->height, pixels);
             SDL_UpdateTexture(tex, nullptr, pixels.data(), image->width * 4);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);

@@ -280,7 +280,14 @@ gg::Sprite ReadOrDraw(Library& lib, std::size_t i, const std::filesystem::path& 
 std::vector<gg::Rgba> KeptPixels(Library& lib, std::size_t i, const std::filesystem::path& file, int w, int h) {
     const std::string& name = lib.entries[i].name;
     const std::size_t n = std::size_t(w) * std::size_t(h);
-    if (gg::Sprite s = ReadCached(file, name); s && s->image->width == w && s->image->height == h) return s->image->pixels;
+    std::vector<gg::Rgba> px;
+    disk::Header got;
+    if (disk::Read(file, got, [&](const disk::Header& hd) -> void* {
+            if (!PictureSizes(hd) || hd.a != std::uint32_t(w) || hd.b != std::uint32_t(h)) return nullptr;
+            px.resize(n);
+            return px.data();
+        }))
+        return px;
     gg::Sprite s = lib.entries[i].make(name);
     if (!s || !s->image || s->image->pixels.size() != n || s->image->width != w) return {};
     WriteCached(file, *s);

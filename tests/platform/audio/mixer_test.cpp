@@ -178,6 +178,21 @@ TEST_F(DummyDevice, VoicesAddAndTheSumIsLimited) {
     EXPECT_FLOAT_EQ(MixFrames(mixer, 1)[0], 0.4f);
 }
 
+// The window opens the device beside its first frame: what the game started before then plays
+// on the device once it is open; opening again starts afresh.
+TEST(AudioMixerOpening, VoicesStartedBeforeTheDeviceOpensPlayOnIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer mixer;
+    const VoiceId early = mixer.Play(ConstantClip(100, 0.3f));
+    ASSERT_TRUE(mixer.Open(true));
+    mixer.SetPaused(true);
+    EXPECT_TRUE(mixer.IsActive(early));
+    EXPECT_FLOAT_EQ(MixFrames(mixer, 1)[0], 0.3f);
+    ASSERT_TRUE(mixer.Open(true));
+    EXPECT_FALSE(mixer.IsActive(early));
+    mixer.Close();
+}
+
 TEST(AudioMixerSilent, AcceptsEverythingAndKeepsMusicWhenFull) {
     AudioMixer mixer;
     EXPECT_FALSE(mixer.Open(false));
