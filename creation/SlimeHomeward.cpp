@@ -24,8 +24,13 @@ void SlimeHomeward::FixedUpdate() {
     if (wander && wander->enabled()) wander->SetEnabled(false);
     away_ = true;
     timer_ += Time::fixedDeltaTime;
-    if (timer_ < restSeconds) return;
     auto* rb = GetComponent<Rigidbody2D>();
+    if (timer_ < restSeconds) {
+        // A new slime tumbles out fast; it comes to rest on the room's open floor, not under the
+        // controls at the room's edge.
+        if (rb) rb->SetVelocity({rb->velocity().x * restBrake, rb->velocity().y});
+        return;
+    }
     if (x < leaveX && timer_ < giveUpSeconds) {
         if (rb) rb->SetVelocity({walkSpeed, rb->velocity().y});
         if (auto* sr = GetComponent<SpriteRenderer>()) sr->flipX = true;

@@ -8,6 +8,7 @@ class SlimeHomeward : public gg::BehaviourOf<SlimeHomeward> {
 public:
     float fieldMinX = -8.5f, fieldMaxX = 8.5f;  // the home field
     float restSeconds = 1.5f;                   // before it sets off
+    float restBrake = 0.95f;                    // its roll keeps this much a step while it rests: it stops in sight
     float walkSpeed = 3;
     float leaveX = -27;                         // past this it is out of sight of the room it was in
     float giveUpSeconds = 8;                    // it arrives after this long whatever happened on the way

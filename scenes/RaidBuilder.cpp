@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/ButtonStartBattle.h"
+#include "creation/ButtonSwitSC.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateOfEnemy.h"
@@ -33,7 +34,8 @@ class RaidButtonShow : public BehaviourOf<RaidButtonShow> {
 public:
     Ref<GameObject> Button;
     void Update() override {
-        const bool on = ButtonStartBattle::Clickable && !StageCurrent::IsItFighting;
+        // The creator's panel stands where it is: the panel would cut it in half.
+        const bool on = ButtonStartBattle::Clickable && !StageCurrent::IsItFighting && !ButtonSwitSC::SwitSC;
         if (Button && Button->activeSelf() != on) Button->SetActive(on);
     }
 };
@@ -248,6 +250,12 @@ void BuildRaids(Scene& s) {
         slide->SetSwitValue();
     }, 22);
     s.CreateObject("RaidButtonShow", canvas)->AddComponent<RaidButtonShow>()->Button = &open->gameObject();
+    // With the home screen's controls, under every panel (the shop, the workbench) rather than over them.
+    for (int i = 0; i < canvas->childCount(); ++i)
+        if (canvas->child(i)->name == "UIS") {
+            open->gameObject().SetSiblingIndex(i + 1);
+            break;
+        }
 
     for (GameObject* r : s.roots())
         for (auto* ctl : r->GetComponentsInChildren<SlimeInterfacesController>(true)) {

@@ -206,7 +206,9 @@ TEST_F(Creator, ANewGameMakesAThirdSlimeFromACoreAndAMaterialThatLivesOnTheHomeF
     EXPECT_EQ(materials->HowManyItems(kLuckyClover), 2) << "the material is used up";
     EXPECT_EQ(made->GetComponent<SlimeState>()->TypeOfElement, 1) << "a fire core makes a fire slime";
 
-    seconds(8);
+    seconds(1.2);
+    EXPECT_TRUE(play::Reaches(scene, *made)) << "it comes to rest in sight, under no control";
+    seconds(6.8);
     const float x = made->position().x;
     EXPECT_GE(x, -9.0f) << "it found its way to the home field";
     EXPECT_LE(x, 9.0f);
