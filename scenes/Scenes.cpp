@@ -59,6 +59,6 @@ void RegisterScenes() {
         BuildSettingsKeeper(s);
     });
     gg::SceneManager::Register(kGameScene, BuildGameScene);
-    // A slime zoomed onto, and the castle behind it, are drawn at the resolution they are shown at.
-    gg::SetSpriteDetailSource(art::DetailSprite);
+    // What the camera zooms onto is drawn at the resolution it is shown at.
+    gg::SetSpriteDetailSource({art::DetailSprite, art::DetailFrameDrawn});
 }

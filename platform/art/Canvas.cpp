@@ -100,6 +100,14 @@ Color Paint::Sample(float t) const {
     return stops_.back().color;
 }
 
+Paint Paint::Mapped(float scale, Vec origin) const {
+    Paint p = *this;
+    p.a_ = (a_ - origin) * scale;
+    p.b_ = (b_ - origin) * scale;
+    p.radius_ = radius_ * scale;
+    return p;
+}
+
 Color Paint::At(float x, float y) const {
     switch (kind_) {
         case Kind::Solid: return solid_;
@@ -150,6 +158,7 @@ Mask& Mask::Unite(const Mask& o) {
     const int nx0 = std::min(x0, o.x0), ny0 = std::min(y0, o.y0);
     const int nx1 = std::max(x0 + w, o.x0 + o.w), ny1 = std::max(y0 + h, o.y0 + o.h);
     Mask m(nx0, ny0, nx1 - nx0, ny1 - ny0);
+    m.unit = unit;
     for (int y = ny0; y < ny1; ++y)
         for (int x = nx0; x < nx1; ++x) m.Ref(x, y) = std::max(At(x, y), o.At(x, y));
     return *this = std::move(m);
@@ -162,15 +171,17 @@ Mask& Mask::Scale(float s) {
 
 Mask Mask::Offset(int dx, int dy) const {
     Mask m = *this;
-    m.x0 += dx;
-    m.y0 += dy;
+    m.x0 += unit == 1 ? dx : int(std::lround(float(dx) * unit));
+    m.y0 += unit == 1 ? dy : int(std::lround(float(dy) * unit));
     return m;
 }
 
-Mask Mask::Blurred(int radius) const {
+Mask Mask::Blurred(int designRadius) const {
+    const int radius = unit == 1 ? designRadius : int(std::lround(float(designRadius) * unit));
     if (radius <= 0 || Empty()) return *this;
     const int g = 2 * radius;
     Mask m(x0 - g, y0 - g, w + 2 * g, h + 2 * g);
+    m.unit = unit;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) m.a[std::size_t(y + g) * std::size_t(m.w) + std::size_t(x + g)] = a[std::size_t(y) * std::size_t(w) + std::size_t(x)];
     std::vector<float> tmp;
@@ -244,6 +255,21 @@ Shape Shape::Translated(Vec d) const {
     Shape s = *this;
     s.c_ = s.c_ + d;
     for (Vec& p : s.pts_) p = p + d;
+    return s;
+}
+
+Shape Shape::Mapped(float scale, Vec origin) const {
+    Shape s = *this;
+    s.c_ = (c_ - origin) * scale;
+    for (Vec& p : s.pts_) p = (p - origin) * scale;
+    switch (kind_) {
+        case Kind::Circle: s.p0_ *= scale; break;
+        case Kind::Ellipse: s.p0_ *= scale; s.p1_ *= scale; break;  // p2: rotation
+        case Kind::RoundRect: s.p0_ *= scale; s.p1_ *= scale; s.p2_ *= scale; break;
+        case Kind::Polygon: break;
+        case Kind::Polyline: s.p0_ *= scale; break;
+        case Kind::Arc: s.p0_ *= scale; s.p3_ *= scale; break;  // p1, p2: angles
+    }
     return s;
 }
 
@@ -519,10 +545,69 @@ float ValueNoise(float x, float y, float scale, std::uint32_t seed) {
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
+// ---- enlarged drawing ----------------------------------------------------------------------
+
+namespace {
+thread_local ScaledDrawing* t_scope = nullptr;
+}
+
+ScaledDrawing::ScaledDrawing() : outer_(t_scope) { t_scope = this; }
+
+ScaledDrawing::ScaledDrawing(float scale, Region region)
+    : plain_(false), scale_(scale > 0 ? scale : 1), region_(region), outer_(t_scope) {
+    t_scope = this;
+}
+
+ScaledDrawing::~ScaledDrawing() { t_scope = outer_; }
+
+const ScaledDrawing* ScaledDrawing::Current() { return t_scope && !t_scope->plain_ ? t_scope : nullptr; }
+
+ScaledDrawing::Region ScaledDrawing::RegionOf(int w, int h) const {
+    if (!(region_.w > 0 && region_.h > 0)) return {0, 0, float(w), float(h)};
+    Region r;
+    r.x = std::clamp(region_.x, 0.0f, float(w));
+    r.y = std::clamp(region_.y, 0.0f, float(h));
+    r.w = std::clamp(region_.w, 0.0f, float(w) - r.x);
+    r.h = std::clamp(region_.h, 0.0f, float(h) - r.y);
+    return r;
+}
+
 // ---- canvas -------------------------------------------------------------------------------
 
-void Canvas::Fill(const Mask& m, const Paint& p, float opacity) {
+Canvas::Canvas(Image& target) : img_(target), designW_(target.width), designH_(target.height) {
+    ScaledDrawing* sd = t_scope && !t_scope->plain_ ? t_scope : nullptr;
+    if (!sd) return;
+    scale_ = sd->scale_;
+    for (const ScaledDrawing::Mapped& m : sd->mapped_)
+        if (m.image == &target) {
+            designW_ = m.designW;
+            designH_ = m.designH;
+            origin_ = m.origin;
+            return;
+        }
+    const ScaledDrawing::Region r = sd->RegionOf(designW_, designH_);
+    origin_ = {r.x, r.y};
+    const int w = std::max(1, int(std::ceil(r.w * scale_ - 1e-3f))), h = std::max(1, int(std::ceil(r.h * scale_ - 1e-3f)));
+    target = Image(w, h);
+    sd->mapped_.push_back({&target, designW_, designH_, origin_});
+    if (sd->designW_ == 0) {
+        sd->designW_ = designW_;
+        sd->designH_ = designH_;
+    }
+}
+
+Mask Canvas::Cover(const Shape& s, float grow) const {
+    if (plain()) return s.Cover(img_.width, img_.height, grow);
+    Mask m = s.Mapped(scale_, origin_).Cover(img_.width, img_.height, grow * scale_);
+    m.unit = scale_;
+    return m;
+}
+
+void Canvas::Fill(const Mask& m, const Paint& design, float opacity) {
     if (m.Empty()) return;
+    Paint mapped;
+    if (!plain()) mapped = design.Mapped(scale_, origin_);
+    const Paint& p = plain() ? design : mapped;
     const int x0 = std::max(0, m.x0), y0 = std::max(0, m.y0);
     const int x1 = std::min(img_.width, m.x0 + m.w), y1 = std::min(img_.height, m.y0 + m.h);
     const bool solid = p.IsSolid();
@@ -564,7 +649,9 @@ void Canvas::Fill(const Mask& m, const Paint& p, float opacity) {
 void Canvas::Fill(const Shape& s, const Paint& p, float opacity) { Fill(Cover(s), p, opacity); }
 
 void Canvas::Stroke(const Shape& s, float width, const Paint& p, float opacity) {
-    Fill(s.StrokeCover(Width(), Height(), width), p, opacity);
+    Mask m = plain() ? s.StrokeCover(img_.width, img_.height, width) : s.Mapped(scale_, origin_).StrokeCover(img_.width, img_.height, width * scale_);
+    m.unit = scale_;
+    Fill(m, p, opacity);
 }
 
 void Canvas::Shadow(const Shape& s, Vec offset, float blur, Color color) {
@@ -592,7 +679,10 @@ void Canvas::Styled(const Shape& s, const Style& st) {
     }
 }
 
-void Canvas::Clear(const Paint& p) {
+void Canvas::Clear(const Paint& design) {
+    Paint mapped;
+    if (!plain()) mapped = design.Mapped(scale_, origin_);
+    const Paint& p = plain() ? design : mapped;
     const bool perRow = p.IsSolid() || p.IsVertical();
     for (int y = 0; y < img_.height; ++y) {
         const Color rc = p.At(0, float(y) + 0.5f);

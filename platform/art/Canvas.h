@@ -48,6 +48,8 @@ public:
 
     Color At(float x, float y) const;
     bool IsSolid() const { return kind_ == Kind::Solid; }
+    // The same paint on a picture whose design point p lies at (p − origin) × scale.
+    Paint Mapped(float scale, Vec origin) const;
     // A linear gradient that only changes from top to bottom.
     bool IsVertical() const { return kind_ == Kind::Linear && a_.x == b_.x; }
 
@@ -68,6 +70,10 @@ public:
     Mask(int x0, int y0, int w, int h);
     int x0 = 0, y0 = 0, w = 0, h = 0;
     std::vector<float> a;
+    // Pixels of this mask per pixel of the picture's design: a canvas that draws its picture
+    // enlarged makes masks with a unit above 1, so that offsets and blur radii given in design
+    // pixels keep their look.
+    float unit = 1;
 
     bool Empty() const { return w <= 0 || h <= 0; }
     float At(int x, int y) const;  // canvas pixel coordinates
@@ -77,8 +83,8 @@ public:
     Mask& Subtract(const Mask& other);   // this × (1 − other)
     Mask& Unite(const Mask& other);      // max(this, other); grows the rectangle
     Mask& Scale(float s);                // every coverage × s
-    Mask Offset(int dx, int dy) const;
-    Mask Blurred(int radius) const;      // two box-blur passes; grows by 2 × radius each way
+    Mask Offset(int dx, int dy) const;   // design pixels (see unit)
+    Mask Blurred(int radius) const;      // two box-blur passes; grows by 2 × radius each way (design pixels)
 };
 
 enum class FillRule { NonZero, EvenOdd };
@@ -104,6 +110,8 @@ public:
     Mask StrokeCover(int width, int height, float strokeWidth) const;
 
     Shape Translated(Vec d) const;
+    // The same shape on a picture whose design point p lies at (p − origin) × scale.
+    Shape Mapped(float scale, Vec origin) const;
     // Bounds: min x, min y, max x, max y (before any grow).
     void Bounds(float& x0, float& y0, float& x1, float& y1) const;
 
@@ -144,11 +152,51 @@ float Hash01(int x, int y, std::uint32_t seed);
 // Smooth value noise, 0..1, with features about `scale` pixels wide.
 float ValueNoise(float x, float y, float scale, std::uint32_t seed);
 
+// While one lives on a thread, pictures drawn there come out enlarged: every Canvas made on a
+// new image takes the image's size as its design size, makes it `scale` times larger (or only
+// the part `region` of the design, in design pixels, enlarged) and draws the design into it.
+// Drawing code keeps its design coordinates; Canvas::Width and Height stay the design size.
+// Scopes nest; a Plain one turns enlarging off for what is drawn inside it (a picture drawn for
+// a cache, say).
+class ScaledDrawing {
+public:
+    using Region = PictureRect;  // w or h 0: the whole design
+    explicit ScaledDrawing(float scale, Region region = {});
+    ~ScaledDrawing();
+    ScaledDrawing(const ScaledDrawing&) = delete;
+    ScaledDrawing& operator=(const ScaledDrawing&) = delete;
+    static ScaledDrawing Plain() { return ScaledDrawing(); }
+    // The innermost enlarging scope of this thread, or null.
+    static const ScaledDrawing* Current();
+
+    float scale() const { return scale_; }
+    // The region of a design of w × h pixels (the whole of it when none was given), clamped.
+    Region RegionOf(int w, int h) const;
+    // The design size of the first picture drawn in this scope (0 × 0 before).
+    int designWidth() const { return designW_; }
+    int designHeight() const { return designH_; }
+
+private:
+    ScaledDrawing();
+    friend class Canvas;
+    bool plain_ = true;
+    float scale_ = 1;
+    Region region_;
+    int designW_ = 0, designH_ = 0;
+    ScaledDrawing* outer_ = nullptr;
+    struct Mapped {
+        const Image* image;
+        int designW, designH;
+        Vec origin;
+    };
+    std::vector<Mapped> mapped_;  // images enlarged already, drawn on again by later canvases
+};
+
 class Canvas {
 public:
-    explicit Canvas(Image& target) : img_(target) {}
-    int Width() const { return img_.width; }
-    int Height() const { return img_.height; }
+    explicit Canvas(Image& target);
+    int Width() const { return designW_; }
+    int Height() const { return designH_; }
     Image& Target() { return img_; }
 
     void Fill(const Shape& s, const Paint& p, float opacity = 1);
@@ -161,10 +209,15 @@ public:
     // Whole-canvas fill, e.g. for a background gradient.
     void Clear(const Paint& p);
 
-    Mask Cover(const Shape& s, float grow = 0) const { return s.Cover(Width(), Height(), grow); }
+    // Coverage of a shape given in design pixels, in the picture's pixels.
+    Mask Cover(const Shape& s, float grow = 0) const;
 
 private:
     Image& img_;
+    int designW_ = 0, designH_ = 0;
+    float scale_ = 1;
+    Vec origin_;
+    bool plain() const { return scale_ == 1 && origin_.x == 0 && origin_.y == 0; }
 };
 
 }  // namespace gg::art

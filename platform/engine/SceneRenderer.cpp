@@ -39,33 +39,58 @@ void collectWorld(GameObject* o, std::vector<WorldItem>& out, int& seq, bool und
     for (int i = 0; i < o->childCount(); ++i) collectWorld(o->child(i), out, seq, false);
 }
 
-SpriteDetailSource detailSource = nullptr;
-// Redraws shown this frame and the one before: they live as long as they are shown.
-std::vector<Sprite> detailShown, detailShownBefore;
+SpriteDetailSource detailSource;
+std::vector<WorldPictureShown> shownLastFrame, shownThisFrame;
 
-// The picture to draw for `sprite` at this scale: a sharper redraw when it is shown at more than
-// 1.5 times its own resolution and the game can redraw it.
-const SpriteAsset& sharpest(Renderer& r, const SpriteAsset& sprite, Vec3 scale, Sprite& keep) {
-    if (!detailSource || !(sprite.pixelsPerUnit > 0)) return sprite;
-    const float shown = CameraPixelsPerUnit(r.CurrentCamera()) * std::max(std::abs(scale.x), std::abs(scale.y)) / sprite.pixelsPerUnit;
-    if (shown <= 1.5f) return sprite;
-    keep = detailSource(sprite, std::clamp(int(std::ceil(shown)), 2, 4));
-    if (!keep || !keep->image) return sprite;
-    if (std::find(detailShown.begin(), detailShown.end(), keep) == detailShown.end()) detailShown.push_back(keep);
-    return *keep;
+// Enlarging beyond this blurs visibly; up to this a redraw is asked for.
+constexpr float kSharpUpTo = 1.25f;
+constexpr int kMostDetail = 5;
+
+// The part of a picture drawn at `at` with `scale` that lies inside the camera's view, in the
+// picture's pixels; empty when none does. Turned or mirrored pictures count as shown whole.
+PictureRect partOnScreen(const RenderCamera& cam, const SpriteAsset& sprite, Vec3 at, Vec3 scale, bool turnedOrMirrored) {
+    const float w = sprite.worldWidth() * std::abs(scale.x), h = sprite.worldHeight() * std::abs(scale.y);
+    const float halfH = cam.orthoSize, halfW = cam.orthoSize * CameraAspect(cam);
+    float x0 = at.x - sprite.pivotX * w, y0 = at.y - sprite.pivotY * h, x1 = x0 + w, y1 = y0 + h;
+    if (turnedOrMirrored) {
+        // Whatever the turn, the picture stays within its circumscribed circle about the pivot.
+        const float rad = std::hypot(std::max(sprite.pivotX, 1 - sprite.pivotX) * w, std::max(sprite.pivotY, 1 - sprite.pivotY) * h);
+        if (at.x + rad < cam.x - halfW || at.x - rad > cam.x + halfW || at.y + rad < cam.y - halfH || at.y - rad > cam.y + halfH) return {};
+        return {0, 0, float(sprite.image->width), float(sprite.image->height)};
+    }
+    const float vx0 = std::max(x0, cam.x - halfW), vx1 = std::min(x1, cam.x + halfW);
+    const float vy0 = std::max(y0, cam.y - halfH), vy1 = std::min(y1, cam.y + halfH);
+    if (!(vx1 > vx0 && vy1 > vy0)) return {};
+    const float kx = float(sprite.image->width) / w, ky = float(sprite.image->height) / h;
+    return {(vx0 - x0) * kx, (y1 - vy1) * ky, (vx1 - vx0) * kx, (vy1 - vy0) * ky};
 }
 
 void drawSprite(Renderer& r, SpriteRenderer& sr) {
-    if (!sr.sprite || !sr.sprite->image) return;
+    if (!sr.sprite || !sr.sprite->image || !(sr.sprite->pixelsPerUnit > 0)) return;
     GameObject& o = sr.gameObject();
     Vec3 p = o.position();
     Vec3 s = o.lossyScale();
-    Sprite keep;
-    const SpriteAsset& look = sharpest(r, *sr.sprite, s, keep);
     Rgba tint = toRgba(sr.color);
     bool sliced = sr.size.x > 0 && sr.size.y > 0 && (sr.sprite->sliceLeft || sr.sprite->sliceRight || sr.sprite->sliceTop || sr.sprite->sliceBottom);
-    if (sliced) r.DrawSliced(*sr.sprite, {p.x, p.y}, {sr.size.x * s.x, sr.size.y * s.y}, tint);
-    else r.DrawSprite(look, {p.x, p.y}, o.rotation(), {s.x, s.y}, tint, sr.flipX, sr.flipY);
+    if (sliced) {
+        r.DrawSliced(*sr.sprite, {p.x, p.y}, {sr.size.x * s.x, sr.size.y * s.y}, tint);
+        return;
+    }
+    const RenderCamera& cam = r.CurrentCamera();
+    const bool turned = o.rotation() != 0 || sr.flipX || sr.flipY || s.x < 0 || s.y < 0;
+    const PictureRect part = partOnScreen(cam, *sr.sprite, p, s, turned);
+    const float ppuShown = CameraPixelsPerUnit(cam) * std::max(std::abs(s.x), std::abs(s.y));
+    const SpriteAsset* look = sr.sprite.get();
+    Sprite keep;
+    if (part.w > 0 && part.h > 0) {
+        const float shown = ppuShown / sr.sprite->pixelsPerUnit;
+        if (detailSource.sharper && shown > kSharpUpTo) {
+            keep = detailSource.sharper(*sr.sprite, std::clamp(int(std::ceil(shown - 0.05f)), 2, kMostDetail), part);
+            if (keep && keep->image && keep->pixelsPerUnit > 0) look = keep.get();
+        }
+        shownThisFrame.push_back({sr.sprite->name, ppuShown / look->pixelsPerUnit});
+    }
+    r.DrawSprite(*look, {p.x, p.y}, o.rotation(), {s.x, s.y}, tint, sr.flipX, sr.flipY);
 }
 
 void drawLine(Renderer& r, LineRenderer& lr) {
@@ -178,6 +203,8 @@ void drawCanvasTree(Renderer& r, GameObject* o, bool disabledContent) {
 
 void SetSpriteDetailSource(SpriteDetailSource source) { detailSource = source; }
 
+const std::vector<WorldPictureShown>& LastFrameWorldPictures() { return shownLastFrame; }
+
 void DrawScene(Scene& scene, Renderer& r) {
     gg::Camera* cam = gg::Camera::main;
     if (!cam) return;
@@ -188,8 +215,6 @@ void DrawScene(Scene& scene, Renderer& r) {
     rc.y = cp.y;
     rc.viewport = {cam->rect.x, cam->rect.y, cam->rect.w, cam->rect.h};
     r.SetCamera(rc);
-    detailShownBefore.swap(detailShown);
-    detailShown.clear();
 
     std::vector<WorldItem> items;
     int seq = 0;
@@ -210,6 +235,9 @@ void DrawScene(Scene& scene, Renderer& r) {
         if (c->isActiveAndEnabled()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (auto* c : canvases) drawCanvasTree(r, c->object(), false);
+    shownLastFrame.swap(shownThisFrame);
+    shownThisFrame.clear();
+    if (detailSource.frameDrawn) detailSource.frameDrawn();
 }
 
 }  // namespace gg

@@ -10,13 +10,24 @@ class Renderer;
 // canvas by its sorting order, its elements in hierarchy order (later siblings on top).
 void DrawScene(Scene& scene, Renderer& renderer);
 
-// A picture shown at more than its own resolution (a zoomed camera) can be drawn sharper from a
-// redrawn version: the source gives `sprite` drawn with `factor` times its pixels in each
-// direction, the same world size and pivot, or null when it cannot redraw it. It is asked every
-// frame such a picture is drawn; the drawing keeps each redraw for the frame after the one it was
-// last shown in, so a source that holds them weakly keeps them only while they are shown. None is
-// set by default.
-using SpriteDetailSource = Sprite (*)(const SpriteAsset& sprite, int factor);
+// A world picture shown at more than its own resolution (a zoomed camera) can be drawn sharper
+// from a redrawn version: `sharper` gives `sprite` drawn with `factor` times its pixels in each
+// direction and placed like it (the whole of it, or a part that covers `shown`, the part of the
+// picture on screen), or null when it has none (yet); the plain picture is drawn then. It is
+// asked every frame such a picture is drawn, and `frameDrawn` after every frame, so that the
+// source can keep what is on show and drop the rest. None is set by default.
+struct SpriteDetailSource {
+    Sprite (*sharper)(const SpriteAsset& sprite, int factor, const PictureRect& shown) = nullptr;
+    void (*frameDrawn)() = nullptr;
+};
 void SetSpriteDetailSource(SpriteDetailSource source);
+
+// The world pictures of the last frame drawn that were on screen, and how many screen pixels
+// each of their pixels covered (above 1: enlarged, so blurred), for tests and tools.
+struct WorldPictureShown {
+    std::string name;
+    float magnification = 1;
+};
+const std::vector<WorldPictureShown>& LastFrameWorldPictures();
 
 }  // namespace gg

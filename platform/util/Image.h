@@ -42,6 +42,11 @@ struct SpriteAsset {
     float worldHeight() const { return image ? float(image->height) / pixelsPerUnit : 0.0f; }
 };
 
+// A part of a picture in its own pixels, from its top-left corner.
+struct PictureRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
 // Records and behaviours hold pictures by shared reference; an absent picture is a null pointer.
 using Sprite = std::shared_ptr<const SpriteAsset>;
 

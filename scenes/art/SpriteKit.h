@@ -36,6 +36,8 @@ Style Look(Color fill, float outline = 4.0f);
 // Outline colour that belongs to a fill: a deep, slightly violet version of it.
 Color InkFor(Color fill);
 
+// A picture of the library; drawn enlarged (see gg::art::ScaledDrawing), it gets the density and
+// pivot that keep its world size and place, also when only a part of it was drawn.
 gg::Sprite Make(std::string name, gg::Image img, float ppu, float pivotX = 0.5f, float pivotY = 0.5f);
 
 // A soft, blurred ground shadow.
@@ -55,10 +57,6 @@ struct SlimeLook {
     bool pickaxe = false;
 };
 void DrawSlime(Canvas& c, Vec base, float k, const SlimeLook& look);
-// The library's slime ("slime/<element>/<rank>/<pose>") and castle ("castle/main") pictures,
-// drawn with `detail` times the pixels in each direction.
-gg::Sprite DrawSlimeSprite(const std::string& name, int detail);
-gg::Sprite DrawCastleSprite(const std::string& name, int detail);
 void DrawCastle(Canvas& c, Vec base, float k);
 void DrawTree(Canvas& c, Vec base, float k, std::uint32_t seed, Color leaves);
 void DrawPickaxe(Canvas& c, Vec head, float k, float angle);

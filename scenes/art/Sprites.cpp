@@ -62,6 +62,18 @@ Style Look(Color fill, float outline) {
 }
 
 gg::Sprite Make(std::string name, gg::Image img, float ppu, float pivotX, float pivotY) {
+    if (const gg::art::ScaledDrawing* scaled = gg::art::ScaledDrawing::Current()) {
+        ppu *= scaled->scale();
+        // A part of the design: the pivot moves to where the design's pivot lies in the part.
+        const float W = float(scaled->designWidth()), H = float(scaled->designHeight());
+        if (W > 0 && H > 0) {
+            const auto r = scaled->RegionOf(int(W), int(H));
+            if (r.w > 0 && r.h > 0 && (r.w < W || r.h < H)) {
+                pivotX = (pivotX * W - r.x) / r.w;
+                pivotY = (pivotY * H - (H - r.y - r.h)) / r.h;  // measured from the bottom
+            }
+        }
+    }
     auto s = std::make_shared<gg::SpriteAsset>();
     s->name = std::move(name);
     s->image = std::make_shared<const gg::Image>(std::move(img));
@@ -168,6 +180,23 @@ struct Library {
     std::atomic<std::size_t> nextSoundForWorkers{0};
     std::atomic<bool> stopping{false};
 
+    // Enlarged pictures (or parts) for what the camera shows zoomed in: made one at a time on
+    // their own thread, kept while they are asked for.
+    struct Piece {
+        std::uint64_t id = 0;
+        std::size_t entry = 0;
+        int factor = 0;
+        gg::art::ScaledDrawing::Region region;  // in the picture's own pixels; w 0: the whole
+        gg::Sprite sprite;                      // null until made
+        std::uint64_t askedInFrame = 0;
+    };
+    std::mutex detailMutex;
+    std::condition_variable detailWork;
+    std::vector<Piece> pieces;
+    std::vector<std::uint64_t> detailJobs;  // piece ids, oldest first
+    std::uint64_t nextPiece = 1, frame = 0;
+    std::thread detailThread;
+
     Library() {
         kit::AddUiEntries(entries);
         kit::AddWorldEntries(entries);
@@ -184,6 +213,12 @@ struct Library {
     ~Library() {
         stopping = true;
         for (auto& t : workers) t.join();
+        {
+            std::lock_guard lock(detailMutex);
+            detailJobs.clear();
+        }
+        detailWork.notify_all();
+        if (detailThread.joinable()) detailThread.join();
     }
 };
 
@@ -267,6 +302,7 @@ bool WriteCached(const std::filesystem::path& file, const gg::SpriteAsset& s) {
 
 gg::Sprite ReadOrDraw(Library& lib, std::size_t i, const std::filesystem::path& dir) {
     const std::string& name = lib.entries[i].name;
+    const auto plain = gg::art::ScaledDrawing::Plain();  // the cache holds pictures at their own size
     if (dir.empty()) return lib.entries[i].make(name);
     const std::filesystem::path file = disk::FileFor(dir, "picture", name);
     if (gg::Sprite s = ReadCached(file, name)) return s;
@@ -299,6 +335,7 @@ std::vector<gg::Rgba> KeptPixels(Library& lib, std::size_t i, const std::filesys
 // first when there is no good file; kept in memory when it cannot be kept on disk.
 gg::Sprite KeptOrDrawn(Library& lib, std::size_t i, const std::filesystem::path& dir) {
     const std::string& name = lib.entries[i].name;
+    const auto plain = gg::art::ScaledDrawing::Plain();  // the cache holds pictures at their own size
     if (dir.empty()) return lib.entries[i].make(name);
     const std::filesystem::path file = disk::FileFor(dir, "picture", name);
     disk::Header h;
@@ -439,18 +476,112 @@ gg::Sprite DrawSprite(std::string_view name) {
     return lib.entries[it->second].make(lib.entries[it->second].name);
 }
 
-gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor) {
-    const std::string& name = sprite.name;
-    const bool slime = name.rfind("slime/", 0) == 0 && name != "slime/ring";
-    if (factor < 2 || (!slime && name != "castle/main")) return nullptr;
-    // Held weakly: a redraw lives while it is shown (the drawing keeps it), then its memory goes.
-    static std::mutex m;
-    static std::map<std::pair<std::string, int>, std::weak_ptr<const gg::SpriteAsset>> made;
-    std::lock_guard lock(m);
-    std::weak_ptr<const gg::SpriteAsset>& slot = made[{name, factor}];
-    gg::Sprite s = slot.lock();
-    if (!s) slot = s = slime ? kit::DrawSlimeSprite(name, factor) : kit::DrawCastleSprite(name, factor);
-    return s;
+gg::Sprite DrawScaledSprite(std::string_view name, float scale, gg::PictureRect region) {
+    Library& lib = Lib();
+    const auto it = lib.index.find(std::string(name));
+    if (it == lib.index.end()) return nullptr;
+    gg::art::ScaledDrawing scaled(scale, region);
+    return lib.entries[it->second].make(lib.entries[it->second].name);
+}
+
+namespace {
+
+// What is kept of an enlarged picture: the whole of it up to this many pixels, else the part
+// on show with a margin, so that a full-screen background zoomed in costs about a screen.
+constexpr double kWholeUpTo = 1.5e6;
+constexpr double kMostPixels = 6e6;
+constexpr float kMargin = 0.25f;  // of the part on show, each side, so a small pan needs no new part
+constexpr float kSnap = 32;       // part edges on a grid of design pixels
+// Frames a piece is kept after it was last asked for.
+constexpr std::uint64_t kKeepFrames = 30;
+
+bool covers(const gg::art::ScaledDrawing::Region& outer, const gg::PictureRect& in) {
+    return outer.w <= 0 || (in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w && in.y + in.h <= outer.y + outer.h);
+}
+
+void detailWorker(Library& lib) {
+    std::unique_lock lock(lib.detailMutex);
+    for (;;) {
+        lib.detailWork.wait(lock, [&] { return lib.stopping || !lib.detailJobs.empty(); });
+        if (lib.stopping) return;
+        // The newest job first: while the camera moves, older parts are no longer on show.
+        const std::uint64_t id = lib.detailJobs.back();
+        lib.detailJobs.pop_back();
+        auto piece = std::find_if(lib.pieces.begin(), lib.pieces.end(), [&](const Library::Piece& p) { return p.id == id; });
+        if (piece == lib.pieces.end()) continue;  // no longer on show
+        const std::size_t entry = piece->entry;
+        const int factor = piece->factor;
+        const auto region = piece->region;
+        lock.unlock();
+        gg::Sprite made;
+        {
+            gg::art::ScaledDrawing scaled(float(factor), region);
+            made = lib.entries[entry].make(lib.entries[entry].name);
+        }
+        lock.lock();
+        piece = std::find_if(lib.pieces.begin(), lib.pieces.end(), [&](const Library::Piece& p) { return p.id == id; });
+        if (piece != lib.pieces.end()) piece->sprite = std::move(made);
+    }
+}
+
+}  // namespace
+
+gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor, const gg::PictureRect& shown) {
+    if (factor < 2 || !sprite.image || sprite.image->empty()) return nullptr;
+    Library& lib = Lib();
+    const auto it = lib.index.find(sprite.name);
+    if (it == lib.index.end()) return nullptr;
+    const std::size_t entry = it->second;
+    const float W = float(sprite.image->width), H = float(sprite.image->height);
+    const double f2 = double(factor) * double(factor);
+    gg::art::ScaledDrawing::Region region;  // the whole picture
+    if (double(W) * double(H) * f2 > kWholeUpTo) {
+        const float mx = shown.w * kMargin, my = shown.h * kMargin;
+        const float x0 = std::max(0.0f, std::floor((shown.x - mx) / kSnap) * kSnap), y0 = std::max(0.0f, std::floor((shown.y - my) / kSnap) * kSnap);
+        const float x1 = std::min(W, std::ceil((shown.x + shown.w + mx) / kSnap) * kSnap), y1 = std::min(H, std::ceil((shown.y + shown.h + my) / kSnap) * kSnap);
+        if (!(x1 > x0 && y1 > y0)) return nullptr;
+        region = {x0, y0, x1 - x0, y1 - y0};
+        if (double(region.w) * double(region.h) * f2 > kMostPixels) return nullptr;
+    }
+    std::lock_guard lock(lib.detailMutex);
+    if (lib.stopping) return nullptr;
+    for (Library::Piece& p : lib.pieces)
+        if (p.entry == entry && p.factor == factor && covers(p.region, shown)) {
+            p.askedInFrame = lib.frame;
+            return p.sprite;
+        }
+    Library::Piece p;
+    p.id = lib.nextPiece++;
+    p.entry = entry;
+    p.factor = factor;
+    p.region = region;
+    p.askedInFrame = lib.frame;
+    lib.pieces.push_back(p);
+    lib.detailJobs.push_back(p.id);
+    if (!lib.detailThread.joinable()) lib.detailThread = std::thread(detailWorker, std::ref(lib));
+    lib.detailWork.notify_one();
+    return nullptr;
+}
+
+void DetailFrameDrawn() {
+    Library& lib = Lib();
+    std::lock_guard lock(lib.detailMutex);
+    ++lib.frame;
+    std::erase_if(lib.pieces, [&](const Library::Piece& p) { return p.askedInFrame + kKeepFrames < lib.frame; });
+    std::erase_if(lib.detailJobs, [&](std::uint64_t id) {
+        return std::none_of(lib.pieces.begin(), lib.pieces.end(), [&](const Library::Piece& p) { return p.id == id; });
+    });
+}
+
+std::vector<DetailHeld> DetailPiecesHeld() {
+    Library& lib = Lib();
+    std::lock_guard lock(lib.detailMutex);
+    std::vector<DetailHeld> out;
+    for (const Library::Piece& p : lib.pieces) {
+        const bool made = p.sprite && p.sprite->image;
+        out.push_back({lib.entries[p.entry].name, p.factor, made ? p.sprite->image->width : 0, made ? p.sprite->image->height : 0});
+    }
+    return out;
 }
 
 gg::Sprite GetViewBackground(int view) { return GetSprite("view/" + std::to_string(std::clamp(view, 0, kViews - 1))); }

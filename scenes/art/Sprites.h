@@ -117,10 +117,24 @@ void MakeAllInBackground(int threads);
 // Keeps the names of the pictures this run asked for, so that the next run's workers make only
 // those (the rest are made when asked); a run that kept none makes everything.
 void KeepListOfAskedPictures();
-// `sprite` redrawn with `factor` times its pixels (same world size and pivot), for pictures
-// shown zoomed in; null for pictures that are not redrawn (only slimes and the castle are).
-// Kept while someone holds it (the drawing does, while it is shown).
-gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor);
+// The picture drawn with `scale` times its pixels, with the same world size and place; or only
+// the part `region` of it (in its own pixels from its top-left; w 0: the whole), whose pivot is
+// set so that it lies where that part lies in the whole. Bypasses the cache; nullptr when unknown.
+gg::Sprite DrawScaledSprite(std::string_view name, float scale, gg::PictureRect region = {});
+// For pictures shown zoomed in, without stalling the frame: the library's picture `sprite`
+// drawn with `factor` times its pixels (a big one only around its part `shown`, see
+// DrawScaledSprite), once a background thread has made it; null until then, and for pictures
+// not of the library. What is not asked for during a few frames (DetailFrameDrawn counts them)
+// is dropped.
+gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor, const gg::PictureRect& shown);
+void DetailFrameDrawn();
+// The enlarged pictures held now (size 0 × 0 while one is being made), for tests and tools.
+struct DetailHeld {
+    std::string name;
+    int factor = 0;
+    int width = 0, height = 0;
+};
+std::vector<DetailHeld> DetailPiecesHeld();
 
 // Full-screen backgrounds: 0 home field, 1 mine, 2 battle field, 3 slime creator, 4 workshop.
 constexpr int kViews = 5;

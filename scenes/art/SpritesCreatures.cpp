@@ -172,11 +172,7 @@ void DrawSlime(Canvas& c, Vec b, float k, const SlimeLook& look) {
 
 namespace {
 
-gg::Sprite MakeSlime(const std::string& name) { return DrawSlimeSprite(name, 1); }
-
-}  // namespace
-
-gg::Sprite DrawSlimeSprite(const std::string& name, int detail) {
+gg::Sprite MakeSlime(const std::string& name) {
     // slime/<element>/<rank>/<pose>
     const std::vector<std::string> parts = SplitName(name);
     SlimeLook look;
@@ -188,16 +184,14 @@ gg::Sprite DrawSlimeSprite(const std::string& name, int detail) {
     if (pose == "stretch") { look.sx = 0.9f; look.sy = 1.12f; }
     if (pose == "sleep") { look.eyes = 1; look.sx = 1.06f; look.sy = 0.9f; }
     if (pose == "work") { look.pickaxe = true; look.eyes = 2; }
-    const float d = float(detail);
-    gg::Image img(176 * detail, 176 * detail);
+    gg::Image img(176, 176);
     Canvas c(img);
-    DrawSlime(c, {88 * d, 164 * d}, d, look);
+    DrawSlime(c, {88, 164}, 1, look);
     // Slimes are drawn at half density: the scenes scale them down to 0.5 in the field and 0.3
     // on the castle, and they should still read well there.
-    return Make(name, std::move(img), P / 2 * d, 0.5f, 12.0f / 176.0f);
+    return Make(name, std::move(img), P / 2, 0.5f, 12.0f / 176.0f);
 }
 
-namespace {
 
 gg::Sprite MakeRing(const std::string& name) {
     gg::Image img(176, 64);
@@ -606,7 +600,9 @@ gg::Sprite MakeEnemy(const std::string& name) {
     const float pivotY = (float(ih) - baseY) / float(ih);
     if (frame.starts_with("death")) {
         // Death frames are made from the first walk frame: a white flash, then a squash and fade.
-        const gg::Sprite src = GetSprite("enemy/" + parts[1] + "/walk0");
+        // Enlarged, from the walk frame enlarged alike.
+        const std::string walkName = "enemy/" + parts[1] + "/walk0";
+        const gg::Sprite src = gg::art::ScaledDrawing::Current() ? DrawSprite(walkName) : GetSprite(walkName);
         static const float sx[4] = {1.0f, 1.12f, 1.28f, 1.45f}, sy[4] = {1.0f, 0.78f, 0.5f, 0.22f};
         static const float white[4] = {0.8f, 0.35f, 0.15f, 0.0f}, alpha[4] = {1.0f, 0.85f, 0.55f, 0.25f};
         gg::Image walk(src->image->width, src->image->height);

@@ -534,11 +534,12 @@ gg::Sprite MakeShieldBubble(const std::string& name) {
     c.Fill(dome, Paint::Radial(o + Vec{-40, -60}, 260,
                                {{0, Hex(0xbfe8ff, 0.08f)}, {0.75f, Hex(0x7fc8ff, 0.2f)}, {1, Hex(0x9fdcff, 0.55f)}}));
     // Hexagon lattice, faint, clipped to the dome.
-    Mask lattice(0, 0, 440, 520);
+    Mask lattice = c.Cover(Shape::Rect(0, 0, 440, 520));  // the whole picture, empty
+    lattice.Scale(0);
     for (int row = 0; row < 14; ++row) {
         for (int col = 0; col < 12; ++col) {
             const Vec h{float(col) * 42 + (row % 2) * 21 - 10, float(row) * 38};
-            lattice.Unite(Shape::Polyline(gg::art::StarPoints(h, 22, 22, 6, 0), 2, true).Cover(440, 520));
+            lattice.Unite(c.Cover(Shape::Polyline(gg::art::StarPoints(h, 22, 22, 6, 0), 2, true)));
         }
     }
     lattice.Intersect(c.Cover(Shape::Ellipse(o, 204, 238)));

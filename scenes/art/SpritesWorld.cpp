@@ -148,7 +148,13 @@ void Shelf(Canvas& c, float x, float y, float w, std::uint32_t seed) {
     }
 }
 
-gg::Sprite MakeCastle(const std::string& name) { return DrawCastleSprite(name, 1); }
+gg::Sprite MakeCastle(const std::string& name) {
+    const float P = kPixelsPerUnit;
+    gg::Image img(int(kCastleImageW * P), int(kCastleImageH * P));
+    Canvas c(img);
+    DrawCastle(c, {float(c.Width()) * 0.5f, float(c.Height()) - 4}, 1);
+    return Make(name, std::move(img), P, 0.5f, 4.0f / float(kCastleImageH * P));
+}
 
 gg::Sprite MakeGate(const std::string& name) {
     gg::Image img(240, 352);
@@ -588,14 +594,6 @@ void AddWorldEntries(std::vector<Entry>& out) {
     for (int i = 0; i < kViews; ++i) out.push_back({"view/" + std::to_string(i), MakeView});
     out.push_back({"castle/main", MakeCastle});
     out.push_back({"gate/enemy", MakeGate});
-}
-
-gg::Sprite DrawCastleSprite(const std::string& name, int detail) {
-    const float P = kPixelsPerUnit, d = float(detail);
-    gg::Image img(int(kCastleImageW * P) * detail, int(kCastleImageH * P) * detail);
-    Canvas c(img);
-    DrawCastle(c, {float(img.width) * 0.5f, float(img.height) - 4 * d}, d);
-    return Make(name, std::move(img), P * d, 0.5f, 4.0f / float(kCastleImageH * P));
 }
 
 }  // namespace art::kit

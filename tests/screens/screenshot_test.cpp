@@ -260,6 +260,9 @@ TEST_F(Screen, AnUpgradeWithoutItsMaterialLooksDisabled) {
 
 }  // namespace
 
+#include <chrono>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/SceneRenderer.h"
@@ -284,22 +287,73 @@ double EdgeSharpness(const Image& img, PixelBox b) {
     return sum / double(n);
 }
 
-TEST_F(Screen, ASlimeZoomedOntoIsDrawnAtTheResolutionItIsShownAt) {
+// The worst enlargement among the world pictures on screen in the last frame drawn.
+std::pair<std::string, float> MostEnlarged() {
+    std::pair<std::string, float> worst{"", 0};
+    for (const WorldPictureShown& p : LastFrameWorldPictures())
+        if (p.magnification > worst.second) worst = {p.name, p.magnification};
+    return worst;
+}
+
+TEST_F(Screen, WhatIsZoomedOntoIsDrawnAtTheResolutionItIsShownAtAndDroppedAfter) {
     SceneManager::LoadNow(kGameScene);
     frames(90);
     Scene& s = *SceneManager::current();
+    EXPECT_LE(MostEnlarged().second, 1.05f) << MostEnlarged().first << ": nothing is enlarged before the zoom";
     GameObject* slime = s.Find("SlimeParent")->child(0);
     Vec2 at = Camera::main->WorldToScreen(slime->position().xy());
     s.QueuePointerEvent({PointerInput::Kind::Down, 0, at});
     s.QueuePointerEvent({PointerInput::Kind::Up, 0, at});
-    Image sharp = frames(40);
+    for (int i = 0; i < 10 && Camera::main->orthographicSize > 2; ++i) frames(1);
     ASSERT_LT(Camera::main->orthographicSize, 2) << "zoomed onto the slime";
+    // The first zoomed frame shows the pictures enlarged, not waiting for sharper ones: those
+    // follow from the background.
+    const auto blurred = MostEnlarged();
+    EXPECT_GT(blurred.second, 2.0f) << blurred.first;
+    frames(40);
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         MostEnlarged().second > 1.25f && std::chrono::steady_clock::now() < until;)
+        frames(1), std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Image sharp = frames(1);
+    const auto worst = MostEnlarged();
+    EXPECT_LE(worst.second, 1.25f) << worst.first << " is still drawn enlarged";
+    std::set<std::string> shown;
+    for (const WorldPictureShown& p : LastFrameWorldPictures()) shown.insert(p.name);
+    for (const char* name : {"view/0", "slime/ring"}) EXPECT_TRUE(shown.count(name)) << name << " is on screen";
+
+    // Each redrawn picture's size follows how big it is shown: small ones whole, the
+    // background only around the part on screen, never the whole of it enlarged.
+    bool background = false;
+    for (const art::DetailHeld& d : art::DetailPiecesHeld()) {
+        const gg::Sprite plain = art::GetSprite(d.name);
+        ASSERT_TRUE(plain && plain->image) << d.name;
+        if (d.name == "view/0") {
+            background = true;
+            EXPECT_EQ(d.factor, 5) << "shown at five times its pixels";
+            EXPECT_LT(double(d.width) * d.height, 3.0 * 1280 * 720) << "about the screen, not " << plain->image->width * d.factor << " wide";
+            EXPECT_GE(d.width, 1280);
+            EXPECT_GE(d.height, 720);
+        } else if (d.width > 0) {
+            EXPECT_EQ(d.width, plain->image->width * d.factor) << d.name;
+            EXPECT_EQ(d.height, plain->image->height * d.factor) << d.name;
+        }
+    }
+    EXPECT_TRUE(background) << "the grass and sky are redrawn too";
+
     const PixelBox box{470, 200, 830, 400};  // the slime's body and its ring, below any hint bubble over its head
-    SetSpriteDetailSource(nullptr);
+    SetSpriteDetailSource({});
     Image upscaled = frames(1);
-    SetSpriteDetailSource(art::DetailSprite);
+    SetSpriteDetailSource({art::DetailSprite, art::DetailFrameDrawn});
     renderer->SavePng(::testing::TempDir() + "zoom-upscaled.png");
     EXPECT_GT(EdgeSharpness(sharp, box), EdgeSharpness(upscaled, box) * 1.4) << "edges one pixel wide, not smeared";
+
+    // Back: the zoom ends and what was redrawn for it goes within half a second.
+    GameObject* back = s.Find("Canvas")->FindChild("ButtonCancel");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(play::TapObject(s, *back));
+    frames(60);
+    EXPECT_EQ(Camera::main->orthographicSize, 5);
+    EXPECT_TRUE(art::DetailPiecesHeld().empty()) << art::DetailPiecesHeld().front().name << " is kept after the zoom";
 }
 
 }  // namespace

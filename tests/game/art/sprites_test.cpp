@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/art/Canvas.h"
 #include "scenes/art/Sprites.h"
 
 namespace {
@@ -282,4 +283,84 @@ TEST(SpriteCache, PicturesMadeInTheBackgroundAreTheSameAsDrawnOnes) {
         EXPECT_TRUE(SamePicture(s, art::DrawSprite(names[i])));
         EXPECT_EQ(s, art::GetSprite(names[i])) << "made once";
     }
+}
+
+namespace {
+
+// Premultiplied channel k (0..3) of a pixel, 0..255.
+float Pre(const gg::Rgba& p, int k) {
+    const float a = float(p.a);
+    return k == 3 ? a : float(k == 0 ? p.r : k == 1 ? p.g : p.b) * a / 255.0f;
+}
+
+// Mean difference per channel between `small` and `big` shrunk by `f` (box average).
+double MeanDifferenceShrunk(const gg::Image& small, const gg::Image& big, int f) {
+    double sum = 0;
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x)
+            for (int k = 0; k < 4; ++k) {
+                float acc = 0;
+                for (int dy = 0; dy < f; ++dy)
+                    for (int dx = 0; dx < f; ++dx) acc += Pre(big.at(x * f + dx, y * f + dy), k);
+                sum += std::abs(acc / float(f * f) - Pre(small.at(x, y), k));
+            }
+    return sum / (double(small.width) * small.height * 4);
+}
+
+}  // namespace
+
+// A picture drawn enlarged (for a zoomed camera) is the same picture with more pixels: the same
+// world size and pivot, and, shrunk back, the look of the plain one (blurs, shadows, outlines,
+// gradients and frames made from other pictures scale with it).
+TEST(Sprites, APictureDrawnEnlargedKeepsItsPlaceAndLook) {
+    struct Case {
+        const char* name;
+        int factor;
+    };
+    const Case cases[] = {{"view/0", 2},          {"view/2", 3},           {"slime/fire/S/idle", 3}, {"slime/ring", 2},
+                          {"castle/main", 2},     {"enemy/walker/walk1", 2}, {"enemy/golem/death2", 2}, {"item/sword/0/D", 4},
+                          {"fx/shield", 2},       {"gate/enemy", 2},       {"drop/gold", 3},         {"shot/fireball", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const gg::Sprite plain = art::GetSprite(c.name);
+        const gg::Sprite big = art::DrawScaledSprite(c.name, float(c.factor));
+        ASSERT_TRUE(plain && big && big->image);
+        EXPECT_EQ(big->image->width, plain->image->width * c.factor);
+        EXPECT_EQ(big->image->height, plain->image->height * c.factor);
+        EXPECT_FLOAT_EQ(big->worldWidth(), plain->worldWidth());
+        EXPECT_FLOAT_EQ(big->worldHeight(), plain->worldHeight());
+        EXPECT_FLOAT_EQ(big->pivotX, plain->pivotX);
+        EXPECT_FLOAT_EQ(big->pivotY, plain->pivotY);
+        EXPECT_LT(MeanDifferenceShrunk(*plain->image, *big->image, c.factor), 3.0);
+    }
+    // What is drawn for the cache while enlarging is on stays plain.
+    gg::art::ScaledDrawing scaled(3);
+    const gg::Sprite cached = art::ReadOrDrawSprite("slime/ring");
+    ASSERT_TRUE(cached && cached->image);
+    EXPECT_EQ(cached->image->width, art::GetSprite("slime/ring")->image->width);
+}
+
+// A part of a big picture, enlarged, lies where that part lies in the whole and shows what the
+// whole enlarged shows there.
+TEST(Sprites, APartDrawnEnlargedLiesWhereItLiesInTheWhole) {
+    const gg::Sprite whole = art::DrawScaledSprite("view/0", 3);
+    const gg::PictureRect part{200, 96, 320, 160};
+    const gg::Sprite piece = art::DrawScaledSprite("view/0", 3, part);
+    ASSERT_TRUE(whole && piece && piece->image);
+    ASSERT_EQ(piece->image->width, 960);
+    ASSERT_EQ(piece->image->height, 480);
+    EXPECT_FLOAT_EQ(piece->pixelsPerUnit, whole->pixelsPerUnit);
+    // World offsets from the common pivot point of the part's left and bottom edges.
+    const float ppu = whole->pixelsPerUnit;
+    EXPECT_NEAR(-piece->pivotX * piece->worldWidth(), (part.x * 3 - whole->pivotX * float(whole->image->width)) / ppu, 1e-3);
+    const float bottomFromTop = (part.y + part.h) * 3;
+    EXPECT_NEAR(-piece->pivotY * piece->worldHeight(), (float(whole->image->height) - bottomFromTop - whole->pivotY * float(whole->image->height)) / ppu, 1e-3);
+    int off = 0;
+    for (int y = 16; y < 480 - 16; ++y)
+        for (int x = 16; x < 960 - 16; ++x) {
+            const gg::Rgba& a = piece->image->at(x, y);
+            const gg::Rgba& b = whole->image->at(x + int(part.x) * 3, y + int(part.y) * 3);
+            off += std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3;
+        }
+    EXPECT_LT(off, 960 * 480 / 200) << "pixels that differ from the whole";
 }
