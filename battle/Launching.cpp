@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/AutoBattle.h"
 #include "battle/Projectiles.h"
 #include "battle/StageCurrent.h"
 #include "platform/physics/Physics.h"
@@ -83,6 +84,11 @@ void LunchingAttack::OnEndDrag(PointerEvent&) {
     if (bar && bar->parent()) ctl->SetParent(bar->parent());
     ctl->localPosition = {0, 0, ctl->localPosition.z};
     if (auto* g = ctl->GetComponent<Graphic>()) g->raycastTarget = true;
+}
+
+void LunchingAttack::OnPointerDown(PointerEvent& e) {
+    pointerDown = true;
+    AutoBattle::PlayerPressed(e.pointerId);
 }
 
 void LunchingAttack::OnPointerUp(PointerEvent&) {

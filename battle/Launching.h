@@ -42,7 +42,8 @@ public:
     void Awake() override { R = gg::Random(); }
     void FixedUpdate() override;
 
-    void OnPointerDown(gg::PointerEvent&) override { pointerDown = true; }
+    // A press by the player also ends Auto: the player has taken over.
+    void OnPointerDown(gg::PointerEvent& e) override;
     void OnPointerUp(gg::PointerEvent&) override;
     void OnPointerEnter(gg::PointerEvent&) override {}
     void OnBeginDrag(gg::PointerEvent&) override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/EnemyBehaviours.h"
+#include "battle/AutoBattle.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
@@ -118,75 +118,28 @@ Sequence PrepareForBattle(Autoplayer& self) {
     co_await BuyGrowth(self);
 }
 
-namespace {
-
-// The living enemy closest to the castle, or none.
-GameObject* nearestEnemy(Scene& s) {
-    GameObject* parent = s.Find("EnemyParent");
-    GameObject* best = nullptr;
-    for (int i = 0; parent && i < parent->childCount(); ++i) {
-        GameObject* e = parent->child(i);
-        auto* st = e->GetComponent<EnemyState>();
-        if (!e->activeInHierarchy() || e->destroyed() || !st || st->enemystate->EnemyNowHP <= 0) continue;
-        if (!best || e->position().x < best->position().x) best = e;
-    }
-    return best;
-}
-
-// Where the charged slimes shoot from, and whether any is charged.
-bool chargedSlimes(Scene& s, Vec2& from) {
-    GameObject* holder = s.Find("CasUICOPY");
-    auto* places = holder ? holder->GetComponent<SlimeInventoryCopy>() : nullptr;
-    if (!places) return false;
-    int n = 0;
-    Vec2 sum{};
-    for (int i = 0; i < 25; ++i) {
-        GameObject* slime = SlimeOnPlace(places->SlimeList1, i);
-        auto* st = slime ? slime->GetComponent<SlimeState>() : nullptr;
-        if (!st || !st->slimeState->AttackReady) continue;
-        sum += slime->position().xy();
-        ++n;
-    }
-    if (n == 0) return false;
-    from = sum / float(n);
-    return true;
-}
-
-}  // namespace
-
 Sequence FightStep(Autoplayer& self, double until) {
     Scene& s = *self.gameObject().scene();
     // Skills first: a tap on a skill that cannot be used now does nothing.
     for (int i = 0; i < 7; ++i)
         if (GameObject* skill = s.Find("SkillButton" + std::to_string(i))) play::TapObject(s, *skill);
-    Vec2 from;
-    GameObject* target = nearestEnemy(s);
     GameObject* control = s.Find("ButtonLunch");
-    if (!target || !control || !chargedSlimes(s, from) || !play::Reaches(s, *control)) {
+    auto* lunch = control ? control->GetComponent<LunchingAttack>() : nullptr;
+    std::optional<auto_aim::Release> r;
+    if (lunch) r = auto_aim::Plan(s, *lunch, s.Find("EnemyParent"));
+    if (!r) {
         co_await WaitSeconds{std::clamp(until - Time::time, 0.0, 0.1)};
         co_return;
     }
-    // Aim at 45 degrees, a little ahead of the enemy, which walks towards the castle: the push
-    // that lands a shot there follows from the throw's arc, y = x - g x² / v².
-    Ref<GameObject> aim(target);
-    float d = std::max(1.0f, target->position().x - 0.8f - from.x);
-    float dy = target->position().y + 0.5f - from.y;
-    float v = std::sqrt(9.81f * d * d / std::max(0.5f, d - dy));
-    float gauge = std::clamp(v / 12.0f, 0.15f, 1.0f);
-    if (Time::time + gauge * 2.0 + 0.1 > until) {
+    // A throw that would run past the give-up moment waits for it instead.
+    if (Time::time + r->holdSeconds + 0.1 > until) {
         co_await NextFrame{};
         co_return;
     }
-    Vec2 at = play::ScreenPointOf(*control);
-    play::Press(s, at);
-    co_await WaitSeconds{gauge * 2.0f};  // the gauge fills 0.01 a physics step
-    // Pull down and to the left: the shots fly the other way.
-    play::MoveTo(s, at + Vec2{-20, -20});
-    co_await NextFrame{};
-    play::MoveTo(s, at + Vec2{-51, -51});
-    co_await NextFrame{};
-    play::Release(s, at + Vec2{-51, -51});
-    co_await WaitSeconds{0.2};
+    // The same aim as the "Auto" toggle, through pointer events as a player's finger gives them.
+    auto_aim::Hand hand{[&s](Vec2 at) { play::Press(s, at); }, [&s](Vec2 to) { play::MoveTo(s, to); },
+                        [&s](Vec2 at) { play::Release(s, at); }};
+    co_await auto_aim::Throw(hand, *r);
 }
 
 Sequence AfterBattleStep(Autoplayer&) { co_await NextFrame{}; }

@@ -1,6 +1,7 @@
 #include "scenes/PlayerAidsBuilder.h"
 
 #include "battle/AimPreview.h"
+#include "battle/AutoBattle.h"
 #include "battle/BattleSpeed.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
@@ -102,6 +103,16 @@ void buildHud(Scene& s, GameObject* hud, BattleReport* report) {
     pause->AddListener([] {
         if (GameObject* m = Scene::Current() ? Scene::Current()->Find("PauseMenu") : nullptr) m->GetComponent<PauseMenu>()->Pause();
     });
+    // Auto beside them: it hands the aiming and firing over, and back at a touch.
+    auto* autoButton = kit::MakeButton(s, hud, "ButtonAuto", "Auto", {360, 140}, {110, 54}, nullptr, 24);
+    auto* autoBattle = autoButton->gameObject().AddComponent<AutoBattle>();
+    if (GameObject* lunch = findAnywhere(s, "ButtonLunch")) autoBattle->Lunch = lunch->GetComponent<LunchingAttack>();
+    autoBattle->EnemyParent = findAnywhere(s, "EnemyParent");
+    autoBattle->Frame = autoButton->GetComponent<UIImage>();
+    autoBattle->Label = autoButton->object()->FindChild("Text")->GetComponent<Text>();
+    autoBattle->OffSprite = art::GetSprite(art::sprite::Button);
+    autoBattle->OnSprite = art::GetSprite(art::sprite::ButtonPressed);
+    autoButton->AddListener([autoBattle] { autoBattle->Toggle(); });
     if (GameObject* giveUp = findAnywhere(s, "ButtonGiveUp"))
         if (auto* b = giveUp->GetComponent<Button>()) b->AddListener([report] { report->GaveUp(); });
 }

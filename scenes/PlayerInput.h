@@ -1,16 +1,12 @@
 #pragma once
 // Input as a player gives it: taps and drags injected as pointer events, aimed at what is on
 // screen. The autoplayer and the whole-game tests use these.
-#include "platform/core/Events.h"
+#include "platform/core/Graphics.h"
 
 namespace play {
 
-// Where an object is on screen (view pixels, lower-left origin): the centre of an interface
-// element's rectangle, or a world object's position.
-gg::Vec2 ScreenPointOf(const gg::GameObject& o);
-// Whether a tap at that point would reach `o`: the point is on screen and `o` (or one of its
-// ancestors) is the topmost thing there.
-bool Reaches(gg::Scene& scene, const gg::GameObject& o);
+using gg::Reaches;
+using gg::ScreenPointOf;
 
 void Press(gg::Scene& scene, gg::Vec2 screen, int pointer = 0);
 void MoveTo(gg::Scene& scene, gg::Vec2 screen, int pointer = 0);

@@ -1,5 +1,6 @@
 #include "scenes/Statics.h"
 
+#include "battle/AutoBattle.h"
 #include "battle/BattleSpeed.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/Projectiles.h"
@@ -34,6 +35,7 @@ void ResetGameStatics() {
     ItemRefactorizing::ResetStatics();
     ButtonStartBattle::ResetStatics();
     StageCurrent::ResetStatics();
+    AutoBattle::ResetStatics();
     NewBehaviourScript::ResetStatics();
     TransFormStage::ResetStatics();
     TransFormStageVictory::ResetStatics();

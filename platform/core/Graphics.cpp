@@ -73,6 +73,25 @@ void collect(GameObject* o, std::vector<Graphic*>& out) {
 }
 }  // namespace
 
+Vec2 ScreenPointOf(const GameObject& o) {
+    if (!Camera::main) return {};
+    for (auto& b : o.behaviours())
+        if (auto* g = dynamic_cast<Graphic*>(b.get())) {
+            Rect r = g->WorldRect();
+            return Camera::main->WorldToScreen({r.x + r.w / 2, r.y + r.h / 2});
+        }
+    return Camera::main->WorldToScreen(o.position().xy());
+}
+
+bool Reaches(Scene& scene, const GameObject& o) {
+    Vec2 at = ScreenPointOf(o);
+    if (at.x < 0 || at.y < 0 || at.x >= View::width || at.y >= View::height) return false;  // off screen
+    Scene::Hit hit = scene.RaycastScreen(at);
+    for (GameObject* p = hit.object; p; p = p->parent())
+        if (p == &o) return true;
+    return false;
+}
+
 GameObject* RaycastInterface(Scene&, Vec2 screen) {
     std::vector<Canvas*> canvases;
     for (auto* c : Canvas::all)

@@ -155,6 +155,12 @@ private:
 // Finds the topmost interface element under a screen point: later canvases and later siblings
 // are drawn on top, so they are asked first.
 GameObject* RaycastInterface(Scene& scene, Vec2 screen);
+// Where an object is on screen (view pixels, lower-left origin): the centre of an interface
+// element's rectangle, or a world object's position.
+Vec2 ScreenPointOf(const GameObject& o);
+// Whether a tap at that point would reach `o`: the point is on screen and `o` (or one of its
+// ancestors) is the topmost thing there.
+bool Reaches(Scene& scene, const GameObject& o);
 void InstallInterfaceRaycaster(Scene& scene);
 
 }  // namespace gg
