@@ -83,8 +83,11 @@ int main(int argc, char** argv) {
     tap("ButtonBattle");
     run(40);
     shot("battle-start.png");
-    run(60 * 8);
+    run(60 * 3);
+    tap("ButtonAuto");  // Auto aims and fires for a while, then hands back
+    run(60 * 5);
     shot("battle.png");
+    tap("ButtonAuto");
     tap("ButtonGiveUp");
     run(20);
     shot("defeat.png");
