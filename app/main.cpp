@@ -101,11 +101,15 @@ const CLI::Validator kCount(
     },
     "N");
 
+// Content beside the program, where an installation puts it (bin/../share/goo-garrison, wherever
+// the prefix is), in the source tree above a build tree, or where this program was built from.
 fs::path findAssets(const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0, ec);
-    for (fs::path dir : {exe.parent_path() / "assets", exe.parent_path().parent_path().parent_path() / "assets", fs::path(GG_SOURCE_ASSETS)})
+    const fs::path bin = exe.parent_path();
+    for (fs::path dir : {bin / "assets", (bin / GG_ASSETS_FROM_BIN).lexically_normal(), bin.parent_path().parent_path() / "assets",
+                         fs::path(GG_SOURCE_ASSETS)})
         if (fs::is_directory(dir, ec)) return dir;
     return fs::path(GG_SOURCE_ASSETS);
 }

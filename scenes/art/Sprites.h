@@ -99,6 +99,9 @@ gg::Sprite DrawSprite(std::string_view name);
 
 // The drawing code's version: pictures kept on disk by another version are never read.
 std::string_view GeneratorVersion();
+
+// The game's icon, `size` pixels square (for desktop entries and packages).
+gg::Image DrawAppIcon(int size);
 // Keeps every picture drawn as a file under `dir` and reads it from there next time, so that a
 // later run need not draw it again; a file that is damaged, cut short or from another version is
 // drawn afresh and replaced. Pictures so kept hold their pixels in the file, not in memory (see

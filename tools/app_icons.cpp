@@ -1,0 +1,28 @@
+// Writes the game's icon at the sizes desktops look for, in the icon theme's layout:
+//   app_icons DIR   →   DIR/48x48/apps/goo-garrison.png, DIR/128x128/…, DIR/256x256/…
+// The build runs it; `cmake --install` copies DIR under share/icons/hicolor.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/art/Png.h"
+#include "scenes/art/Sprites.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: app_icons DIR\n");
+        return 2;
+    }
+    for (int size : {48, 128, 256}) {
+        const std::string side = std::to_string(size);
+        const std::filesystem::path dir = std::filesystem::path(argv[1]) / (side + "x" + side) / "apps";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const std::filesystem::path file = dir / "goo-garrison.png";
+        if (ec || !gg::art::WritePng(art::DrawAppIcon(size), file)) {
+            std::fprintf(stderr, "app_icons: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
