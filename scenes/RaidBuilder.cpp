@@ -20,6 +20,7 @@
 #include "records/Holders.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/InventoryBuilder.h"
+#include "slimes/PanelSwitches.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/Sprites.h"
@@ -34,8 +35,8 @@ class RaidButtonShow : public BehaviourOf<RaidButtonShow> {
 public:
     Ref<GameObject> Button;
     void Update() override {
-        // The creator's panel stands where it is: the panel would cut it in half.
-        const bool on = ButtonStartBattle::Clickable && !StageCurrent::IsItFighting && !ButtonSwitSC::SwitSC;
+        // The creator's and the castle's panels stand where it is: they would cut it in half.
+        const bool on = ButtonStartBattle::Clickable && !StageCurrent::IsItFighting && !ButtonSwitSC::SwitSC && !SlimeCasUITrans::SwitchCasUI;
         if (Button && Button->activeSelf() != on) Button->SetActive(on);
     }
 };
