@@ -103,8 +103,7 @@ std::string FirstSteps::Words(Step s) {
 }
 
 void FirstSteps::Start() {
-    // A player past the first stage knows all this already, unless they asked for the hints again.
-    if (Prefs::GetBool(kDoneKey, PlayerInfor::Stage > 1)) finish();
+    if (Prefs::GetBool(kDoneKey, false)) finish();
 }
 
 void FirstSteps::Restart() {
@@ -171,6 +170,12 @@ GameObject* FirstSteps::target(Step s) const {
 }
 
 void FirstSteps::LateUpdate() {
+    // A player past the first stage knows all this already, unless they asked for the hints
+    // again. Asked here, once every Start has run: the save is read in one.
+    if (!stageSeen_) {
+        stageSeen_ = true;
+        if (step_ != Step::Done && Prefs::GetBool(kDoneKey, PlayerInfor::Stage > 1)) finish();
+    }
     if (step_ == Step::Done) return;
     auto* lunch = Lunch ? Lunch->GetComponent<LunchingAttack>() : nullptr;
     if (StageCurrent::IsItFighting) {

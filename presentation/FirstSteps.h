@@ -40,4 +40,5 @@ private:
     gg::GameObject* target(Step s) const;
     Step step_ = Step::TapSlime;
     Step battleStep_ = Step::HoldLaunch;
+    bool stageSeen_ = false;
 };

@@ -59,6 +59,7 @@ void Settings::ApplyToHost() {
     Application::targetFrameRate = cap > 0 ? cap : -1;
     if (cap > 0) Application::vSyncCount = 0;
     AimArc::Shown = AimArc();
+    Cues::shown = ColourCues();
     // F11 changes the window; the setting follows so the next start opens the same way.
     if (Application::fullscreen != fullscreenSeen_) SetFullscreen(Application::fullscreen);
 }

@@ -174,6 +174,7 @@ GameObject* buildDamageStore(Scene& s, GameObject* canvas, int plain, int elemen
         Color c = p == 0 ? Color{1, 0.97f, 0.85f, 1} : kElementColors[p];
         for (int i = 0; i < n; ++i) {
             Text* t = numberLabel(s, pool, "Damage", c, p == 0 ? 30 : 26);
+            t->cue = art::GetElementMark(p);
             t->object()->AddComponent<DamageNotification>()->OriginalParent = pool;
             t->object()->SetActive(false);
         }

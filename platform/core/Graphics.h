@@ -106,6 +106,12 @@ public:
     std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<RawImage>(*this); }
 };
 
+// Shapes beside colours: pictures and labels that carry a cue (SpriteAsset::cue, Text::cue)
+// show it while this is on, for players who cannot tell the colours apart.
+struct Cues {
+    static inline bool shown = false;
+};
+
 class Text : public Graphic {
 public:
     enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -115,6 +121,7 @@ public:
     Align alignment = Align::MiddleCenter;
     bool wrap = true;
     Color outlineColor = Color::Clear();  // alpha 0: no outline
+    Sprite cue;  // drawn just before the text while cues are shown, faded with it
     Text() { raycastTarget = false; }
     std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<Text>(*this); }
 };

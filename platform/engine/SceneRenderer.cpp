@@ -91,6 +91,13 @@ void drawSprite(Renderer& r, SpriteRenderer& sr) {
         shownThisFrame.push_back({sr.sprite->name, ppuShown / look->pixelsPerUnit});
     }
     r.DrawSprite(*look, {p.x, p.y}, o.rotation(), {s.x, s.y}, tint, sr.flipX, sr.flipY);
+    if (Cues::shown && sr.sprite->cue && part.w > 0) {
+        // Upright on the picture's centre, whatever way the picture turns.
+        const float w = sr.sprite->worldWidth() * std::abs(s.x), h = sr.sprite->worldHeight() * std::abs(s.y);
+        const float side = 0.62f * std::min(w, h);
+        const float cx = p.x + (0.5f - sr.sprite->pivotX) * w, cy = p.y + (0.5f - sr.sprite->pivotY) * h;
+        r.DrawImage(*sr.sprite->cue, {cx - side / 2, cy - side / 2, side, side}, Rgba{255, 255, 255, tint.a});
+    }
 }
 
 void drawLine(Renderer& r, LineRenderer& lr) {
@@ -144,7 +151,13 @@ void drawGraphic(Renderer& r, Graphic& g, bool disabledContent) {
         int a = int(t->alignment);
         float x = (a % 3 == 0) ? rect.x : (a % 3 == 1) ? rect.x + rect.w / 2 : rect.x + rect.w;
         float y = (a / 3 == 0) ? rect.y + rect.h : (a / 3 == 1) ? rect.y + rect.h / 2 : rect.y;
-        r.DrawText(t->text, st, {x, y});
+        const Vec2 px = r.DrawText(t->text, st, {x, y});
+        if (Cues::shown && t->cue && ppu > 0) {
+            const float w = px.x / ppu, h = px.y / ppu, side = h * 0.85f;
+            const float left = (a % 3 == 0) ? x : (a % 3 == 1) ? x - w / 2 : x - w;
+            const float mid = (a / 3 == 0) ? y - h / 2 : (a / 3 == 1) ? y : y + h / 2;
+            r.DrawImage(*t->cue, {left - side - side * 0.1f, mid - side / 2, side, side}, Rgba{255, 255, 255, st.colour.a});
+        }
         return;
     }
     Color color = disabledContent ? mul(g.color, kDisabledContent) : g.color;
@@ -188,6 +201,11 @@ void drawGraphic(Renderer& r, Graphic& g, bool disabledContent) {
         case UIImage::Type::Simple:
             r.DrawImage(*sprite, toRectF(rect), tint);
             break;
+    }
+    if (Cues::shown && sprite->cue && img->type != UIImage::Type::Sliced) {
+        // In the upper right corner: rank letters keep to the lower left.
+        const float side = 0.42f * std::min(rect.w, rect.h);
+        r.DrawImage(*sprite->cue, {rect.x + rect.w * 0.96f - side, rect.y + rect.h * 0.96f - side, side, side}, Rgba{255, 255, 255, tint.a});
     }
 }
 

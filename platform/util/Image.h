@@ -38,6 +38,9 @@ struct SpriteAsset {
     float pivotX = 0.5f, pivotY = 0.5f;  // 0..1 from the left / bottom
     // Nine-slice borders in image pixels (0 = plain stretch), for panels and buttons.
     int sliceLeft = 0, sliceRight = 0, sliceTop = 0, sliceBottom = 0;
+    // A small shape drawn over the picture while cues are shown (gg::Cues), for what its colour
+    // alone tells (an element): null for most pictures.
+    std::shared_ptr<const SpriteAsset> cue;
     float worldWidth() const { return image ? float(image->width) / pixelsPerUnit : 0.0f; }
     float worldHeight() const { return image ? float(image->height) / pixelsPerUnit : 0.0f; }
 };

@@ -351,6 +351,22 @@ gg::Sprite KeptOrDrawn(Library& lib, std::size_t i, const std::filesystem::path&
     return FromHeader(h, name, std::move(img));
 }
 
+// Pictures that tell an element by their colour carry its shape as a cue: magic orbs
+// ("shot/orb/fire"), auras and cores ("item/core/1/S", the variant is the element).
+gg::Sprite withCue(gg::Sprite s, const std::string& name) {
+    if (!s) return s;
+    const std::vector<std::string> parts = kit::SplitName(name);
+    int element = 0;
+    if (parts.size() == 3 && parts[0] == "shot" && parts[1] == "orb")
+        for (int e = 0; e < kElements; ++e)
+            if (parts[2] == kit::kElementNames[e]) element = e;
+    if (parts.size() >= 4 && parts[0] == "item" && (parts[1] == "aura" || parts[1] == "core")) element = std::atoi(parts[2].c_str());
+    if (element <= 0 || element >= kElements) return s;
+    auto copy = std::make_shared<gg::SpriteAsset>(*s);
+    copy->cue = GetSprite(ElementMarkName(element));
+    return copy;
+}
+
 gg::Sprite Get(Library& lib, std::size_t i) {
     {
         std::unique_lock lock(lib.mutex);
@@ -359,7 +375,7 @@ gg::Sprite Get(Library& lib, std::size_t i) {
         lib.made[i] = Made::Making;
     }
     // Made outside the lock: some pictures are made from others (death frames from a walk frame).
-    gg::Sprite s = KeptOrDrawn(lib, i, disk::Directory());
+    gg::Sprite s = withCue(KeptOrDrawn(lib, i, disk::Directory()), lib.names[i]);
     {
         std::lock_guard lock(lib.mutex);
         lib.cache[i] = s;
@@ -391,6 +407,15 @@ gg::Sprite GetSprite(std::string_view name) {
 }
 
 std::string_view GeneratorVersion() { return disk::Version(); }
+
+std::string ElementMarkName(int element) {
+    return element > 0 && element < kElements ? std::string("ui/element/") + kit::kElementNames[element] : std::string();
+}
+
+gg::Sprite GetElementMark(int element) {
+    const std::string name = ElementMarkName(element);
+    return name.empty() ? nullptr : GetSprite(name);
+}
 
 void SetCacheDirectory(std::filesystem::path dir) { disk::SetDirectory(std::move(dir)); }
 

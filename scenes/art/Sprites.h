@@ -90,6 +90,10 @@ inline constexpr std::string_view Pickaxe = "mine/pickaxe";
 inline constexpr std::string_view OreVein = "mine/vein";              // stands on its pivot
 }  // namespace sprite
 
+// The shape that stands for an element beside its colour ("ui/element/fire"...); none for 0.
+std::string ElementMarkName(int element);
+gg::Sprite GetElementMark(int element);
+
 // Every name the library can draw, grouped by the part before the first '/'.
 std::span<const std::string> SpriteNames();
 // nullptr (and one line on standard error) for an unknown name.

@@ -250,6 +250,58 @@ gg::Sprite MakeGearIcon(const std::string& name) {
     return Make(name, std::move(img), P);
 }
 
+// Element marks: one plain shape each, white on a dark edge so that it reads over any colour:
+// a triangle for fire, a six-armed flake for ice, a star for light, a crescent for dark.
+gg::Sprite MakeElementMark(const std::string& name) {
+    gg::Image img(64, 64);
+    Canvas c(img);
+    const std::string e = SplitName(name).back();
+    const Vec o{32, 32};
+    auto both = [&](const Shape& edge, const Shape& face) {
+        c.Fill(edge, kInk);
+        c.Fill(face, kWhite);
+    };
+    if (e == "fire") {
+        // An upward triangle: a drop would read as water.
+        auto tri = [&](float k) { return Shape::Polygon({o + Vec{0, -26 * k}, o + Vec{25 * k, 19 * k}, o + Vec{-25 * k, 19 * k}}); };
+        both(tri(1.12f), tri(0.8f));
+    } else if (e == "ice") {
+        for (int k = 0; k < 3; ++k) {
+            const float a = kPi * float(k) / 3 + kPi / 2;
+            const Vec d{std::cos(a) * 24, std::sin(a) * 24};
+            c.Fill(Shape::Line(o - d, o + d, 13), kInk);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const float a = kPi * float(k) / 3 + kPi / 2;
+            const Vec d{std::cos(a) * 22, std::sin(a) * 22};
+            c.Fill(Shape::Line(o - d, o + d, 6), kWhite);
+        }
+    } else if (e == "light") {
+        both(Shape::Polygon(StarPoints(o, 30, 13, 5)), Shape::Polygon(StarPoints(o, 23, 10, 5)));
+    } else {
+        // A disc with a bite out of its upper right: the outer arc, then the bite's edge back.
+        auto crescent = [&](float R, float r) {
+            const Vec bite = o + Vec{11, -8};
+            const float beta = std::atan2(-8.0f, 11.0f);
+            std::vector<Vec> pts;
+            auto dist = [](Vec a, Vec b) { return std::hypot(a.x - b.x, a.y - b.y); };
+            for (int k = -90; k <= 90; ++k) {
+                const float t = beta + kPi + kPi * float(k) / 90;
+                const Vec q = o + Vec{std::cos(t) * R, std::sin(t) * R};
+                if (dist(q, bite) > r) pts.push_back(q);
+            }
+            for (int k = 90; k >= -90; --k) {
+                const float t = beta + kPi + kPi * float(k) / 90;
+                const Vec q = bite + Vec{std::cos(t) * r, std::sin(t) * r};
+                if (dist(q, o) < R) pts.push_back(q);
+            }
+            return Shape::Polygon(pts);
+        };
+        both(crescent(28, 17), crescent(24, 21));
+    }
+    return Make(name, std::move(img), P);
+}
+
 gg::Sprite MakeBanner(const std::string& name) {
     gg::Image img(720, 200);
     Canvas c(img);
@@ -635,6 +687,7 @@ void AddUiEntries(std::vector<Entry>& out) {
     out.push_back({"ui/advert", MakeAdvertIcon});
     out.push_back({"ui/shop", MakeShopIcon});
     out.push_back({"ui/gear", MakeGearIcon});
+    for (const char* e : {"fire", "ice", "light", "dark"}) out.push_back({std::string("ui/element/") + e, MakeElementMark});
     out.push_back({"ui/banner_start", MakeBanner});
     out.push_back({"ui/banner_victory", MakeBanner});
     out.push_back({"ui/banner_defeat", MakeBanner});

@@ -17,6 +17,7 @@
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
+#include "presentation/FirstSteps.h"
 #include "presentation/LifetimeStats.h"
 #include "presentation/Prefs.h"
 #include "presentation/Settings.h"
@@ -24,6 +25,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "scenes/art/Sprites.h"
 
 namespace fs = std::filesystem;
 using namespace gg;
@@ -132,6 +134,10 @@ TEST_F(Settled, EverySettingActsAtOnceAndSurvivesARestart) {
     EXPECT_EQ(Application::targetFrameRate, 120) << "60 fps is the default; the next cap is 120";
     tap("SettingFullscreen");
     EXPECT_TRUE(Application::fullscreen);
+    tap("SettingCues");
+    EXPECT_TRUE(Cues::shown) << "element shapes show beside the colours";
+    EXPECT_TRUE(find("FireNumbers")->child(0)->GetComponent<Text>()->cue) << "fire damage numbers carry their shape";
+    EXPECT_FALSE(find("PlainNumbers")->child(0)->GetComponent<Text>()->cue) << "plain damage has no element";
     tap("ButtonSettingsDone");
     EXPECT_FALSE(find("SettingsDim")->activeSelf());
 
@@ -150,10 +156,25 @@ TEST_F(Settled, EverySettingActsAtOnceAndSurvivesARestart) {
     EXPECT_EQ(BattleSpeedControl::Chosen, 2);
     EXPECT_EQ(Application::targetFrameRate, 120);
     EXPECT_TRUE(Application::fullscreen);
+    EXPECT_TRUE(Cues::shown);
     std::ifstream in(dir / "config" / "settings.json");
     const auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j.value("leftHanded", false), true);
     EXPECT_DOUBLE_EQ(j.value("musicVolume", 0.0), 0.5);
+}
+
+TEST(ElementCues, PicturesThatTellAnElementByColourCarryItsShape) {
+    using art::ItemKind;
+    for (int e = 1; e < art::kElements; ++e) {
+        SCOPED_TRACE(e);
+        ASSERT_TRUE(art::GetElementMark(e));
+        EXPECT_EQ(art::GetMagicOrb(e)->cue, art::GetElementMark(e));
+        EXPECT_EQ(art::GetItemIcon(ItemKind::Core, e, 2)->cue, art::GetElementMark(e));
+        EXPECT_EQ(art::GetItemIcon(ItemKind::Aura, e, 0)->cue, art::GetElementMark(e));
+    }
+    EXPECT_FALSE(art::GetMagicOrb(0)->cue);
+    EXPECT_FALSE(art::GetItemIcon(ItemKind::Core, 0, 2)->cue);
+    EXPECT_FALSE(art::GetItemIcon(ItemKind::Sword, 1, 2)->cue) << "weapons have no element";
 }
 
 TEST_F(Settled, ThePauseMenuOpensTheSettingsAndResumingPutsThemAway) {
@@ -285,6 +306,35 @@ TEST_F(Settled, AWonBattleIsCountedAndTheCountsOutliveTheSave) {
     EXPECT_EQ(text("battles"), "1");
     EXPECT_EQ(text("enemiesDefeated"), "10");
     EXPECT_EQ(text("highestStage"), "2");
+}
+
+TEST_F(Settled, HintsComeBackWhenAskedAndNeverShowUnaskedPastTheFirstStage) {
+    SceneManager::Unload();
+    std::vector<std::string> lines;
+    Autoplayer::Install(1, [&](const std::string& l) { lines.push_back(l); });
+    SceneManager::LoadNow(kGameScene);
+    HeadlessHost host;
+    host.afterFrame = [&](Scene&, long) { return Autoplayer::finished; };
+    host.Run(60L * 60 * 4);
+    ASSERT_EQ(PlayerInfor::Stage, 2) << (lines.empty() ? "" : lines[0]);
+    Autoplayer::finished = true;
+
+    // The same save with settings of their own (a new machine): this player needs no hints.
+    fs::remove_all(dir / "config");
+    start();
+    auto* guide = find("FirstSteps")->GetComponent<FirstSteps>();
+    EXPECT_EQ(guide->step(), FirstSteps::Step::Done);
+    EXPECT_FALSE(find("FirstStepHint")->activeSelf());
+
+    tap("ButtonSettings");
+    tap("SettingHints");
+    EXPECT_EQ(text("HintsNote"), "The hints start again.");
+    tap("ButtonSettingsDone");
+    frames(30);
+    EXPECT_NE(guide->step(), FirstSteps::Step::Done);
+    EXPECT_TRUE(find("FirstStepHint")->activeSelf()) << "the hints show again at once";
+    start();
+    EXPECT_NE(find("FirstSteps")->GetComponent<FirstSteps>()->step(), FirstSteps::Step::Done) << "and after a restart, until done";
 }
 
 }  // namespace
