@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/engine/HeadlessHost.h"
+#include "platform/engine/InputLog.h"
 #include "platform/engine/WindowHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
@@ -114,6 +116,51 @@ fs::path findAssets(const char* argv0) {
     return fs::path(GG_SOURCE_ASSETS);
 }
 
+// --record: the record starts with what the run starts from; a run without a seed gets one, so
+// that it can be played again.
+bool startRecording(const std::string& file, std::optional<std::uint64_t>& seed, const std::string& scene, const std::string& ads,
+                    std::string& error) {
+    if (!seed) {
+        std::random_device rd;
+        seed = ((std::uint64_t(rd()) << 32) ^ rd()) & ((std::uint64_t(1) << 53) - 1);  // exact in any JSON reader
+    }
+    gg::ReplayStart start;
+    start.version = GG_VERSION;
+    start.seed = *seed;
+    start.save = SaveSystem::Checksum(GamePaths::SaveFile());
+    start.scene = scene;
+    start.ads = ads == "on";
+    start.settings = nlohmann::json::parse(Prefs::Snapshot());
+    return gg::InputLog::Record(file, start, &error);
+}
+
+// --replay: only on the game and the save it was recorded with; the run takes its seed, first
+// scene, adverts and settings from it.
+bool startReplay(const std::string& file, std::optional<std::uint64_t>& seed, std::string& scene, std::string& ads, std::string& error) {
+    if (!gg::InputLog::Load(file, &error)) return false;
+    const gg::ReplayStart& start = gg::InputLog::Start();
+    const auto refuse = [&](const std::string& why) {
+        error = "replay " + file + ": " + why + "; nothing was played";
+        gg::InputLog::Close();
+        return false;
+    };
+    if (start.version != GG_VERSION) return refuse("it was recorded with version " + start.version + " of the game, this is version " GG_VERSION);
+    const std::optional<std::string> save = SaveSystem::Checksum(GamePaths::SaveFile());
+    const std::string here = GamePaths::SaveFile().string();
+    if (save != start.save) {
+        if (!start.save) return refuse("it starts from a new game, but there is a save at " + here);
+        if (!save) return refuse("it starts from the save with checksum " + *start.save + ", but there is no save at " + here);
+        return refuse("it starts from the save with checksum " + *start.save + ", but the save at " + here + " has checksum " + *save);
+    }
+    seed = start.seed;
+    scene = start.scene;
+    ads = start.ads ? "on" : "off";
+    // The recorded settings, for this run only; a replay is not play, so it counts in no statistics.
+    Prefs::UseSnapshot(start.settings.dump(), "replay " + file + " settings");
+    LifetimeStats::UseMemory();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,15 +175,17 @@ int main(int argc, char** argv) {
     std::optional<long> autoplay;
     std::string dumpSave;
     std::string exportSave, importSave;
+    std::string record, replay;
     std::string ads = "on";
     std::string configDir;
     bool stats = false;
+    app.set_version_flag("--version", GG_VERSION, "Print the game's version (as input records name it) and exit");
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
     app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
     app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
     app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
     app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
-    app.add_option("--autoplay", autoplay, "Let a simple player play N battles, one line each")->check(kCount);
+    auto* autoplayOpt = app.add_option("--autoplay", autoplay, "Let a simple player play N battles, one line each")->check(kCount);
     app.add_option("--config-dir", configDir,
                    "Directory of the settings file (default in the window: $XDG_CONFIG_HOME/goo-garrison; headless runs keep "
                    "settings for the run only unless this is given)");
@@ -146,12 +195,19 @@ int main(int argc, char** argv) {
     app.add_option("--import-save", importSave, "Check FILE, keep the current save as a backup, make FILE the save and exit")
         ->type_name("FILE")
         ->excludes(exportOpt);
+    auto* recordOpt = app.add_option("--record", record, "Write every input of the run to FILE (JSON lines), to replay it")->type_name("FILE");
+    app.add_option("--replay", replay, "Play the input recorded in FILE on the same start save, then quit")
+        ->type_name("FILE")
+        ->excludes(recordOpt)
+        ->excludes(autoplayOpt);
     app.add_option("--ads", ads, "Rewarded adverts: on, or off (the advert button never shows)")->check(CLI::IsMember({"on", "off"}));
     app.add_option("--screenshot", screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "goo-garrison: " << e.what() << "\n" << app.help() << std::flush;
@@ -172,7 +228,6 @@ int main(int argc, char** argv) {
     GamePaths::dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
     if (!exportSave.empty()) return ExportSave(GamePaths::SaveFile(), exportSave, std::cout, std::cerr);
     if (!importSave.empty()) return ImportSave(importSave, GamePaths::SaveFile(), std::cout, std::cerr);
-    gg::Random::SetBaseSeed(seed);
     if (!settingsDir.empty()) {
         Prefs::UseFile(settingsDir / "settings.json");
         LifetimeStats::UseFile(settingsDir / "stats.json");
@@ -180,7 +235,15 @@ int main(int argc, char** argv) {
         Prefs::UseMemory();
         LifetimeStats::UseMemory();
     }
+    if (!record.empty() || !replay.empty()) {
+        std::string error;
+        if (!(record.empty() ? startReplay(replay, seed, sceneName, ads, error) : startRecording(record, seed, sceneName, ads, error))) {
+            std::cerr << "goo-garrison: " << error << "\n";
+            return 1;
+        }
+    }
     Settings::Apply();
+    gg::Random::SetBaseSeed(seed);
 
     gg::LocalRewardedVideo::Settings adSettings;
     adSettings.enabled = ads == "on";
@@ -196,13 +259,16 @@ int main(int argc, char** argv) {
     const int firstScene = sceneName == "game" ? kGameScene : kTitleScene;
     if (!headless) {
         gg::WindowHost window;
-        window.stop = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished); };
+        window.stop = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished) || gg::InputLog::Finished(); };
         gg::WindowHost::Options opt;
         opt.frames = frames ? *frames : -1;
         opt.screenshot = screenshot;
         opt.fixedFrameTime = frames.has_value() && !screenshot.empty();
         opt.prepare = [&] { gg::SceneManager::LoadNow(firstScene); };  // built while the window opens
+        // A recorded or replayed run steps as a headless one does, so the two end alike.
+        opt.paced = gg::InputLog::Recording() || gg::InputLog::Replaying();
         const int status = window.Run(opt);
+        gg::InputLog::Close();
         art::KeepListOfAskedPictures();
         return withFinalSave(status);
     }
@@ -219,6 +285,7 @@ int main(int argc, char** argv) {
     gg::HeadlessHost host;
     host.afterFrame = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished); };
     host.Run(frames ? *frames : -1);
+    gg::InputLog::Close();
     if (auto* s = gg::SceneManager::current()) s->ApplicationQuit();
     gg::SceneManager::Unload();
     art::KeepListOfAskedPictures();

@@ -57,6 +57,20 @@ std::string Prefs::Refusal(std::string_view key, const nlohmann::json& value) {
     return "must be " + range + ", got " + value.dump();
 }
 
+namespace {
+// Each refused field falls back to its default alone; the rest of the settings stand.
+void dropRefused(const std::string& where) {
+    for (const Field& f : kFields) {
+        auto it = values().find(f.key);
+        if (it == values().end()) continue;
+        if (std::string why = Prefs::Refusal(f.key, *it); !why.empty()) {
+            std::cerr << "goo-garrison: " << where << ": " << f.key << " " << why << "; the default is used\n";
+            values().erase(it);
+        }
+    }
+}
+}  // namespace
+
 void Prefs::UseMemory() {
     file_.clear();
     values() = nlohmann::json::object();
@@ -65,15 +79,7 @@ void Prefs::UseMemory() {
 void Prefs::UseFile(fs::path file) {
     file_ = std::move(file);
     values() = jsonfile::ReadObject(file_, "settings file");
-    // Each refused field falls back to its default alone; the rest of the file stands.
-    for (const Field& f : kFields) {
-        auto it = values().find(f.key);
-        if (it == values().end()) continue;
-        if (std::string why = Refusal(f.key, *it); !why.empty()) {
-            std::cerr << "goo-garrison: " << file_.string() << ": " << f.key << " " << why << "; the default is used\n";
-            values().erase(it);
-        }
-    }
+    dropRefused(file_.string());
 }
 
 bool Prefs::GetBool(std::string_view key, bool fallback) {
@@ -145,3 +151,12 @@ template <class Json> bool writeJson(const fs::path& file, const Json& value) {
 
 bool jsonfile::Write(const fs::path& file, const nlohmann::json& value) { return writeJson(file, value); }
 bool jsonfile::Write(const fs::path& file, const nlohmann::ordered_json& value) { return writeJson(file, value); }
+
+std::string Prefs::Snapshot() { return values().dump(); }
+
+void Prefs::UseSnapshot(const std::string& json, const std::string& where) {
+    UseMemory();
+    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (!j.is_discarded() && j.is_object()) values() = std::move(j);
+    dropRefused(where);
+}

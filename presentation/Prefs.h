@@ -39,6 +39,11 @@ public:
     // Why `value` cannot be the value of `key` (empty when it can, or the key is not a known setting).
     static std::string Refusal(std::string_view key, const nlohmann::json& value);
 
+    // Every setting as one JSON object's text (input records keep the settings a run began with),
+    // and a run that takes its settings from one, for the run only.
+    static std::string Snapshot();
+    static void UseSnapshot(const std::string& json, const std::string& where);
+
 private:
     static void write();
     static inline std::filesystem::path file_;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -643,6 +644,21 @@ SaveSystem::LoadResult SaveSystem::Read(const fs::path& filePath) {
 }
 
 std::optional<PlayerData> SaveSystem::Load(const fs::path& filePath) { return Read(filePath).data; }
+
+std::optional<std::string> SaveSystem::Checksum(const fs::path& filePath) {
+    Recover(filePath);
+    const fs::path target = Resolve(filePath);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(target, ec))) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!readFile(target, bytes, why)) return "unreadable (" + why + ")";
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(hex);
+}
 
 // ---- --dump-save -------------------------------------------------------------------------------
 

@@ -77,6 +77,11 @@ public:
     // The PlayerData at the path (or its backup), or nothing (no file, or an unreadable one, set aside).
     static std::optional<PlayerData> Load(const std::filesystem::path& filePath);
 
+    // What a start at `filePath` begins from, as input records check it: 16 hex digits of a
+    // 64-bit FNV-1a over the save file's bytes (an interrupted save completed first), or nothing
+    // when there is no save yet.
+    static std::optional<std::string> Checksum(const std::filesystem::path& filePath);
+
     // Moves an unreadable file out of the way under a name no file has yet; the moved path, or
     // empty when it could not be moved.
     static std::filesystem::path SetAside(const std::filesystem::path& filePath);

@@ -18,6 +18,7 @@ void EventSystem::Dispatch() {
     while (!queue_.empty()) {
         PointerInput in = queue_.front();
         queue_.pop_front();
+        if (onDispatch) onDispatch(in);
         State& s = pointers_[in.id];
         // Objects may have been destroyed since the last event: links read null then.
         s.ev.pointerPress = s.pressRef.get();

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "platform/core/Scene.h"
@@ -44,6 +45,8 @@ class EventSystem {
 public:
     explicit EventSystem(Scene& scene) : scene_(scene) {}
     static inline float dragThreshold = 10.0f;  // view pixels
+    // Told of every event as it is dispatched, in order (input records).
+    static inline std::function<void(const PointerInput&)> onDispatch;
 
     void Queue(const PointerInput& e) { queue_.push_back(e); }
     void Dispatch();  // frame step 2

@@ -3,6 +3,7 @@
 #include "platform/ads/Advertising.h"
 #include "platform/core/Application.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/engine/InputLog.h"
 
 namespace gg {
 
@@ -14,12 +15,15 @@ long HeadlessHost::Run(long frames) {
         if (!s) break;
         // Headless frames are as fast as the machine goes, so the battle speed changes nothing
         // here; a paused game runs its pause interface only.
+        if (InputLog::Finished()) break;
+        InputLog::BeginFrame(*s);
         if (Application::paused) {
             s->PausedFrame();
         } else {
             if (beforeFrame) beforeFrame(*s, n);
             AdvanceGameAndAdverts(*s, frameTime);
         }
+        InputLog::EndFrame();
         ++n;
         bool stop = afterFrame && afterFrame(*s, n);
         SceneManager::ApplyPendingLoad();

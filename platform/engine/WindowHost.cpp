@@ -13,6 +13,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Events.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/engine/InputLog.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Input.h"
@@ -21,16 +22,20 @@
 namespace gg {
 
 int StepShownFrame(Scene& scene, float dt, const std::function<void(Scene&, long)>& beforeFrame, long n) {
-    if (Application::paused) {
-        scene.PausedFrame();
-        return 0;
-    }
     // Faster battles run whole frames more often, never longer ones.
     const int speed = std::clamp(Application::gameSpeed, 1, 3);
     int ran = 0;
-    for (int k = 0; k < speed && !SceneManager::LoadPending(); ++k) {
+    for (int k = 0; k < speed && !SceneManager::LoadPending() && !InputLog::Finished(); ++k) {
+        // A replay's input for this frame comes first: it may pause or resume the game.
+        InputLog::BeginFrame(scene);
+        if (Application::paused) {
+            scene.PausedFrame();
+            InputLog::EndFrame();
+            break;
+        }
         if (beforeFrame) beforeFrame(scene, n);
         AdvanceGameAndAdverts(scene, dt);
+        InputLog::EndFrame();
         ++ran;
         if (Application::paused) break;
     }
@@ -113,9 +118,11 @@ int WindowHost::Run(const Options& opt) {
     long n = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    bool paused = false;
+    double owed = 0;  // paced steps: real time not stepped yet
     bool advertWas = false;
     bool fullscreenShown = window->IsFullscreen();
+    // A replay's own input stands in for the player's; the window can still be closed.
+    const bool replaying = InputLog::Replaying();
     while (opt.frames < 0 || n < opt.frames) {
         Scene* scene = SceneManager::current();
         if (!scene) break;
@@ -124,28 +131,23 @@ int WindowHost::Run(const Options& opt) {
             switch (e.kind) {
                 case InputKind::Quit: quit = true; break;
                 case InputKind::FocusLost:
-                    if (!paused) {
-                        paused = true;
-                        scene->ApplicationPause(true);
-                        sound().SetPaused(true);
-                    }
-                    // A game left in the background waits for the player to resume it.
-                    if (Application::pausable) Application::paused = true;
+                case InputKind::FocusGained: {
+                    if (replaying) break;
+                    const bool focused = e.kind == InputKind::FocusGained;
+                    InputLog::Focus(focused);
+                    if (TakeFocus(*scene, focused)) sound().SetPaused(focused ? advertWas : true);
                     break;
-                case InputKind::FocusGained:
-                    if (paused) {
-                        paused = false;
-                        scene->ApplicationPause(false);
-                        sound().SetPaused(advertWas);
-                    }
-                    break;
+                }
                 case InputKind::Key:
-                    if (e.down && !e.repeat && (e.key == keys::Escape || e.key == 'p') && Application::pausable)
-                        Application::paused = !Application::paused;
+                    // Auto-repeats change nothing in the game, so records leave them out.
+                    if (replaying || e.repeat) break;
+                    InputLog::Key(e.key, e.down);
+                    TakeKey(e.key, e.down, e.repeat);
                     break;
                 case InputKind::PointerDown:
                 case InputKind::PointerUp:
                 case InputKind::PointerMove: {
+                    if (replaying) break;
                     if (e.kind == InputKind::PointerDown && !e.inView) break;
                     if (e.kind == InputKind::PointerMove && !e.down) break;
                     PointerInput::Kind k = e.kind == InputKind::PointerDown ? PointerInput::Kind::Down
@@ -153,8 +155,12 @@ int WindowHost::Run(const Options& opt) {
                                                                             : PointerInput::Kind::Move;
                     const PointerInput in{k, e.pointer, {e.x, kViewHeight - e.y}};
                     // A playing advert takes the pointer; the game sees none of it.
-                    if (AdvertisingService* ads = Advertising::Current(); ads && ads->Playing()) ads->Pointer(in);
-                    else scene->QueuePointerEvent(in);
+                    if (AdvertisingService* ads = Advertising::Current(); ads && ads->Playing()) {
+                        InputLog::AdvertPointer(in);
+                        ads->Pointer(in);
+                    } else {
+                        scene->QueuePointerEvent(in);
+                    }
                     break;
                 }
                 default: break;
@@ -170,14 +176,23 @@ int WindowHost::Run(const Options& opt) {
         }
 
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = opt.fixedFrameTime ? 1.0f / 60.0f : float(double(now - last) / freq);
+        const double real = double(now - last) / freq;
+        float dt = opt.fixedFrameTime || opt.paced ? 1.0f / 60.0f : float(real);
         last = now;
+        // Paced: as many whole 1/60 s steps as the clock has run (a stall is not caught up on).
+        int steps = 1;
+        if (opt.paced) {
+            owed = std::min(owed + real, 0.25);
+            steps = int(owed * 60.0);
+            owed -= steps / 60.0;
+        }
         AdvertisingService* ads = Advertising::Current();
         // While the window is in the background an advert waits too.
-        if (Application::paused || !(paused && ads && ads->Playing())) StepShownFrame(*scene, dt, beforeFrame, n);
+        for (int i = 0; i < steps; ++i)
+            if (Application::paused || replaying || !(InBackground() && ads && ads->Playing())) StepShownFrame(*scene, dt, beforeFrame, n);
         // The game's sounds stand still with its clock while an advert plays or the game is paused.
         const bool hush = (ads && ads->Playing()) || Application::paused;
-        if (!paused && hush != advertWas) sound().SetPaused(hush);
+        if (!InBackground() && hush != advertWas) sound().SetPaused(hush);
         advertWas = hush;
         if (renderer->BeginFrame()) {
             DrawScene(*scene, *renderer);

@@ -25,6 +25,7 @@ public:
         // finished before the first frame: building the scene, which never touches SDL. An
         // exception from it ends the run with its message and code 1.
         std::function<void()> prepare;
+        bool paced = false;          // whole 1/60 s steps at the clock's pace, none longer (input records and replays)
     };
     // Before each frame, with its number (input injection); return true from `stop` to end.
     std::function<void(Scene&, long)> beforeFrame;
