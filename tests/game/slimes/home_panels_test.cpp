@@ -65,8 +65,10 @@ TEST_F(HomePanels, WithEverySlimeOnTheCastleTheBattleViewOpensTheCastlePanels) {
         if (markers->child(i)->name == "MarkerRight" && play::Reaches(*scene, *markers->child(i))) arrow = markers->child(i);
     tapAndWait(arrow, 120, "the way to the battle view");
     ASSERT_EQ(CameraController::CameraPosition, 2);
+    ASSERT_TRUE(find("ButtonRaid"));
     tapAndWait(find("ButtonCastle"), 60, "the castle control");
     EXPECT_TRUE(SlimeCasUITrans::SwitchCasUI);
+    EXPECT_FALSE(find("ButtonRaid")) << "the raid button would peek out from under the castle panel";
     GameObject* upgrade = find("UpgradeHP");
     ASSERT_TRUE(upgrade && play::Reaches(*scene, *upgrade)) << "the castle panel is open";
     tapAndWait(upgrade, 5, "HP upgrade");
