@@ -39,6 +39,9 @@ constexpr int kMostPurchases = 400;
 constexpr double kMostSeconds = 60;
 
 int levelsBought = 0, skillsBought = 0, reinforced = 0;
+// Slimes this preparation could not open (one at work in the mine, say): their purchases wait,
+// and the others go ahead.
+std::vector<const GameObject*> outOfReach;
 
 Sequence wait(int frames) {
     for (int i = 0; i < frames; ++i) co_await NextFrame{};
@@ -78,7 +81,7 @@ std::vector<Purchase> affordable(Scene& s) {
         for (int i = 0; i < parent->childCount(); ++i) {
             GameObject* o = parent->child(i);
             Slime* r = recordOf(o);
-            if (!r || o->destroyed()) continue;
+            if (!r || o->destroyed() || std::find(outOfReach.begin(), outOfReach.end(), o) != outOfReach.end()) continue;
             if (r->Level < maxValueController::MaxSlimeLevel && money >= r->PriceToLevelUP) out.push_back({Kind::Level, o, -1, r->PriceToLevelUP});
             if (r->Weapon && r->Weapon->EquipmentID != 0 && r->Weapon->EqLevel < kSafeReinforceLevel)
                 if (const std::int64_t p = reinforcePrice(*r->Weapon); money >= p) out.push_back({Kind::Reinforce, o, -1, p});
@@ -244,13 +247,18 @@ Sequence BuyGrowth(Autoplayer& self) {
     const int view = CameraController::CameraPosition;
     int budget = kMostPurchases;
     const double until = Time::time + kMostSeconds;
+    outOfReach.clear();
     for (int visits = 0; visits < 40 && budget > 0 && Time::time < until; ++visits) {
         Purchase p = cheapest(affordable(s));
         if (p.kind == Kind::None) break;
         const int before = budget;
         if (p.kind == Kind::Skill) co_await growSkill(s, p, budget);
         else co_await growSlime(s, p, budget);
-        if (budget == before) break;  // nothing went through: leave it for next time
+        if (budget == before) {
+            // Nothing went through: leave it for next time, and buy for the other slimes.
+            if (p.kind == Kind::Skill) break;
+            outOfReach.push_back(p.slime);
+        }
     }
     co_await GoToView(s, view);
 }

@@ -175,6 +175,27 @@ TEST(WholeGame, MoneyBuysGrowthThroughThePanels) {
     }
 }
 
+// A slime the autoplayer cannot open between battles (one away at work, here one kept out of
+// the field) keeps its purchases for later; the others still grow.
+TEST(WholeGame, ASlimeOutOfReachDoesNotStopTheOthersGrowing) {
+    freshRun("gg-growth-out-of-reach", 1);
+    int otherLevel = 0;
+    bool set = false;
+    std::vector<std::string> lines = playBattles(1, [&](gg::Scene& s) {
+        gg::GameObject* parent = s.Find("SlimeParent");
+        if (!parent || parent->childCount() < 2) return;
+        if (!set) {
+            set = true;
+            PlayerInfor::Money = 2'000'000;
+            parent->child(0)->SetActive(false);
+        }
+        otherLevel = parent->child(1)->GetComponent<SlimeState>()->slimeState->Level;
+    });
+    gg::Random::SetBaseSeed(std::nullopt);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_GT(otherLevel, 1) << lines[0];
+}
+
 // Between battles the autoplayer looks after its items through the inventory screen: it puts
 // the best weapon it holds on a slime and sells the materials it has no use for.
 TEST(WholeGame, TheBestWeaponIsWornAndUselessMaterialsSold) {
