@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "presentation/Motion.h"
+#include "platform/core/Application.h"
+#include "platform/util/Smooth.h"
 
 using namespace gg;
 
@@ -34,5 +35,9 @@ void SendingMessage::Update() {
             return;
         }
     }
-    SmoothMove(gameObject(), goal.xy(), 0.05f, true);
+    // While paused the game's clock stands; the pause interface moves at its own frame pace.
+    const float dt = Application::paused ? 1.0f / 60 : Time::deltaTime;
+    const Vec3 p = gameObject().position();
+    const Point2 next = SmoothStep2({p.x, p.y}, {goal.x, goal.y}, 0.05f, dt);
+    gameObject().SetPosition(Vec3{next.x, next.y, 0});
 }

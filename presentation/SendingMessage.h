@@ -17,4 +17,7 @@ public:
     void ActTheText(const std::string& text);
     void SetFalseDF() { SwitchMessage = false; }
     void Update() override;
+    // A message asked for in the pause menu (its settings) shows at once; it leaves once the game
+    // runs again.
+    bool RunsWhilePaused() const override { return true; }
 };

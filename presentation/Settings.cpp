@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "presentation/FirstSteps.h"
 #include "presentation/LifetimeStats.h"
+#include "presentation/SendingMessage.h"
 #include "presentation/Prefs.h"
 
 using namespace gg;
@@ -135,6 +136,11 @@ void SettingsPanel::ResetGuidance() {
     if (auto* guide = Guide ? Guide->GetComponent<FirstSteps>() : nullptr) guide->Restart();
     else Prefs::SetBool(FirstSteps::kDoneKey, false);
     guidanceNoteLeft_ = 2.5f;
+}
+
+void SettingsPanel::Export() {
+    const std::string words = ExportSave ? ExportSave() : "This game keeps no save file to export.";
+    if (auto* m = Message ? Message->GetComponent<SendingMessage>() : nullptr) m->ActTheText(words);
 }
 
 void SettingsPanel::Update() {

@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings, the panel that changes them and the statistics panel beside it. Values
 // live in Prefs (settings.json); each change is written at once and takes effect in the same frame.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     gg::Ref<gg::Text> GuidanceNote;
     std::vector<gg::Ref<gg::Text>> StatValues;  // one per statistic, in LifetimeStats order
     gg::Ref<gg::GameObject> Guide;        // FirstSteps
+    gg::Ref<gg::GameObject> Message;      // the message pop-up over the panels
+    // "Export": writes a copy of the save beside it and returns what to tell the player.
+    std::function<std::string()> ExportSave;
 
     bool RunsWhilePaused() const override { return true; }
     void Update() override;
@@ -73,6 +77,7 @@ public:
     void ToggleFullscreen();
     void CycleFrameRateCap();
     void ResetGuidance();
+    void Export();
 
 private:
     void refresh();

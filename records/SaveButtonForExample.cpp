@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "battle/ButtonStartBattle.h"
@@ -153,6 +155,20 @@ bool SaveButtonForExample::OnClickSaveButton() {
         showMessage("Progress could not be saved: " + plain + ".");
     }
     return false;
+}
+
+std::string SaveButtonForExample::ExportCopy() {
+    const std::filesystem::path path = SavePath();
+    if (path.empty()) return "This game keeps no save file to export.";
+    if (ButtonStartBattle::Clickable && !OnClickSaveButton()) return "Nothing exported: " + shownError_ + ".";
+    std::string why;
+    const std::filesystem::path to = SaveSystem::ExportBeside(path, &why);
+    if (to.empty()) return "Nothing exported: " + why + ".";
+    // The folder as a person knows it: under the home folder, from ~.
+    std::string folder = std::filesystem::absolute(to).parent_path().string();
+    if (const char* home = std::getenv("HOME"); home && *home && folder.starts_with(std::string(home) + "/"))
+        folder = "~" + folder.substr(std::strlen(home));
+    return "Save exported: " + to.filename().string() + "\nin " + folder;
 }
 
 void SaveButtonForExample::Update() {

@@ -58,6 +58,9 @@ public:
     // new reason, to the message pop-up.
     bool OnClickSaveButton();
     void OnClickLoadButton();
+    // The settings panel's "Export": saves what is shown (in a battle, the save before it is
+    // what there is), writes a copy beside the save file and returns what to tell the player.
+    std::string ExportCopy();
 
     // The save conversions: each makes a new record with every saved field copied.
     static EquipmentModified EQSetM(const Equipment& eq);

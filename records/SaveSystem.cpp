@@ -819,3 +819,25 @@ int ImportSave(const fs::path& file, const fs::path& savePath, std::ostream& out
     out << "\n";
     return 0;
 }
+
+fs::path SaveSystem::ExportBeside(const fs::path& filePath, std::string* why) {
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    if (!readWhole(Resolve(filePath), bytes, problem)) {
+        if (why) *why = "the save file cannot be read (" + problem + ")";
+        return {};
+    }
+    const std::string stem = "save-export-" + timestamp();
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path to = filePath.parent_path() / ((n == 1 ? stem : stem + "-" + std::to_string(n)) + ".dat");
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(to, ec))) continue;
+        if (const int e = writeCopy(to, bytes)) {
+            if (why) *why = plainWords(e);
+            return {};
+        }
+        return to;
+    }
+    if (why) *why = "every name for today's copies is taken";
+    return {};
+}

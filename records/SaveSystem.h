@@ -77,6 +77,11 @@ public:
     // The PlayerData at the path (or its backup), or nothing (no file, or an unreadable one, set aside).
     static std::optional<PlayerData> Load(const std::filesystem::path& filePath);
 
+    // The settings panel's "Export": a copy of the save at `filePath` (read through its link and
+    // checked, as --export-save does) beside it, named save-export-<date>-<time>.dat and never
+    // over another file. The copy's path, or empty with the reason in plain words in *why.
+    static std::filesystem::path ExportBeside(const std::filesystem::path& filePath, std::string* why);
+
     // What a start at `filePath` begins from, as input records check it: 16 hex digits of a
     // 64-bit FNV-1a over the save file's bytes (an interrupted save completed first), or nothing
     // when there is no save yet.

@@ -83,6 +83,22 @@ void navMarker(Scene& s, GameObject* parent, int fromView, int toView, bool righ
 
 }  // namespace
 
+SendingMessage* BuildMessage(Scene& s, GameObject* canvas) {
+    // Messages slide down from above the view, rest, and slide back up.
+    GameObject* msgRest = kit::Marker(s, canvas, "MessageRest", {0, 440});
+    GameObject* msgShow = kit::Marker(s, canvas, "MessageShow", {0, 225});
+    GameObject* msgLeave = kit::Marker(s, canvas, "MessageLeave", {0, 450});
+    // Room for two lines: most messages take one, a kept-aside save file's name needs two.
+    auto* bubble = kit::Image(s, canvas, "Message", art::GetSprite(art::sprite::Bubble), {0, 440}, {760, 104}, Color::White(), false);
+    kit::Label(s, &bubble->gameObject(), "Text", "", {0, 3}, {720, 92}, 25, kit::kInk, Text::Align::MiddleCenter, true);
+    auto* msg = bubble->gameObject().AddComponent<SendingMessage>();
+    msg->OriginalDummy = msgRest;
+    msg->TargetDummy1 = msgShow;
+    msg->TargetDummy2 = msgLeave;
+    bubble->gameObject().SetActive(false);
+    return msg;
+}
+
 void BuildPresentation(Scene& s) {
     GameObject* camObj = s.CreateObject("Camera1");
     camObj->localPosition = {0, 0, -10};
@@ -142,18 +158,7 @@ void BuildPresentation(Scene& s) {
     ctl->Cam = camObj;
     ctl->UIS = uis;
 
-    // Messages slide down from above the view, rest, and slide back up.
-    GameObject* msgRest = kit::Marker(s, canvas, "MessageRest", {0, 440});
-    GameObject* msgShow = kit::Marker(s, canvas, "MessageShow", {0, 225});
-    GameObject* msgLeave = kit::Marker(s, canvas, "MessageLeave", {0, 450});
-    // Room for two lines: most messages take one, a kept-aside save file's name needs two.
-    auto* bubble = kit::Image(s, canvas, "Message", art::GetSprite(art::sprite::Bubble), {0, 440}, {760, 104}, Color::White(), false);
-    kit::Label(s, &bubble->gameObject(), "Text", "", {0, 3}, {720, 92}, 25, kit::kInk, Text::Align::MiddleCenter, true);
-    auto* msg = bubble->gameObject().AddComponent<SendingMessage>();
-    msg->OriginalDummy = msgRest;
-    msg->TargetDummy1 = msgShow;
-    msg->TargetDummy2 = msgLeave;
-    bubble->gameObject().SetActive(false);
+    BuildMessage(s, canvas);
 
     // The fade-in covers everything, and never catches a tap.
     GameObject* top = kit::MakeCanvas(s, "FadeCanvas", 100);

@@ -5,6 +5,9 @@
 // "SoundSources" with its pools, the interface canvas "Canvas" with the message template, the
 // view group shown at rest, the cancel button and the inventory panel, and the fade-in.
 void BuildPresentation(gg::Scene& scene);
+class SendingMessage;
+// The message pop-up's template on `canvas` (inactive), with the markers it slides between.
+SendingMessage* BuildMessage(gg::Scene& s, gg::GameObject* canvas);
 
 // World x of each view, by view number.
 float ViewCentreX(int view);

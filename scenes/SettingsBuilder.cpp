@@ -2,7 +2,10 @@
 
 #include "presentation/LifetimeStats.h"
 #include "presentation/PauseMenu.h"
+#include "presentation/SendingMessage.h"
 #include "presentation/Settings.h"
+#include "records/SaveButtonForExample.h"
+#include "scenes/PresentationBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShootingBuilder.h"
 #include "scenes/art/Sprites.h"
@@ -93,14 +96,22 @@ void buildPanel(Scene& s, SettingsPanel* sp) {
     right.toggle("Hints", "First-time hints", -135, [sp] { sp->ResetGuidance(); })->text = "Show again";
     sp->GuidanceNote = kit::Label(s, p, "HintsNote", "", {right.x + 105, -172}, {260, 24}, 16, Color{0.2f, 0.5f, 0.25f, 1}, Text::Align::MiddleCenter, true);
 
-    // The foot of the panel: statistics at the left; the middle is kept for the save's export.
+    // The foot of the panel: statistics, a copy of the save, done.
     kit::MakeButton(s, p, "ButtonStatistics", "Statistics", {-300, -240}, {230, 62}, [sp] { sp->OpenStats(); }, 24);
+    kit::MakeButton(s, p, "ButtonExport", "Export save", {0, -240}, {230, 62}, [sp] { sp->Export(); }, 24);
     kit::MakeButton(s, p, "ButtonSettingsDone", "Done", {300, -240}, {230, 62}, [sp] { sp->Close(); }, 24);
 
     sp->Overlay = o;
     sp->Panel = p;
     buildStatsPanel(s, o, sp);
     o->SetActive(false);
+    // Over the panels, so what the export says is seen.
+    sp->Message = &BuildMessage(s, canvas)->gameObject();
+    sp->ExportSave = [&s] {
+        GameObject* o = s.Find("SaveSystem");
+        auto* save = o ? o->GetComponent<SaveButtonForExample>() : nullptr;
+        return save ? save->ExportCopy() : std::string("This game keeps no save file to export.");
+    };
 }
 
 // The left-handed layout: the launch control near the right edge and the skill bar to its left,

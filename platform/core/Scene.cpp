@@ -739,17 +739,20 @@ void Scene::compactActive() {
     activeHoles_ = false;
 }
 
-void Scene::runStarts() {
+void Scene::runStarts(bool pausedFrame) {
     // Only behaviours enabled since the last pass can be waiting for their start; one that left
     // the active hierarchy first is noted again when it comes back.
     std::vector<HandlePtr> pending;
     pending.swap(pendingStart_);
     for (auto& h : pending) {
         auto* b = static_cast<Behaviour*>(h->ptr);
-        if (b && !b->started_ && b->isActiveAndEnabled()) {
-            b->started_ = true;
-            b->Start();
+        if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+        if (pausedFrame && !b->RunsWhilePaused()) {
+            pendingStart_.push_back(h);
+            continue;
         }
+        b->started_ = true;
+        b->Start();
     }
 }
 
@@ -799,6 +802,8 @@ void Scene::PausedFrame() {
     const float dt = Time::deltaTime;
     Time::deltaTime = 0;
     events_->Dispatch();
+    // What a tap in the pause interface makes of its own (a message) starts there and then.
+    runStarts(true);
     const size_t n = passLists_[0].size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = passLists_[0][i];

@@ -308,7 +308,8 @@ public:
 private:
     friend class GameObject;
     void runPhysicsStep();
-    void runStarts();
+    // `pausedFrame`: only what runs while paused starts; the rest wait for the game to go on.
+    void runStarts(bool pausedFrame = false);
     void resumeSequences(Sequence::Wait which);
     void runDueInvokes();
     void flushDestroys();

@@ -5,12 +5,15 @@
 
 #include <sstream>
 
+#include "platform/core/Application.h"
+#include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "records/Records.h"
 #include "records/SaveSystem.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeState.h"
+#include "tests/game/GameScene.h"
 #include "tests/game/save/SaveTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +179,57 @@ TEST(SaveTransfer, AnExportReplacesOnlyARegularFileAndNeverWritesThroughALink) {
         EXPECT_NE(err.str().find("nothing exported"), std::string::npos) << err.str();
         EXPECT_FALSE(fs::exists(tmp.path / "none.dat"));
     }
+}
+
+// The settings panel's Export, from the home field and from the pause menu in a battle.
+struct ExportButton : gametest::GameScene {
+    // The copies of the settings canvas's message template that show, with their words.
+    std::vector<gg::GameObject*> shownMessages() {
+        std::vector<gg::GameObject*> out;
+        gg::GameObject* canvas = find("SettingsCanvas");
+        for (int i = 0; canvas && i < canvas->childCount(); ++i)
+            if (canvas->child(i)->name == "Message" && canvas->child(i)->activeSelf()) out.push_back(canvas->child(i));
+        return out;
+    }
+    std::vector<fs::path> exports() {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(GamePaths::dataDir))
+            if (e.path().filename().string().starts_with("save-export-")) out.push_back(e.path());
+        return out;
+    }
+};
+
+TEST_F(ExportButton, WritesACopyBesideTheSaveAndSaysWhereOverThePanel) {
+    PlayerInfor::Stage = 4;  // progress not saved yet: the export saves it first
+    ASSERT_TRUE(tap(ui("ButtonSettings")));
+    gg::GameObject* button = below(find("SettingsCanvas"), "ButtonExport");
+    ASSERT_TRUE(tap(button));
+    const std::vector<fs::path> copies = exports();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(bytesOf(copies[0]), bytesOf(GamePaths::SaveFile()));
+    EXPECT_EQ(SaveSystem::Decode(bytesOf(copies[0])).StageLevel, 4);
+    std::vector<gg::GameObject*> shown = shownMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string words = shown[0]->GetComponentInChildren<gg::Text>()->text;
+    EXPECT_NE(words.find(copies[0].filename().string()), std::string::npos) << words;
+    EXPECT_NE(words.find(GamePaths::dataDir.string()), std::string::npos) << words;
+    // A second export a moment later is a second copy, never over the first.
+    ASSERT_TRUE(tap(button));
+    EXPECT_EQ(exports().size(), 2u);
+}
+
+TEST_F(ExportButton, ShowsItsMessageWhileTheGameIsPaused) {
+    ASSERT_TRUE(tap(ui("ButtonSettings")));
+    gg::Application::paused = true;  // as the pause menu leaves it
+    gg::HeadlessHost host;
+    ASSERT_TRUE(play::TapObject(*scene, *below(find("SettingsCanvas"), "ButtonExport")));
+    host.Run(40);
+    gg::Application::paused = false;
+    std::vector<gg::GameObject*> shown = shownMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0]->position().y, find("SettingsCanvas")->FindChild("MessageShow")->position().y, 2.0f)
+        << "the pop-up slid into view though the game's clock stands";
+    EXPECT_EQ(exports().size(), 1u);
 }
 
 }  // namespace

@@ -437,4 +437,27 @@ TEST(FrameOrder, LateUpdatesComeAfterEveryUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late"}));
 }
 
+// Runs in the pause interface too, as a menu's message does.
+class PauseRecorder : public BehaviourOf<PauseRecorder> {
+public:
+    bool RunsWhilePaused() const override { return true; }
+    void Start() override { g_log.push_back("pause.start"); }
+    void Update() override { g_log.push_back("pause.update"); }
+};
+
+TEST_F(LifecycleTest, APausedFrameStartsOnlyWhatRunsWhilePaused) {
+    scene.Finish();
+    scene.Frame(1.0f / 60);
+    GameObject* o = scene.CreateObject("made in the pause menu");
+    o->AddComponent<PauseRecorder>();
+    addRecorder(o, "game");
+    g_log.clear();
+    scene.PausedFrame();
+    scene.PausedFrame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"pause.start", "pause.update", "pause.update"}));
+    g_log.clear();
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"game.start", "game.fixed", "pause.update", "game.update"})) << "the rest starts once the game goes on";
+}
+
 }  // namespace
