@@ -449,9 +449,10 @@ void BuildCreator(Scene& s) {
     }
 
     // ---- the panel
-    GameObject* shownAt = kit::Marker(s, canvas, "SlimeCreatorOpen", {330, 10});
-    GameObject* hiddenAt = kit::Marker(s, canvas, "SlimeCreatorClosed", {1000, 10});
-    auto* panelImg = kit::Image(s, canvas, "SlimeCreatorUI", art::GetSprite(art::sprite::Panel), {1000, 10}, {470, 500});
+    // Clear of the start button's stage line below it.
+    GameObject* shownAt = kit::Marker(s, canvas, "SlimeCreatorOpen", {330, 20});
+    GameObject* hiddenAt = kit::Marker(s, canvas, "SlimeCreatorClosed", {1000, 20});
+    auto* panelImg = kit::Image(s, canvas, "SlimeCreatorUI", art::GetSprite(art::sprite::Panel), {1000, 20}, {470, 480});
     GameObject* panel = &panelImg->gameObject();
     auto* slide = panel->AddComponent<TransFormUISC>();
     panel->AddComponent<AnimeSc>();
@@ -474,7 +475,9 @@ void BuildCreator(Scene& s) {
         icon->color.a = 0;
         auto label = [&](const char* n, Vec2 at) {
             auto* t = kit::Label(s, &icon->gameObject(), n, "", at, {60, 30}, 24, kit::kLight, Text::Align::MiddleCenter, true);
-            t->outlineColor = kit::kOutline;
+            // Rank letters take the rank's colour, black and deep blue among them: a light edge
+            // keeps them readable on the dark slot.
+            t->outlineColor = std::string_view(n) == "Rank" ? kit::kLight : kit::kOutline;
         };
         // The creator's own item display: 0 image -> 0 "+level" (materials: rank), 1 rank.
         label(core ? "Level" : "Rank", core ? Vec2{40, 44} : Vec2{-40, 44});
