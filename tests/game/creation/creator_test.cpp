@@ -129,6 +129,13 @@ struct Creator : ::testing::Test {
         ASSERT_TRUE(ButtonSwitSC::SwitSC);
     }
     void tapTab(const char* name) { tap(below(inventoryPanel(), name)); }
+    // A core and a material of the given kinds into the open creator, by taps.
+    void fillCreator(int coreId, int materialId) {
+        const int coreAt = giveCore(coreId);
+        openCreator();
+        putCoreIn(coreAt);
+        putMaterialIn(giveMaterial(materialId));
+    }
     void putCoreIn(int slot) {
         tapTab("TabCores");
         tap(coreCell(slot));
@@ -390,10 +397,7 @@ TEST_F(Creator, TheCreateButtonAsksForBothItemsAndRefusesAThirtyFirstSlime) {
 }
 
 TEST_F(Creator, TheLimitReachedWhileTheBarDrainsEndsTheCreationSilentlyWithBothItemsStillIn) {
-    const int coreAt = giveCore(kFlameCore);
-    openCreator();
-    putCoreIn(coreAt);
-    putMaterialIn(giveMaterial(kMoonHerb));
+    fillCreator(kFlameCore, kMoonHerb);
     tap(inPanel("ButtonCreate"));
     seconds(2);
     addSlimes(28);
@@ -408,10 +412,7 @@ TEST_F(Creator, TheLimitReachedWhileTheBarDrainsEndsTheCreationSilentlyWithBothI
 }
 
 TEST_F(Creator, TappingTheCreatorDuringACreationOpensNothingAndTheHalvesClose) {
-    const int coreAt = giveCore(kFlameCore);
-    openCreator();
-    putCoreIn(coreAt);
-    putMaterialIn(giveMaterial(kMoonHerb));
+    fillCreator(kFlameCore, kMoonHerb);
     GameObject* upper = part(creator_parts::UpperHalf);
     GameObject* lower = part(creator_parts::LowerHalf);
     const float gap = upper->position().y - lower->position().y;
@@ -514,10 +515,7 @@ TEST_F(Creator, TheBackButtonShowsExactlyWhileASlimeIsSelectedAndDeselectsIt) {
     EXPECT_FALSE(back->activeSelf());
     // A slime that has just come out of the creator is selected by a tap in the creator's room.
     goToCreatorRoom();
-    const int coreAt = giveCore(kFlameCore);
-    openCreator();
-    putCoreIn(coreAt);
-    putMaterialIn(giveMaterial(kMoonHerb));
+    fillCreator(kFlameCore, kMoonHerb);
     tap(inPanel("ButtonCreate"));
     seconds(10.5);
     GameObject* made = creator->LastMade();
@@ -551,10 +549,7 @@ TEST_F(Creator, TappingTheEggLeavesNothingInTheGameLog) {
 }
 
 TEST_F(Creator, WhatIsInTheCreatorGoesBackToTheInventoriesBeforeTheGameIsSaved) {
-    const int coreAt = giveCore(kFlameCore);
-    openCreator();
-    putCoreIn(coreAt);
-    putMaterialIn(giveMaterial(kMoonHerb));
+    fillCreator(kFlameCore, kMoonHerb);
     scene.ApplicationQuit();
     auto loaded = SaveSystem::Read(GamePaths::SaveFile());
     ASSERT_TRUE(loaded.data);
