@@ -204,6 +204,11 @@ void MoveAimUI::Update() {
     // Out of battle a selected slime's menu takes the bottom of the view, launch control's place.
     auto* sel = selection_ ? selection_->GetComponent<SlimeSelection>() : nullptr;
     const bool menu = !StageCurrent::IsItFighting && sel && sel->SelectedSlime;
+    if (YieldToStart && !StageCurrent::IsItFighting) {
+        // At once: sliding away it would still cover the start button for a while.
+        if (OriginalPlaceDummyUI) gameObject().localPosition = OriginalPlaceDummyUI->localPosition;
+        return;
+    }
     GameObject* goal = CameraController::CameraPosition == 2 && !menu ? DummyUI.get() : OriginalPlaceDummyUI.get();
     if (goal) SmoothMove(gameObject(), goal->position().xy(), 0.05f);
 }

@@ -83,6 +83,9 @@ public:
 class MoveAimUI : public gg::BehaviourOf<MoveAimUI> {
 public:
     gg::Ref<gg::GameObject> OriginalPlaceDummyUI, DummyUI;
+    // Left-handed, the launch control stands where the start and castle buttons are: it then
+    // waits below the view outside a battle (where it fires nothing anyway).
+    static inline bool YieldToStart = false;
     void Start() override;
     void Update() override;
 

@@ -92,12 +92,12 @@ std::string LifetimeStats::Duration(std::int64_t seconds) {
 
 // ---- the keeper in the game scene
 
-void StatsKeeper::Start() {
-    money_ = PlayerInfor::Money;
-    LifetimeStats::AtLeast(LifetimeStats::Stat::HighestStage, PlayerInfor::Stage);
-}
-
 void StatsKeeper::Update() {
+    // The money the save brings is not earned now: it is read in a Start, so first seen here.
+    if (!started_) {
+        started_ = true;
+        money_ = PlayerInfor::Money;
+    }
     // Every gain counts (drops, work, sales, adverts); spending takes nothing back.
     if (PlayerInfor::Money > money_) LifetimeStats::Add(LifetimeStats::Stat::CoinsEarned, PlayerInfor::Money - money_);
     money_ = PlayerInfor::Money;

@@ -42,7 +42,6 @@ private:
 // where they end (the results card's watcher), creations and crafts where they happen.
 class StatsKeeper : public gg::BehaviourOf<StatsKeeper> {
 public:
-    void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -51,4 +50,5 @@ public:
 private:
     std::int64_t money_ = 0;
     double seconds_ = 0;
+    bool started_ = false;
 };

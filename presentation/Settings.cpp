@@ -5,6 +5,7 @@
 
 #include "battle/AimPreview.h"
 #include "battle/BattleSpeed.h"
+#include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
@@ -22,9 +23,9 @@ constexpr int kDefaultCap = 60;
 
 const char* onOff(bool on) { return on ? "On" : "Off"; }
 std::string percent(float v) { return std::to_string(int(std::lround(v * 100))) + " %"; }
-float stepped(float v, int dir) {
-    // Whole tenths, so ten steps always reach an end.
-    return std::clamp(float(std::lround(v * 10) + dir) / 10.0f, 0.0f, 1.0f);
+double stepped(float v, int dir) {
+    // Whole tenths (kept as such in the file), so ten steps always reach an end.
+    return std::clamp(double(std::lround(v * 10) + dir) / 10.0, 0.0, 1.0);
 }
 }  // namespace
 
@@ -164,7 +165,7 @@ void SettingsPanel::refresh() {
     set(MuteValue, Settings::Muted() ? "Sound off" : "Sound on");
     set(SpeedValue, std::to_string(Settings::BattleSpeed()) + "\xC3\x97");
     set(AimValue, Settings::AimArc() ? "Shown" : "Hidden");
-    set(HandValue, Settings::LeftHanded() ? "Left" : "Right");
+    set(HandValue, onOff(Settings::LeftHanded()));
     set(CueValue, onOff(Settings::ColourCues()));
     set(FullscreenValue, onOff(Application::fullscreen));
     set(CapValue, Settings::FrameRateCap() > 0 ? std::to_string(Settings::FrameRateCap()) + " fps" : "No cap");
@@ -180,6 +181,7 @@ void SettingsPanel::refresh() {
 
 void HandedLayout::Update() {
     const bool left = Settings::LeftHanded();
+    MoveAimUI::YieldToStart = left;
     for (Entry& e : Entries) {
         if (!e.object) continue;
         const float x = left ? e.leftX : e.rightX;

@@ -66,7 +66,6 @@ public:
     void CloseStats();
     bool shown() const { return Overlay && Overlay->activeSelf(); }
 
-    static constexpr float kVolumeStep = 0.1f;
     void MusicStep(int dir);
     void EffectsStep(int dir);
     void ToggleMute();

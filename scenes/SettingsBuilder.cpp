@@ -89,7 +89,7 @@ void buildPanel(Scene& s, SettingsPanel* sp) {
     sp->SpeedValue = left.toggle("Speed", "Battle speed", -65, [sp] { sp->CycleSpeed(); });
     sp->AimValue = left.toggle("AimArc", "Aim arc", -135, [sp] { sp->ToggleAimArc(); });
 
-    sp->HandValue = right.toggle("Hand", "Launch control", 145, [sp] { sp->ToggleLeftHanded(); });
+    sp->HandValue = right.toggle("Hand", "Left-handed", 145, [sp] { sp->ToggleLeftHanded(); });
     sp->CueValue = right.toggle("Cues", "Element shapes", 75, [sp] { sp->ToggleColourCues(); });
     sp->FullscreenValue = right.toggle("Fullscreen", "Fullscreen", 5, [sp] { sp->ToggleFullscreen(); });
     sp->CapValue = right.toggle("FrameCap", "Frame-rate cap", -65, [sp] { sp->CycleFrameRateCap(); });

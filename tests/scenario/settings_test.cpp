@@ -11,6 +11,7 @@
 
 #include "battle/AimPreview.h"
 #include "battle/BattleSpeed.h"
+#include "battle/ButtonStartBattle.h"
 #include "battle/StageCurrent.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
@@ -70,6 +71,17 @@ struct Settled : ::testing::Test {
         return *SceneManager::current();
     }
     static Scene& scene() { return *SceneManager::current(); }
+    // A new game's first battle, played by the autoplayer through taps; its line.
+    static std::vector<std::string> autoplayOneBattle() {
+        SceneManager::Unload();
+        std::vector<std::string> lines;
+        Autoplayer::Install(1, [&](const std::string& l) { lines.push_back(l); });
+        SceneManager::LoadNow(kGameScene);
+        HeadlessHost host;
+        host.afterFrame = [&](Scene&, long) { return Autoplayer::finished; };
+        host.Run(60L * 60 * 4);
+        return lines;
+    }
     static void frames(int n) {
         HeadlessHost host;
         host.Run(n);
@@ -244,10 +256,19 @@ TEST_F(Settled, LeftHandedControlsFitAndTheAutoplayerStillWins) {
     SceneManager::Unload();
     std::vector<std::string> lines;
     std::vector<Box> boxes;
+    std::vector<std::string> clashes;
     Autoplayer::Install(1, [&](const std::string& l) { lines.push_back(l); });
     SceneManager::LoadNow(kGameScene);
     HeadlessHost host;
     host.afterFrame = [&](Scene&, long) {
+        // Out of a battle the start and castle buttons take the bottom right, where the launch
+        // control stands left-handed: never both at once.
+        const Box ring = uiBox("launch ring", find("LunchGauge"), 168, 168);
+        for (const char* name : {"ButtonBattle", "ButtonCastle"}) {
+            GameObject* b = find(name);
+            if (b && b->activeInHierarchy() && ring.y1 > 0 && overlap(ring, uiBox(name, b, 200, 70)) )
+                clashes.push_back(std::string(name) + " at t=" + std::to_string(Time::time) + " ring top " + std::to_string(ring.y1) + " fighting " + std::to_string(StageCurrent::IsItFighting) + " click " + std::to_string(ButtonStartBattle::Clickable));
+        }
         // Mid-battle, once everything has slid into place: where each control is.
         if (boxes.empty() && StageCurrent::IsItFighting && StageCurrent::NowTime > 3) {
             boxes.push_back(uiBox("launch ring", find("LunchGauge"), 168, 168));
@@ -265,6 +286,7 @@ TEST_F(Settled, LeftHandedControlsFitAndTheAutoplayerStillWins) {
     host.Run(60L * 60 * 4);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("won"), std::string::npos) << lines[0];
+    EXPECT_TRUE(clashes.empty()) << "the launch control covers " << (clashes.empty() ? "" : clashes.front()) << " (" << clashes.size() << " frames) " << (clashes.empty() ? "" : clashes.back());
     ASSERT_GE(boxes.size(), 9u);
     for (const Box& b : boxes) {
         EXPECT_GE(b.x0, 0) << b.name;
@@ -277,13 +299,7 @@ TEST_F(Settled, LeftHandedControlsFitAndTheAutoplayerStillWins) {
 }
 
 TEST_F(Settled, AWonBattleIsCountedAndTheCountsOutliveTheSave) {
-    SceneManager::Unload();
-    std::vector<std::string> lines;
-    Autoplayer::Install(1, [&](const std::string& l) { lines.push_back(l); });
-    SceneManager::LoadNow(kGameScene);
-    HeadlessHost host;
-    host.afterFrame = [&](Scene&, long) { return Autoplayer::finished; };
-    host.Run(60L * 60 * 4);
+    const std::vector<std::string> lines = autoplayOneBattle();
     ASSERT_EQ(lines.size(), 1u);
     using S = LifetimeStats::Stat;
     EXPECT_EQ(LifetimeStats::Get(S::Battles), 1);
@@ -295,8 +311,14 @@ TEST_F(Settled, AWonBattleIsCountedAndTheCountsOutliveTheSave) {
     EXPECT_EQ(LifetimeStats::Get(S::HighestStage), 2);
     EXPECT_GT(LifetimeStats::Get(S::PlaySeconds), 20);
 
-    // A new game (no save) keeps the counts: they live beside the settings.
+    // The next start brings the money back from the save: nothing of it is earned again.
     Autoplayer::finished = true;
+    const std::int64_t earned = LifetimeStats::Get(S::CoinsEarned);
+    start();
+    ASSERT_GT(PlayerInfor::Money, 0);
+    EXPECT_EQ(LifetimeStats::Get(S::CoinsEarned), earned);
+
+    // A new game (no save) keeps the counts: they live beside the settings.
     fs::remove_all(dir / "data");
     start();
     EXPECT_EQ(LifetimeStats::Get(S::Battles), 1);
@@ -309,13 +331,7 @@ TEST_F(Settled, AWonBattleIsCountedAndTheCountsOutliveTheSave) {
 }
 
 TEST_F(Settled, HintsComeBackWhenAskedAndNeverShowUnaskedPastTheFirstStage) {
-    SceneManager::Unload();
-    std::vector<std::string> lines;
-    Autoplayer::Install(1, [&](const std::string& l) { lines.push_back(l); });
-    SceneManager::LoadNow(kGameScene);
-    HeadlessHost host;
-    host.afterFrame = [&](Scene&, long) { return Autoplayer::finished; };
-    host.Run(60L * 60 * 4);
+    const std::vector<std::string> lines = autoplayOneBattle();
     ASSERT_EQ(PlayerInfor::Stage, 2) << (lines.empty() ? "" : lines[0]);
     Autoplayer::finished = true;
 
