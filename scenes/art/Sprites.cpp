@@ -4,11 +4,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "scenes/art/DiskCache.h"
 #include "scenes/art/SpriteKit.h"
@@ -76,7 +78,7 @@ gg::Sprite Make(std::string name, gg::Image img, float ppu, float pivotX, float 
     }
     auto s = std::make_shared<gg::SpriteAsset>();
     s->name = std::move(name);
-    s->image = std::make_shared<const gg::Image>(std::move(img));
+    s->image = std::make_shared<gg::Image>(std::move(img));  // not const itself: see HandOverPixels
     s->pixelsPerUnit = ppu;
     s->pivotX = pivotX;
     s->pivotY = pivotY;
@@ -524,6 +526,31 @@ bool covers(const gg::art::ScaledDrawing::Region& outer, const gg::PictureRect& 
     return outer.w <= 0 || (in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w && in.y + in.h <= outer.y + outer.h);
 }
 
+// A sharp picture is large (a part of up to 6 million pixels: 24 MB): its pixels go to the first
+// who fetches them (the renderer, for its texture) and are not kept; a later fetch draws them
+// again. `drawn` must be fresh from kit::Make and held nowhere else.
+gg::Sprite HandOverPixels(gg::Sprite drawn, std::function<gg::Sprite()> redraw) {
+    if (!drawn || !drawn->image || drawn.use_count() != 1 || drawn->image.use_count() != 1) return drawn;
+    struct Held {
+        std::mutex mutex;
+        std::vector<gg::Rgba> pixels;
+    };
+    auto held = std::make_shared<Held>();
+    // kit::Make's images are not const objects, and this one is reachable only from here.
+    auto& img = const_cast<gg::Image&>(*drawn->image);
+    held->pixels = std::move(img.pixels);
+    img.pixels.clear();
+    img.fetch = [held, redraw = std::move(redraw)] {
+        {
+            std::lock_guard lock(held->mutex);
+            if (!held->pixels.empty()) return std::exchange(held->pixels, {});
+        }
+        const gg::Sprite again = redraw();
+        return again && again->image ? again->image->Pixels() : std::vector<gg::Rgba>{};
+    };
+    return drawn;
+}
+
 void detailWorker(Library& lib) {
     std::unique_lock lock(lib.detailMutex);
     for (;;) {
@@ -538,11 +565,11 @@ void detailWorker(Library& lib) {
         const int factor = piece->factor;
         const auto region = piece->region;
         lock.unlock();
-        gg::Sprite made;
-        {
+        auto draw = [&lib, entry, factor, region] {
             gg::art::ScaledDrawing scaled(float(factor), region);
-            made = lib.entries[entry].make(lib.entries[entry].name);
-        }
+            return lib.entries[entry].make(lib.entries[entry].name);
+        };
+        gg::Sprite made = HandOverPixels(draw(), draw);
         lock.lock();
         piece = std::find_if(lib.pieces.begin(), lib.pieces.end(), [&](const Library::Piece& p) { return p.id == id; });
         if (piece != lib.pieces.end()) piece->sprite = std::move(made);

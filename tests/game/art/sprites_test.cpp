@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/art/Canvas.h"
 #include "scenes/art/Sprites.h"
@@ -192,6 +194,24 @@ void Poke(const fs::path& file, std::uintmax_t at, const std::string& bytes) {
 }
 
 }  // namespace
+
+// Sharp pictures for zooming are large: the first fetch (the renderer's, for its texture) takes
+// their pixels, and a later one draws them again alike.
+TEST(Sprites, SharpPicturesKeepNoPixelsOnceFetched) {
+    const gg::Sprite base = art::GetSlimeSprite(1, 0);
+    ASSERT_TRUE(base);
+    gg::Sprite sharp;
+    for (int tries = 0; !sharp && tries < 500; ++tries) {  // made on a background thread
+        sharp = art::DetailSprite(*base, 2, {});
+        if (!sharp) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(sharp && sharp->image);
+    EXPECT_EQ(sharp->image->width, 2 * base->image->width);
+    const std::vector<gg::Rgba> first = sharp->image->Pixels();
+    EXPECT_EQ(first.size(), std::size_t(sharp->image->width) * std::size_t(sharp->image->height));
+    EXPECT_TRUE(sharp->image->pixels.empty()) << "handed over, not kept";
+    EXPECT_EQ(sharp->image->Pixels(), first) << "drawn again, alike";
+}
 
 // A kept picture is read back as it was drawn; one that is damaged, cut short, padded or kept by
 // another version of the drawing code is never shown: it is drawn afresh and its file replaced.
