@@ -104,7 +104,7 @@ void buildHud(Scene& s, GameObject* hud, BattleReport* report) {
         if (GameObject* m = Scene::Current() ? Scene::Current()->Find("PauseMenu") : nullptr) m->GetComponent<PauseMenu>()->Pause();
     });
     // Auto beside them: it hands the aiming and firing over, and back at a touch.
-    auto* autoButton = kit::MakeButton(s, hud, "ButtonAuto", "Auto", {360, 140}, {110, 54}, nullptr, 24);
+    auto* autoButton = kit::MakeButton(s, controls, "ButtonAuto", "Auto", {360, 140}, {110, 54}, nullptr, 24);
     auto* autoBattle = autoButton->gameObject().AddComponent<AutoBattle>();
     if (GameObject* lunch = findAnywhere(s, "ButtonLunch")) autoBattle->Lunch = lunch->GetComponent<LunchingAttack>();
     autoBattle->EnemyParent = findAnywhere(s, "EnemyParent");

@@ -54,6 +54,12 @@ struct AutoBattleTest : ::testing::Test {
         Random::SetBaseSeed(std::nullopt);
         fs::remove_all(dir);
     }
+    // Taps an object by name once it shows (the battle's controls show in the frame after it begins).
+    void tap(const char* name) {
+        GameObject* o = nullptr;
+        for (int i = 0; i < 120 && !(o = s->Find(name)); ++i) frames(1);
+        tap(o);
+    }
     void tap(GameObject* o) {
         ASSERT_NE(o, nullptr);
         bool ok = false;
@@ -78,7 +84,7 @@ struct AutoBattleTest : ::testing::Test {
 
 TEST_F(AutoBattleTest, WinsTheFirstBattleOfANewGameWithNothingElseTouched) {
     startFirstBattle();
-    tap(s->Find("ButtonAuto"));
+    tap("ButtonAuto");
     ASSERT_TRUE(AutoBattle::On);
     for (int i = 0; i < 120 * 60 && StageCurrent::IsItFighting; ++i) frames(1);
     EXPECT_FALSE(StageCurrent::IsItFighting) << "the battle ended within two minutes";
@@ -86,6 +92,17 @@ TEST_F(AutoBattleTest, WinsTheFirstBattleOfANewGameWithNothingElseTouched) {
     EXPECT_EQ(PlayerInfor::Stage, 2) << "won";
     EXPECT_GT(s->Find("GateWayMain")->GetComponent<GateWayHP>()->GateWayHPNow, 0);
     EXPECT_TRUE(AutoBattle::On) << "Auto stays on for the next battle";
+    EXPECT_FALSE(s->Find("ButtonAuto")) << "the toggle shows only while a battle runs";
+
+    // The next battle is Auto's from its start.
+    if (GameObject* card = s->Find("ResultsCard")) tap(card);
+    tap(s->Find("ButtonBattle"));
+    bool pressed = false;
+    for (int i = 0; i < 20 * 60 && !pressed; ++i) {
+        frames(1);
+        pressed = StageCurrent::IsItFighting && lunch->pointerDown;
+    }
+    EXPECT_TRUE(pressed) << "Auto holds the control in the next battle";
 }
 
 // Auto is holding the control when the player steps in; what the player then gets.
@@ -97,7 +114,7 @@ TEST_F(AutoBattleTest, ThePlayerTakesOverByTheControlOrTheToggle) {
     for (Case c : {Case{"a press on the launch control", true}, Case{"a tap on the toggle", false}}) {
         SCOPED_TRACE(c.how);
         if (!StageCurrent::IsItFighting) startFirstBattle();
-        tap(s->Find("ButtonAuto"));
+        tap("ButtonAuto");
         ASSERT_TRUE(AutoBattle::On);
         for (int i = 0; i < 20 * 60 && !(lunch->pointerDown && lunch->Gauge() > 0.05f); ++i) frames(1);
         ASSERT_TRUE(lunch->pointerDown) << "Auto holds the control, its ring filling";
@@ -119,7 +136,7 @@ TEST_F(AutoBattleTest, ThePlayerTakesOverByTheControlOrTheToggle) {
             frames(1);
             EXPECT_FALSE(charged()) << "the player's release fired";
         } else {
-            tap(s->Find("ButtonAuto"));
+            tap("ButtonAuto");
             EXPECT_FALSE(AutoBattle::On);
             EXPECT_FALSE(lunch->pointerDown) << "the control is let go";
             EXPECT_EQ(lunch->Gauge(), 0.0f) << "the ring empties";
