@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/StageCurrent.h"
 #include "platform/core/Graphics.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
@@ -47,6 +48,15 @@ struct GameScene : ::testing::Test {
         auto* copy = find("CasUICOPY")->GetComponent<SlimeInventoryCopy>();
         (*copy->SlimeList1)[size_t(place)] = slime;
         slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex = place;
+    }
+
+    // Starts a battle the way a player does: a slime on the castle, then the start button.
+    void startBattle() {
+        place(0, 0);
+        frames(2);
+        ASSERT_TRUE(tap(find("ButtonBattle")));
+        seconds(1.6);
+        ASSERT_TRUE(StageCurrent::IsItFighting);
     }
 
     void frames(int n) {

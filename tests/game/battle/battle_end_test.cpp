@@ -21,16 +21,7 @@ using namespace gg;
 
 namespace {
 
-struct BattleEnds : gametest::GameScene {
-    // Starts a battle the way a player does: a slime on the castle, then the start button.
-    void startBattle() {
-        place(0, 0);
-        frames(2);
-        ASSERT_TRUE(tap(find("ButtonBattle")));
-        seconds(1.6);
-        ASSERT_TRUE(StageCurrent::IsItFighting);
-    }
-};
+struct BattleEnds : gametest::GameScene {};
 
 TEST_F(BattleEnds, NoEnemyOfAnyGateWalksPastTheCastle) {
     frames(1);

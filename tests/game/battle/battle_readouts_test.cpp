@@ -14,13 +14,6 @@ using namespace gg;
 namespace {
 
 struct Readouts : gametest::GameScene {
-    void startBattle() {
-        place(0, 0);
-        frames(2);
-        ASSERT_TRUE(tap(find("ButtonBattle")));
-        seconds(1.6);
-        ASSERT_TRUE(StageCurrent::IsItFighting);
-    }
     bool reachable(const char* name) {
         GameObject* o = below(find("Canvas"), name);
         return o && o->activeInHierarchy() && play::Reaches(*scene, *o);
