@@ -245,7 +245,7 @@ void FirstSteps::LateUpdate() {
         // In the battle view the foot of the screen holds the castle and launch controls.
         float y = StageCurrent::IsItFighting ? 178.0f
                   : step_ == Step::TapSlime  ? 235.0f
-                  : step_ == Step::TapPlace || step_ == Step::TapBack ? 200.0f
+                  : step_ == Step::TapPlace ? 200.0f
                   : step_ == Step::TapBattle && view == 2 ? -215.0f
                                              : -282.0f;
         Bubble->object()->localPosition = {0, y, 0};

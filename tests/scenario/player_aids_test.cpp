@@ -115,6 +115,8 @@ TEST_F(Game, TheHintsFollowEachRealStepAndNeverShowAgainOnceDone) {
     tap(below(s.Find("SlimeCascleUI"), "Place0"));
     // The other starter goes up too before the first battle: back to the field for it.
     EXPECT_EQ(guide->step(), Step::TapBack);
+    frames(60);
+    EXPECT_TRUE(play::Reaches(s, *below(s.Find("SlimeCascleUI"), "ButtonDeleteSlime"))) << "the hint keeps off the placement panel's Release";
     tap(s.Find("ButtonCancel"));
     EXPECT_EQ(guide->step(), Step::TapSlime);
     EXPECT_EQ(s.Find("FirstStepHint")->GetComponentInChildren<Text>()->text, "Tap your next slime");
