@@ -116,7 +116,17 @@ TEST_F(Game, TheHintsFollowEachRealStepAndNeverShowAgainOnceDone) {
     // The other starter goes up too before the first battle: back to the field for it.
     EXPECT_EQ(guide->step(), Step::TapBack);
     frames(60);
-    EXPECT_TRUE(play::Reaches(s, *below(s.Find("SlimeCascleUI"), "ButtonDeleteSlime"))) << "the hint keeps off the placement panel's Release";
+    {
+        auto rectOf = [](GameObject* o) {
+            for (auto& b : o->behaviours())
+                if (auto* g = dynamic_cast<Graphic*>(b.get())) return g->WorldRect();
+            return Rect{};
+        };
+        GameObject* bubble = below(s.Find("FirstStepHint"), "Bubble");
+        ASSERT_TRUE(bubble && bubble->activeInHierarchy());
+        const Rect a = rectOf(bubble), r = rectOf(below(s.Find("SlimeCascleUI"), "ButtonDeleteSlime"));
+        EXPECT_FALSE(a.x < r.x + r.w && r.x < a.x + a.w && a.y < r.y + r.h && r.y < a.y + a.h) << "the hint lies over the placement panel's Release";
+    }
     tap(s.Find("ButtonCancel"));
     EXPECT_EQ(guide->step(), Step::TapSlime);
     EXPECT_EQ(s.Find("FirstStepHint")->GetComponentInChildren<Text>()->text, "Tap your next slime");
