@@ -108,7 +108,7 @@ Sequence Autoplayer::PlayGame() {
             co_await NextFrame{};
         // A raid leaves the stage alone: it is won when the castle stood to the end.
         bool won = boss < 0 ? PlayerInfor::Stage > stage : hpLeft > 0 && !gaveUp;
-        auto_moves::Standing::After(won, hpMax > 0 ? hpLeft / hpMax : 0, boss >= 0);
+        auto_moves::Standing::After(won, hpMax > 0 ? hpLeft / hpMax : 0, boss);
         ++battlesDone;
         battlesWon += won;
         char line[256];

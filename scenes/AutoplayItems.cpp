@@ -10,6 +10,7 @@
 #include "presentation/SmallBehaviours.h"
 #include "scenes/Autoplay.h"
 #include "scenes/AutoplayMoves.h"
+#include "scenes/AutoplayWorkshop.h"
 #include "scenes/ItemsBuilder.h"
 #include "scenes/PlayerInput.h"
 #include "slimes/SlimeSelection.h"
@@ -120,10 +121,12 @@ Sequence dragSlot(Scene& s, Tab tab, int from, int to) {
     co_await frames(2);
 }
 
-// Materials the game has a use for: the castle's upgrade costs, the creator's bonuses and what
-// the diamond shop sells (challenge tokens among them). Rare ranks are kept as well.
+// Materials the game has a use for: the castle's upgrade costs, the creator's bonuses, what
+// the diamond shop sells (challenge tokens among them) and what the raids' costs are crafted
+// from. Rare ranks are kept as well.
 bool usable(Scene& s, const Material& m) {
     if (m.MaterialRank == "A" || m.MaterialRank == "S") return true;
+    if (NeededForRaids(s, m.materialID)) return true;
     for (int id : kCreatorBonusMaterials)
         if (id == m.materialID) return true;
     for (int id : kShopMaterials)

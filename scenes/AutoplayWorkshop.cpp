@@ -1,5 +1,6 @@
 #include "scenes/AutoplayWorkshop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/ButtonStartBattle.h"
@@ -57,30 +58,71 @@ MaterialInventory* materials(Scene& s) {
     return o ? o->GetComponent<MaterialInventory>() : nullptr;
 }
 
-// A recipe row that makes the material and can be paid now.
-CraftingItemsSlot* tokenRecipe(Scene& s, int material) {
+// The recipe row that makes the material, paid or not.
+CraftingItemsSlot* recipeFor(Scene& s, int material) {
     for (auto* row : s.FindAll<CraftingItemsSlot>(true))
-        if (row->TypeOfItem == 1 && row->CreationMT && row->CreationMT->materialID == material && row->EnoughMT()) return row;
+        if (row->TypeOfItem == 1 && row->CreationMT && row->CreationMT->materialID == material) return row;
     return nullptr;
 }
 
-// The first raid entry's cost: what the autoplayer saves up for. The list may be hidden, so
-// it is reached through the confirmation pop-up, which knows it.
-RequiredMaterial* firstRaidCost(Scene& s) {
-    for (auto* pop : s.FindAll<RaidConfirm>(true))
-        if (pop->RaidContent && pop->RaidContent->childCount() > 0) return pop->RaidContent->child(0)->GetComponent<RequiredMaterial>();
+// The row to craft next on the way to the material: its own recipe when it can be paid, else
+// one that makes a requirement it lacks (Token B wants Token C), a few steps deep.
+CraftingItemsSlot* nextCraft(Scene& s, MaterialInventory& mats, int material, int depth) {
+    CraftingItemsSlot* row = recipeFor(s, material);
+    if (!row) return nullptr;
+    if (row->EnoughMT()) return row;
+    if (depth == 0) return nullptr;
+    for (const MaterialRef& need : row->RequireMT)
+        if (need && mats.HowManyItems(need->materialID) < need->Amount)
+            if (CraftingItemsSlot* sub = nextCraft(s, mats, need->materialID, depth - 1)) return sub;
     return nullptr;
+}
+constexpr int kCraftDepth = 3;
+
+// The raid list; it may be hidden, so it is reached through the confirmation pop-up, which
+// knows it.
+GameObject* raidList(Scene& s) {
+    for (auto* pop : s.FindAll<RaidConfirm>(true))
+        if (pop->RaidContent && pop->RaidContent->childCount() > 0) return pop->RaidContent.get();
+    return nullptr;
+}
+
+// The target raid entry's cost: what the autoplayer saves up for.
+RequiredMaterial* targetRaidCost(Scene& s) {
+    GameObject* list = raidList(s);
+    if (!list) return nullptr;
+    const int i = std::clamp(Standing::raidTarget, 0, list->childCount() - 1);
+    return list->child(i)->GetComponent<RequiredMaterial>();
+}
+
+bool neededFor(Scene& s, int material, int wanted, int depth) {
+    if (material == wanted) return true;
+    CraftingItemsSlot* row = depth > 0 ? recipeFor(s, wanted) : nullptr;
+    if (!row) return false;
+    for (const MaterialRef& need : row->RequireMT)
+        if (need && neededFor(s, material, need->materialID, depth - 1)) return true;
+    return false;
 }
 
 }  // namespace
 
+bool NeededForRaids(Scene& s, int material) {
+    GameObject* list = raidList(s);
+    for (int i = 0; list && i < list->childCount(); ++i)
+        if (auto* cost = list->child(i)->GetComponent<RequiredMaterial>(); cost && cost->RequireMT)
+            if (neededFor(s, material, cost->RequireMT->materialID, kCraftDepth + 1)) return true;
+    return false;
+}
+
 bool Standing::Strong() { return lastWon && lastHpFraction >= 0.5f; }
 
-void Standing::After(bool won, float hpFraction, bool raid) {
+void Standing::After(bool won, float hpFraction, int boss) {
     lastWon = won;
     lastHpFraction = hpFraction;
     // A raid is a treat after a run of won stages, not a farm.
-    winStreak = raid || !won ? 0 : winStreak + 1;
+    winStreak = boss >= 0 || !won ? 0 : winStreak + 1;
+    // Beaten bosses lead on to the next; a lost raid sends it back a step to build up.
+    if (boss >= 0) raidTarget = won ? boss + 1 : std::max(0, boss - 1);
 }
 
 Sequence SendIdleSlimesToWork(Autoplayer& self) {
@@ -135,29 +177,34 @@ Sequence SendToWork(Autoplayer& self, GameObject* slime) {
 
 Sequence CraftWhatHelps(Autoplayer& self) {
     Scene& s = *self.gameObject().scene();
-    RequiredMaterial* cost = firstRaidCost(s);
+    RequiredMaterial* cost = targetRaidCost(s);
     MaterialInventory* mats = materials(s);
     if (!cost || !cost->RequireMT || !mats || !Standing::Strong()) co_return;
     const int token = cost->RequireMT->materialID;
-    if (mats->HowManyItems(token) >= cost->RequireMT->Amount) co_return;
-    CraftingItemsSlot* row = tokenRecipe(s, token);
-    if (!row) co_return;
+    const int wanted = cost->RequireMT->Amount;
+    if (mats->HowManyItems(token) >= wanted || !nextCraft(s, *mats, token, kCraftDepth)) co_return;
     const int view = CameraController::CameraPosition;
     co_await goToView(s, 4);
     bool ok = false;
     co_await tapNamed(s, s.Find("ButtonWorkbench"), ok);
     co_await frames(50);
     if (ok) {
-        // The recipe's tab, then its craft control, while it still pays.
-        GameObject* list = row->gameObject().parent();
-        const std::string tab = list ? "CraftTab" + list->name.substr(0, list->name.size() - 4) : "";
-        co_await tapNamed(s, s.Find(tab), ok);
-        co_await frames(5);
-        for (int i = 0; i < 3 && row->EnoughMT() && mats->HowManyItems(token) < cost->RequireMT->Amount; ++i) {
-            const int before = mats->HowManyItems(token);
+        // Each step: the row's tab, then its craft control.
+        for (int i = 0; i < 8 && mats->HowManyItems(token) < wanted; ++i) {
+            CraftingItemsSlot* row = nextCraft(s, *mats, token, kCraftDepth);
+            if (!row) break;
+            GameObject* list = row->gameObject().parent();
+            const std::string tab = list ? "CraftTab" + list->name.substr(0, list->name.size() - 4) : "";
+            if (!list || !list->activeInHierarchy()) {
+                co_await tapNamed(s, s.Find(tab), ok);
+                co_await frames(5);
+            }
+            const int product = row->CreationMT->materialID;
+            const int before = mats->HowManyItems(product);
             co_await tapNamed(s, row->gameObject().child(3), ok);
             co_await frames(5);
-            if (mats->HowManyItems(token) > before) ++Standing::crafted;
+            if (mats->HowManyItems(product) > before) ++Standing::crafted;
+            else break;
         }
         co_await tapNamed(s, s.Find("ButtonCloseCraft"), ok);
         co_await frames(50);
@@ -168,10 +215,11 @@ Sequence CraftWhatHelps(Autoplayer& self) {
 Sequence ChallengeABoss(Autoplayer& self, int& boss) {
     Scene& s = *self.gameObject().scene();
     boss = -1;
-    RequiredMaterial* cost = firstRaidCost(s);
+    RequiredMaterial* cost = targetRaidCost(s);
     MaterialInventory* mats = materials(s);
     // Counted here: the entry's own count is only kept while the raid panel is open.
-    if (!cost || !cost->RequireMT || !mats || Standing::winStreak < kStreakForRaid || !ButtonStartBattle::Clickable) co_return;
+    if (!cost || !cost->RequireMT || !mats || Standing::winStreak < kStreakForRaid || !Standing::Strong() || !ButtonStartBattle::Clickable)
+        co_return;
     if (!mats->IsThereSuchMaterial(cost->RequireMT->materialID) || mats->HowManyItems(cost->RequireMT->materialID) < cost->RequireMT->Amount)
         co_return;
     bool ok = false;

@@ -12,9 +12,12 @@ struct Standing {
     static inline float lastHpFraction = 0;  // castle HP left after the last battle, of its maximum
     static inline int winStreak = 0;         // ordinary battles won in a row
     static inline int crafted = 0;           // items made at the workbench this run
+    // The raid it saves up for: the boss after the last one beaten, the one before after a loss.
+    static inline int raidTarget = 0;
     static bool Strong();
-    static void After(bool won, float hpFraction, bool raid);
-    static void Reset() { lastWon = false, lastHpFraction = 0, winStreak = 0, crafted = 0; }
+    // `boss` is the raid's boss index, -1 for an ordinary battle.
+    static void After(bool won, float hpFraction, int boss);
+    static void Reset() { lastWon = false, lastHpFraction = 0, winStreak = 0, crafted = 0, raidTarget = 0; }
 };
 inline constexpr int kStreakForRaid = 3;
 
@@ -26,10 +29,13 @@ gg::GameObject* PickWorker(gg::Scene& scene);
 gg::Sequence SendToWork(Autoplayer& self, gg::GameObject* slime);
 // Every slime neither on the castle nor at work goes to the mine.
 gg::Sequence SendIdleSlimesToWork(Autoplayer& self);
-// Crafts the first raid's cost at the workbench when the recipes allow and a raid is in sight.
+// Whether a raid's cost, or a recipe on the way to one, needs the material: worth keeping.
+bool NeededForRaids(gg::Scene& scene, int material);
+// Crafts towards the target raid's cost at the workbench (the cost itself, or what its recipe
+// lacks and another recipe makes) when the recipes allow and the castle is strong.
 gg::Sequence CraftWhatHelps(Autoplayer& self);
-// Pays for the first raid when it can and its castle is strong; `boss` is the raid's boss index,
-// -1 when no raid was confirmed.
+// Pays for the target raid when it can and its castle is strong; `boss` is the raid's boss
+// index, -1 when no raid was confirmed.
 gg::Sequence ChallengeABoss(Autoplayer& self, int& boss);
 
 }  // namespace auto_moves

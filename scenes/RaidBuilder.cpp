@@ -53,6 +53,7 @@ struct Raid {
     std::string title, rank, boss, minion;
     float y = kBattleGroundY, minionY = kBattleGroundY;
     int material = 0, amount = 1;
+    int minionCoins = -1;  // coins a minion drops in the raid; -1: as in its own battles
     GameObject* bossTemplate = nullptr;
     GameObject* minionTemplate = nullptr;
 };
@@ -92,6 +93,7 @@ std::vector<Raid> readRaids(Scene& s) {
             r.minionY = e.FloatOr("minion_y", kBattleGroundY, -3.5f, 2);
             r.minionTemplate = templates->FindChild("Enemy_" + r.minion);
             if (!r.minionTemplate) e.Problem("minion", "names no enemy of enemies.json");
+            if (e.Has("minion_coins")) r.minionCoins = e.Int("minion_coins", 0, 100);
         }
         auto cost = e.Object("cost");
         r.material = cost.Int("material", 1, 100000);
@@ -144,7 +146,15 @@ void BuildRaids(Scene& s) {
         GameObject* g = s.CreateObject("MinionGate" + std::to_string(i), minionGates);
         g->localPosition = {24.6f, r.minionY, 0};
         auto* ge = g->AddComponent<GateOfEnemy>();
-        ge->EnemyOriginal = r.minionTemplate;
+        // Eighty minions at their usual coins would make a raid pay like several stages; the
+        // raid sends copies that drop fewer, and the ordinary enemy keeps its own.
+        GameObject* minion = r.minionTemplate;
+        if (r.minionCoins >= 0)
+            if (auto* loot = minion->GetComponent<DestroyAndDrop>(); loot && loot->HowMayCoinDrops != r.minionCoins) {
+                minion = s.Instantiate(*r.minionTemplate, s.templateRoot());
+                minion->GetComponent<DestroyAndDrop>()->HowMayCoinDrops = r.minionCoins;
+            }
+        ge->EnemyOriginal = minion;
         ge->EnemyNowParent = enemyParent;
         gates.push_back(g);
     }

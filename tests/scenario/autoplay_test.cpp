@@ -205,7 +205,7 @@ TEST(WholeGame, TheBestWeaponIsWornAndUselessMaterialsSold) {
     gg::Random::SetBaseSeed(1);
     RegisterScenes();
 
-    constexpr int kKnightSword = 7, kJunk = 7;  // a strong sword; a material nothing needs
+    constexpr int kKnightSword = 7, kJunk = 16;  // a strong sword; a material nothing needs
     bool stocked = false;
     int worn = -1, junkLeft = -1;
     std::int64_t moneyBefore = 0;
@@ -229,6 +229,39 @@ TEST(WholeGame, TheBestWeaponIsWornAndUselessMaterialsSold) {
     EXPECT_EQ(junkLeft, 0);
     EXPECT_GT(PlayerInfor::Money, moneyBefore);
     EXPECT_NE(lines[0].find(", items "), std::string::npos) << lines[0];
+}
+
+}  // namespace
+
+namespace {
+
+// With tokens to spare the autoplayer works its way up the raid list: after three stages won in
+// a row it challenges the first boss, and once that boss is beaten it saves up for the next.
+TEST(WholeGame, BeatenBossesLeadToTheNextRaid) {
+    freshRun("gg-autoplay-raids", 1);
+    constexpr int kTokenC = 40;
+    bool stocked = false;
+    std::vector<std::string> lines = playBattles(8, [&](gg::Scene& s) {
+        if (stocked) return;
+        stocked = true;
+        Material token = *s.Find("DatabaseMT")->GetComponent<MaterialInventory>()->ReturnIndexMaterial(kTokenC);
+        token.Amount = 4;  // the first raid's one and the second's three
+        s.Find("MaterialInventory")->GetComponent<MaterialInventory>()->AddMaterialAmount(token);
+    });
+    gg::Random::SetBaseSeed(std::nullopt);
+    ASSERT_EQ(lines.size(), 8u);
+    auto first = [&](const std::string& what) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    };
+    auto raid1 = first(": raid 1 won");
+    ASSERT_NE(raid1, lines.end()) << "the first boss is challenged and beaten";
+    EXPECT_EQ(std::distance(lines.begin(), raid1), 3) << "after three stages won: " << *raid1;
+    auto raid2 = first(": raid 2 ");
+    ASSERT_NE(raid2, lines.end()) << "then the second";
+    EXPECT_GT(raid2, raid1);
+    EXPECT_EQ(first(": raid 3 "), lines.end()) << "no token for the third";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("work +0") == std::string::npos; }))
+        << "the mine pays";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
+#include "battle/GateOfEnemy.h"
 #include "battle/GateWayHP.h"
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
@@ -174,6 +175,18 @@ TEST_F(Raids, EveryBossIsDrawnLargerThanTheOrdinaryEnemiesAndRewardsItsRaid) {
         for (auto& d : loot->DropItems) expected += d->DropRate;
         EXPECT_GE(expected, 2.0f) << b->name << " drops at least two items on average";
         EXPECT_GE(loot->HowMayCoinDrops, 20) << b->name;
+    }
+    // Eighty minions at their usual coins would pay like several stages: the raid's copies drop
+    // fewer, and the same enemy in an ordinary battle keeps its own.
+    GameObject* ordinaryGates = find("EnemyGates");
+    for (const auto& gate : stage->GateOfSmallOnes) {
+        ASSERT_TRUE(gate);
+        GameObject* minion = gate->GetComponent<GateOfEnemy>()->EnemyOriginal.get();
+        GameObject* ordinary = nullptr;
+        for (int i = 0; i < ordinaryGates->childCount(); ++i)
+            if (GameObject* t = ordinaryGates->child(i)->GetComponent<GateOfEnemy>()->EnemyOriginal.get(); t->name == minion->name) ordinary = t;
+        ASSERT_TRUE(ordinary) << minion->name;
+        EXPECT_LT(minion->GetComponent<DestroyAndDrop>()->HowMayCoinDrops, ordinary->GetComponent<DestroyAndDrop>()->HowMayCoinDrops) << minion->name;
     }
 }
 
