@@ -223,6 +223,11 @@ Sequence ChallengeABoss(Autoplayer& self, int& boss) {
     if (!mats->IsThereSuchMaterial(cost->RequireMT->materialID) || mats->HowManyItems(cost->RequireMT->materialID) < cost->RequireMT->Amount)
         co_return;
     bool ok = false;
+    // The raid button keeps out of the way of the placement panel.
+    if (SlimeCasUITrans::SwitchCasUI) {
+        co_await tapNamed(s, s.Find("ButtonCastle"), ok);
+        co_await frames(40);
+    }
     co_await tapNamed(s, s.Find("ButtonRaid"), ok);
     co_await frames(50);
     GameObject* entry = cost->gameObject().parent() ? &cost->gameObject() : nullptr;

@@ -11,32 +11,45 @@
 #include "battle/GateOfEnemy.h"
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
+#include "creation/ButtonSwitSC.h"
+#include "economy/PurchaseController.h"
+#include "items/Crafting.h"
+#include "items/DetailSwitches.h"
 #include "items/Inventories.h"
 #include "items/RequiredMaterial.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/util/Format.h"
+#include "presentation/SmallBehaviours.h"
 #include "presentation/SoundController.h"
 #include "records/Holders.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/InventoryBuilder.h"
-#include "slimes/PanelSwitches.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/Sprites.h"
+#include "skills/SkillUpgrade.h"
+#include "slimes/PanelSwitches.h"
 #include "slimes/SlimeRoster.h"
+#include "slimes/SlimeSelection.h"
 
 using namespace gg;
 
 namespace {
 
-// The raid button shows while nothing is being fought or counted down.
+// The raid button shows on the plain home views: nothing fought or counted down, no slime
+// selected (its menu and panels fill the screen) and no other panel open over that corner.
 class RaidButtonShow : public BehaviourOf<RaidButtonShow> {
 public:
     Ref<GameObject> Button;
+    Ref<GameObject> Selection;  // "SC"
     void Update() override {
-        // The creator's and the castle's panels stand where it is: they would cut it in half.
-        const bool on = ButtonStartBattle::Clickable && !StageCurrent::IsItFighting && !ButtonSwitSC::SwitSC && !SlimeCasUITrans::SwitchCasUI;
+        auto* sel = Selection ? Selection->GetComponent<SlimeSelection>() : nullptr;
+        const bool panel = SlimeCasUITrans::SwitchCasUI || MoveStatusUI::SwitchStatusUI || MoveWorkUI::SwitchWorkUI ||
+                           ButtonSwitch::Swit || SkillUI::SkillUISwit || ShopTransferUI::ShopSwit || ButtonSwitSC::SwitSC ||
+                           CraftingTransformUI::CraftingSwit || CoreUI::SwitchCoreUI || MaterialUI::SwitchMaterialUI ||
+                           EquipmentUI::SwitchEQUI;
+        const bool on = ButtonStartBattle::Clickable && !StageCurrent::IsItFighting && !(sel && sel->SelectedSlime) && !panel;
         if (Button && Button->activeSelf() != on) Button->SetActive(on);
     }
 };
@@ -256,11 +269,14 @@ void BuildRaids(Scene& s) {
     confirm->StageRaidT = &countText->gameObject();
 
     // The way in: a button by the start button.
-    auto* open = kit::MakeButton(s, canvas, "ButtonRaid", "Boss Raid", {520, -200}, {190, 58}, [slide, sound] {
+    // Clear of the stage level shown over the start button, which reads as the raid's otherwise.
+    auto* open = kit::MakeButton(s, canvas, "ButtonRaid", "Boss Raid", {520, -150}, {190, 58}, [slide, sound] {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
         slide->SetSwitValue();
     }, 22);
-    s.CreateObject("RaidButtonShow", canvas)->AddComponent<RaidButtonShow>()->Button = &open->gameObject();
+    auto* shower = s.CreateObject("RaidButtonShow", canvas)->AddComponent<RaidButtonShow>();
+    shower->Button = &open->gameObject();
+    shower->Selection = s.Find("SC");
     // With the home screen's controls, under every panel (the shop, the workbench) rather than over them.
     for (int i = 0; i < canvas->childCount(); ++i)
         if (canvas->child(i)->name == "UIS") {

@@ -60,6 +60,9 @@ void SlimeWork::FixedUpdate() {
         show(EmptyBag, false);
         show(FullBag, false);
         show(Bow, true);
+        // Taken off work mid-dig (put on the castle), it puts pickaxe and gauge away; the
+        // timer waits for the next assignment.
+        AfterMine();
     } else {
         show(Bow, false);
     }

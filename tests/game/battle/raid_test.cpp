@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,14 @@
 #include "battle/GateWayHP.h"
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
+#include "items/Crafting.h"
 #include "items/DetailSwitches.h"
 #include "items/Inventories.h"
 #include "items/RequiredMaterial.h"
 #include "platform/core/Graphics.h"
 #include "records/Holders.h"
+#include "slimes/PanelSwitches.h"
+#include "slimes/SlimeSelection.h"
 
 using namespace gg;
 
@@ -161,6 +165,29 @@ TEST_F(Raids, TooFewMaterialsConfirmNothingAndThePopUpStays) {
     ASSERT_TRUE(tap(ui("ButtonCloseRaid")));
     frames(2);
     EXPECT_FALSE(MaterialUI::SwitchMaterialUI);
+}
+
+TEST_F(Raids, TheRaidButtonShowsOnlyOnThePlainHomeViews) {
+    struct Case {
+        const char* state;
+        std::function<void()> enter, leave;
+        bool shown;
+    } cases[] = {
+        {"nothing open", [] {}, [] {}, true},
+        {"a slime selected", [&] { find("SC")->GetComponent<SlimeSelection>()->SelectedSlime = find("SlimeParent")->child(1); },
+         [&] { find("SC")->GetComponent<SlimeSelection>()->SelectedSlime = nullptr; }, false},
+        {"the placement panel open", [] { SlimeCasUITrans::SwitchCasUI = true; }, [] { SlimeCasUITrans::SwitchCasUI = false; }, false},
+        {"the workbench open", [] { CraftingTransformUI::CraftingSwit = true; }, [] { CraftingTransformUI::CraftingSwit = false; }, false},
+        {"a battle", [] { ButtonStartBattle::Clickable = false; }, [] { ButtonStartBattle::Clickable = true; }, false},
+    };
+    GameObject* button = below(find("Canvas"), "ButtonRaid");
+    for (const Case& c : cases) {
+        c.enter();
+        frames(2);
+        EXPECT_EQ(button->activeSelf(), c.shown) << c.state;
+        c.leave();
+        frames(2);
+    }
 }
 
 TEST_F(Raids, EveryBossIsDrawnLargerThanTheOrdinaryEnemiesAndRewardsItsRaid) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 
 #include "platform/engine/SceneManager.h"
 #include "records/Records.h"
@@ -25,7 +26,8 @@ json readJson(const fs::path& p) {
 
 // Loads the game scene on a copy of the assets with one file changed; the load's error text.
 std::string loadWith(const std::string& file, const std::function<void(json&)>& change) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "gg-bad-assets";
+    // Other runs of the suite may share the temporary directory.
+    const fs::path dir = fs::path(::testing::TempDir()) / ("gg-bad-assets-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(fs::path(GG_SOURCE_DIR) / "assets", dir, fs::copy_options::recursive);
     json doc = readJson(dir / file);

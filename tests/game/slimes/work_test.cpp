@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "../GameScene.h"
+#include "platform/core/Animator.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "slimes/PanelSwitches.h"
@@ -101,6 +102,22 @@ TEST_F(Work, LuckZeroDeliversNothingAndStillSaysSo) {
     EXPECT_EQ(PlayerInfor::Money, before);
     ASSERT_EQ(payTexts()->childCount(), 1);
     EXPECT_EQ(payTexts()->child(0)->GetComponent<Text>()->text, "+0G");
+}
+
+TEST_F(Work, TakenOffWorkWhileDiggingItPutsThePickaxeAwayAndKeepsItsTime) {
+    standAt(mineX);
+    work->WorkIndex = 1;
+    seconds(2);
+    auto* body = slime->child(SlimeChildren::Body)->GetComponent<Animator>();
+    ASSERT_TRUE(body->GetBool("FarmingState"));
+    ASSERT_TRUE(slime->child(SlimeChildren::Gauges)->child(1)->activeSelf());
+    const float dug = rec->WorkTimeNow;
+    work->WorkIndex = 0;  // as a placement on the castle does
+    seconds(0.5);
+    EXPECT_FALSE(body->GetBool("FarmingState")) << "no pickaxe on the castle";
+    EXPECT_FALSE(slime->child(SlimeChildren::Gauges)->child(1)->activeSelf()) << "nor the work gauge";
+    EXPECT_TRUE(slime->child(SlimeChildren::Bow)->child(0)->activeSelf());
+    EXPECT_EQ(rec->WorkTimeNow, dug);
 }
 
 TEST_F(Work, AFullBagTakenOffWorkGoesStraightToTheCartWhenReassigned) {
