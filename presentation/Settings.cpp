@@ -6,7 +6,9 @@
 #include "battle/AimPreview.h"
 #include "battle/BattleSpeed.h"
 #include "battle/Launching.h"
+#include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
+#include "items/Crafting.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
 #include "presentation/FirstSteps.h"
@@ -145,9 +147,10 @@ void SettingsPanel::Export() {
 }
 
 void SettingsPanel::Update() {
-    // The gear belongs to the home views; in battle the pause menu leads here.
+    // The gear belongs to the home views; in battle the pause menu leads here. The workbench
+    // and the raid panel reach up to its corner, so it waits for them to close.
     if (Opener) {
-        const bool want = !StageCurrent::IsItFighting && !Application::paused;
+        const bool want = !StageCurrent::IsItFighting && !Application::paused && !CraftingTransformUI::CraftingSwit && !RaidUISC::RaidUISwit;
         if (Opener->activeSelf() != want) Opener->SetActive(want);
     }
     if (guidanceNoteLeft_ > 0) guidanceNoteLeft_ -= Application::paused ? 1.0f / 60 : Time::deltaTime;

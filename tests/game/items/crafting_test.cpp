@@ -172,6 +172,15 @@ TEST_F(Crafting, TappingAProductOrARequirementOpensItsDetails) {
     EXPECT_FALSE(MaterialUI::SwitchMaterialUI || EquipmentUI::SwitchEQUI);
 }
 
+TEST_F(Crafting, TheSettingsGearWaitsForTheWorkbenchToClose) {
+    GameObject* gear = below(find("Canvas"), "ButtonSettings");
+    ASSERT_TRUE(gear);
+    EXPECT_FALSE(gear->activeSelf()) << "it would sit over the workbench's title";
+    ASSERT_TRUE(tap(ui("ButtonCloseCraft")));
+    frames(2);
+    EXPECT_TRUE(gear->activeSelf());
+}
+
 TEST_F(Crafting, EachTabShowsItsOwnRecipes) {
     const Tab tabs[] = {kEquipment, kCores, kBows, kStaffs, kMaterials};
     for (Tab t : tabs) {
