@@ -10,6 +10,7 @@
 #include "items/ShowDetails.h"
 #include "platform/core/Graphics.h"
 #include "presentation/Motion.h"
+#include "presentation/SendingMessage.h"
 #include "presentation/SoundController.h"
 
 using namespace gg;
@@ -78,37 +79,44 @@ void CraftingItemsSlot::RemoveItemsFromInvCrafting() {
         if (r) inv->RemoveMaterial(*r, r->Amount);
 }
 
-void CraftingItemsSlot::CreateItemOfCraft() {
-    if (!EnoughMT()) return;
+bool CraftingItemsSlot::CreateItemOfCraft() {
+    if (!EnoughMT()) return false;
     switch (TypeOfItem) {
         case 1: {
             // A free slot is needed even when the product already has a stack.
             auto* inv = inventoryOn<MaterialInventory>(MTDB);
-            if (!inv || !CreationMT || inv->FindEmptyFirstIndex() == -1) return;
+            if (!inv || !CreationMT || inv->FindEmptyFirstIndex() == -1) return false;
             RemoveItemsFromInvCrafting();
             inv->AddMaterial(*CreationMT);
             LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted);
-            break;
+            return true;
         }
         case 2: {
             auto* inv = inventoryOn<EquipmentInventory>(EQDB);
-            if (!inv || !CreationEQ || inv->FindEmptyFirstIndex() == -1) return;
+            if (!inv || !CreationEQ || inv->FindEmptyFirstIndex() == -1) return false;
             RemoveItemsFromInvCrafting();
             inv->AddEq(*CreationEQ);
             LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted);
-            break;
+            return true;
         }
         case 3: {
             auto* inv = inventoryOn<CoreInventory>(CoreDB);
-            if (!inv || !CreationCore || inv->FindEmptyFirstIndex() == -1) return;
+            if (!inv || !CreationCore || inv->FindEmptyFirstIndex() == -1) return false;
             RemoveItemsFromInvCrafting();
             inv->AddCore(*CreationCore);
             LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted);
-            break;
+            return true;
         }
         default:
-            break;
+            return false;
     }
+}
+
+std::string CraftingItemsSlot::ProductName() const {
+    if (TypeOfItem == 1 && CreationMT) return CreationMT->MaterialName;
+    if (TypeOfItem == 2 && CreationEQ) return CreationEQ->EquipmentName;
+    if (TypeOfItem == 3 && CreationCore) return CreationCore->coreName;
+    return "The item";
 }
 
 // ---- requirement rows
@@ -174,8 +182,11 @@ void CreateCraftItem::Start() {
 void CreateCraftItem::CreateTheItemCraft() {
     auto* r = ParentGB ? ParentGB->GetComponent<CraftingItemsSlot>() : nullptr;
     if (!r || !r->EnoughMT()) return;
-    if (auto* s = soundOn(SoundDB)) s->CallConfirmSound();
-    r->CreateItemOfCraft();
+    // A craft refused for want of room says so, rather than sounding like a success.
+    const bool made = r->CreateItemOfCraft();
+    if (auto* s = soundOn(SoundDB)) made ? s->CallConfirmSound() : s->CallCancelSound();
+    if (auto* m = Message ? Message->GetComponent<SendingMessage>() : nullptr)
+        m->ActTheText(made ? r->ProductName() + " crafted: it is in your inventory." : "No room in the inventory for " + r->ProductName() + ".");
 }
 
 // ---- tabs and panel

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The workshop's crafting panel: recipe rows under five tabs that turn materials into one new
 // material, piece of equipment or core.
 //
@@ -27,7 +28,8 @@ public:
     void Update() override { IsThereEnoughMT = EnoughMT(); }
     bool EnoughMT() const;
     void RemoveItemsFromInvCrafting();
-    void CreateItemOfCraft();
+    bool CreateItemOfCraft();  // false when nothing was made (too few materials, no room)
+    std::string ProductName() const;
 };
 
 // On each requirement row: shows held/required and opens the material when tapped.
@@ -61,6 +63,7 @@ class CreateCraftItem : public gg::BehaviourOf<CreateCraftItem> {
 public:
     gg::Ref<gg::GameObject> ParentGB;  // the recipe row
     gg::Ref<gg::GameObject> SoundDB;
+    gg::Ref<gg::GameObject> Message;  // the message pop-up: what was made, or why not
     void Start() override;
     void CreateTheItemCraft();
 };

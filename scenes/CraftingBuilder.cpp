@@ -171,6 +171,7 @@ void BuildCrafting(Scene& s) {
     GameObject* equipment = s.Find("EquipmentInventory");
     GameObject* cores = s.Find("CoreInventory");
     GameObject* selected = s.Find("SelectedItem");
+    GameObject* message = canvas ? canvas->FindChild("Message") : nullptr;
 
     GameObject* shown = kit::Marker(s, canvas, "CraftUIShown", {-45, 0});
     GameObject* hidden = kit::Marker(s, canvas, "CraftUIHidden", {-45, -860});
@@ -263,6 +264,7 @@ void BuildCrafting(Scene& s) {
         Button* craft = kit::MakeButton(s, row, "ButtonCraft", "Craft", {168, -4}, {96, 56}, nullptr, 22);
         auto* make = craft->gameObject().AddComponent<CreateCraftItem>();
         make->SoundDB = sound;
+        make->Message = message;
         craft->AddListener([make] { make->CreateTheItemCraft(); });
         craft->gameObject().AddComponent<CraftLook>()->slot = slot;
     }
@@ -275,6 +277,8 @@ void BuildCrafting(Scene& s) {
         CraftingTransformUI::CraftingSwit = true;
     }, 24);
     s.CreateObject("CraftButtonShow", canvas)->AddComponent<CraftButtonShow>()->Button = &open->gameObject();
+    // Under the inventory and the other panels that can open over the workshop.
+    kit::WithHomeControls(canvas, open->gameObject());
 
     for (GameObject* root : s.roots())
         for (auto* ctl : root->GetComponentsInChildren<SlimeInterfacesController>(true)) ctl->CraftTranUI = panel;

@@ -278,11 +278,7 @@ void BuildRaids(Scene& s) {
     shower->Button = &open->gameObject();
     shower->Selection = s.Find("SC");
     // With the home screen's controls, under every panel (the shop, the workbench) rather than over them.
-    for (int i = 0; i < canvas->childCount(); ++i)
-        if (canvas->child(i)->name == "UIS") {
-            open->gameObject().SetSiblingIndex(i + 1);
-            break;
-        }
+    kit::WithHomeControls(canvas, open->gameObject());
 
     for (GameObject* r : s.roots())
         for (auto* ctl : r->GetComponentsInChildren<SlimeInterfacesController>(true)) {

@@ -26,6 +26,14 @@ GameObject* FindAnywhere(Scene& s, std::string_view name) {
     return nullptr;
 }
 
+void WithHomeControls(GameObject* canvas, GameObject& control) {
+    for (int i = 0; canvas && i < canvas->childCount(); ++i)
+        if (canvas->child(i)->name == "UIS") {
+            control.SetSiblingIndex(i + 1);
+            return;
+        }
+}
+
 UIImage* Image(Scene& s, GameObject* parent, std::string name, Sprite sprite, Vec2 pos, Vec2 size, Color color, bool catchesHits) {
     GameObject* o = Node(s, parent, std::move(name), pos);
     auto* img = o->AddComponent<UIImage>();

@@ -15,6 +15,9 @@ gg::GameObject* Node(gg::Scene& s, gg::GameObject* parent, std::string name, gg:
 gg::GameObject* MakeCanvas(gg::Scene& s, std::string name, int sortingOrder);
 // The first object of that name in the scene, also among objects switched off while it is built.
 gg::GameObject* FindAnywhere(gg::Scene& s, std::string_view name);
+// Moves a home-screen control next to the home controls ("UIS"), so that every panel drawn
+// later on the canvas covers it instead of the other way round.
+void WithHomeControls(gg::GameObject* canvas, gg::GameObject& control);
 
 // An image; a sprite with nine-slice borders is drawn sliced to `size`.
 gg::UIImage* Image(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Sprite sprite, gg::Vec2 pos, gg::Vec2 size,

@@ -4,6 +4,8 @@
 #include "items/Inventories.h"
 #include "items/SelectedItem.h"
 #include "platform/core/Graphics.h"
+#include "presentation/CameraControl.h"
+#include "presentation/SmallBehaviours.h"
 
 using namespace gg;
 
@@ -50,6 +52,13 @@ struct Crafting : gametest::GameScene {
             r->RequireMT.push_back(m);
         }
     }
+    // The text of the message pop-up shown last.
+    std::string lastMessage() const {
+        GameObject* canvas = find("Canvas");
+        for (int i = canvas->childCount() - 1; i >= 0; --i)
+            if (GameObject* m = canvas->child(i); m->name == "Message" && m->activeSelf()) return m->GetComponentInChildren<Text>(true)->text;
+        return "";
+    }
     int filledSlots() const {
         int n = 0;
         for (auto& m : mats->materials) n += m->materialID != 0;
@@ -68,6 +77,7 @@ TEST_F(Crafting, ThreeOfTwelveAndTwoOfFifteenFromThreeAndFiveHeld) {
     EXPECT_FALSE(mats->IsThereSuchMaterial(12)) << "the slot of material 12 is empty";
     EXPECT_EQ(mats->HowManyItems(15), 3);
     EXPECT_EQ(mats->HowManyItems(product), 1);
+    EXPECT_EQ(lastMessage(), r->CreationMT->MaterialName + " crafted: it is in your inventory.");
 }
 
 TEST_F(Crafting, TooFewHeldShowsRedCountsAndCraftsNothing) {
@@ -115,6 +125,7 @@ TEST_F(Crafting, NoRoomForTheProductConsumesNothing) {
         if (c.tab == kMaterials) EXPECT_EQ(mats->HowManyItems(r->CreationMT->materialID), before) << "the stack could take one more, but no slot is free";
         else EXPECT_EQ(cores->FindEmptyFirstIndex(), -1);
         EXPECT_NE(eqs->FindEmptyFirstIndex(), -1) << "room in another inventory does not count";
+        EXPECT_EQ(lastMessage(), "No room in the inventory for " + r->ProductName() + ".") << "the refusal shows";
         for (auto& slot : mats->materials) *slot = Material{}, slot->IsThisDesc = false;
         for (auto& slot : cores->cores) *slot = Core{};
     }
@@ -179,6 +190,19 @@ TEST_F(Crafting, TheSettingsGearWaitsForTheWorkbenchToClose) {
     ASSERT_TRUE(tap(ui("ButtonCloseCraft")));
     frames(2);
     EXPECT_TRUE(gear->activeSelf());
+}
+
+TEST_F(Crafting, TheInventoryOpenInTheWorkshopCoversTheWorkbenchButton) {
+    ASSERT_TRUE(tap(ui("ButtonCloseCraft")));
+    CameraController::CameraPosition = 4;
+    seconds(2);
+    GameObject* button = ui("ButtonWorkbench");
+    ASSERT_TRUE(button->activeSelf());
+    ASSERT_TRUE(play::Reaches(*scene, *button));
+    ASSERT_TRUE(tap(ui("ButtonInventory")));
+    seconds(1);
+    ASSERT_TRUE(ButtonSwitch::Swit);
+    EXPECT_FALSE(play::Reaches(*scene, *button)) << "the panel is drawn over it, not under";
 }
 
 TEST_F(Crafting, EachTabShowsItsOwnRecipes) {
