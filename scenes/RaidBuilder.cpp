@@ -37,6 +37,19 @@ using namespace gg;
 
 namespace {
 
+// The challenge control greys out while the chosen entry's cost cannot be paid: a tap on it
+// would do nothing.
+class RaidChallengeLook : public BehaviourOf<RaidChallengeLook> {
+public:
+    RaidConfirm* pop = nullptr;
+    void Update() override {
+        GameObject* list = pop ? pop->RaidContent.get() : nullptr;
+        const int i = pop ? pop->BossIndex : -1;
+        auto* cost = list && i >= 0 && i < list->childCount() ? list->child(i)->GetComponent<RequiredMaterial>() : nullptr;
+        if (auto* b = GetComponent<Button>()) b->interactable = cost && cost->EnoughMT();
+    }
+};
+
 // The raid button shows on the plain home views: nothing fought or counted down, no slime
 // selected (its menu and panels fill the screen) and no other panel open over that corner.
 class RaidButtonShow : public BehaviourOf<RaidButtonShow> {
@@ -201,10 +214,11 @@ void BuildRaids(Scene& s) {
     kit::Label(s, pop, "Note", "The cost is paid now and is not returned if the raid is lost.", {0, -2}, {500, 50}, 18, kit::kInk)->wrap = true;
     kit::Label(s, pop, "BossTitle", "", {0, 48}, {500, 44}, 30, kit::kInk, Text::Align::MiddleCenter, true);
     auto* confirm = pop->AddComponent<RaidConfirm>();
-    kit::MakeButton(s, pop, "ButtonRaidConfirm", "Challenge", {-115, -90}, {200, 70}, [confirm, sound] {
+    Button* challenge = kit::MakeButton(s, pop, "ButtonRaidConfirm", "Challenge", {-115, -90}, {200, 70}, [confirm, sound] {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
         confirm->RaidConfirming();
     });
+    challenge->gameObject().AddComponent<RaidChallengeLook>()->pop = confirm;
     kit::MakeButton(s, pop, "ButtonRaidCancel", "Cancel", {115, -90}, {200, 70}, [confirm, sound] {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallCancelSound();
         confirm->CancelRaid();

@@ -149,6 +149,8 @@ TEST_F(Raids, TooFewMaterialsConfirmNothingAndThePopUpStays) {
     auto* cost = find("ContentRaid")->child(1)->child(2)->child(1)->child(0)->GetComponent<Text>();
     EXPECT_EQ(cost->text, "2/3");
     EXPECT_EQ(cost->color, (Color{1, 0, 0, 1}));
+    frames(1);
+    EXPECT_FALSE(below(find("RaidConfirmCanvas"), "ButtonRaidConfirm")->GetComponent<Button>()->interactable) << "the refusal shows before the tap";
     ASSERT_TRUE(tap(below(find("RaidConfirmCanvas"), "ButtonRaidConfirm")));
     seconds(1);
     EXPECT_EQ(mats->HowManyItems(kTokenC), 2);
