@@ -92,7 +92,7 @@ void LaunchReadyCue::Update() {
     if (Flash->object()->activeSelf() != on) Flash->object()->SetActive(on);
     Flash->color.a = a;
     float grow = 1.0f + 0.35f * (1.0f - a);
-    Flash->object()->localScale = {grow, grow, 1};
+    Flash->object()->SetLocalScale({grow, grow, 1});
 }
 
 void ChargedGlow::LateUpdate() {
@@ -114,7 +114,7 @@ void ChargedGlow::LateUpdate() {
         const float width = own->sprite->worldWidth() * std::abs(slime->lossyScale().x);
         const float scale = 1.6f * width / sr->sprite->worldWidth();
         Vec3 at = slime->position();
-        glow->localScale = {scale, scale * 0.8f, 1};
+        glow->SetLocalScale({scale, scale * 0.8f, 1});
         glow->SetPosition({at.x, at.y + own->sprite->worldHeight() * std::abs(slime->lossyScale().y) * 0.45f, at.z + 0.05f});
         sr->sortingOrder = own->sortingOrder;
         sr->color.a = pulse;

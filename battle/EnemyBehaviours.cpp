@@ -120,12 +120,16 @@ void EnemyHPGa::FixedUpdate() {
     if (HPMax == 0) return;
     fill_ = HPNow / HPMax;
     if (!placed_) {
-        leftX_ = gameObject().localPosition.x - FullWidth * 0.5f;
+        leftX_ = gameObject().localPosition().x - FullWidth * 0.5f;
         placed_ = true;
     }
     float f = std::clamp(fill_, 0.0f, 1.0f);
-    gameObject().localScale.x = FullWidth * f;
-    gameObject().localPosition.x = leftX_ + FullWidth * f * 0.5f;
+    gg::Vec3 s = gameObject().localScale();
+    s.x = FullWidth * f;
+    gameObject().SetLocalScale(s);
+    gg::Vec3 p = gameObject().localPosition();
+    p.x = leftX_ + FullWidth * f * 0.5f;
+    gameObject().SetLocalPosition(p);
 }
 
 // ---- shots

@@ -11,7 +11,7 @@ EnemyState* stateOf(const gg::Ref<gg::GameObject>& o) { return o ? o->GetCompone
 void GateOfEnemy::Start() {
     if (!EnemyOriginal) return;
     gg::GameObject* copy = gameObject().scene()->Instantiate(*EnemyOriginal, {0, 0, 0}, 0, &gameObject());
-    copy->localPosition = {0, 0, 0};
+    copy->SetLocalPosition({0, 0, 0});
     copy->SetActive(false);
     Enemy = copy;
     if (auto* st = copy->GetComponent<EnemyState>()) OriginalEne = st->DeepCopy();

@@ -65,7 +65,7 @@ void LunchingAttack::OnBeginDrag(PointerEvent&) {
 
 void LunchingAttack::move(Vec2 canvasDelta) {
     GameObject* ctl = dragRectTransform ? dragRectTransform.get() : &gameObject();
-    ctl->localPosition += Vec3{canvasDelta, 0};
+    ctl->SetLocalPosition(ctl->localPosition() + Vec3{canvasDelta, 0});
 }
 
 void LunchingAttack::OnDrag(PointerEvent& e) {
@@ -82,7 +82,7 @@ void LunchingAttack::OnEndDrag(PointerEvent&) {
     GameObject* ctl = dragRectTransform ? dragRectTransform.get() : &gameObject();
     Nposition = ctl->position().xy();
     if (bar && bar->parent()) ctl->SetParent(bar->parent());
-    ctl->localPosition = {0, 0, ctl->localPosition.z};
+    ctl->SetLocalPosition({0, 0, ctl->localPosition().z});
     if (auto* g = ctl->GetComponent<Graphic>()) g->raycastTarget = true;
 }
 
@@ -206,7 +206,7 @@ void MoveAimUI::Update() {
     const bool menu = !StageCurrent::IsItFighting && sel && sel->SelectedSlime;
     if (YieldToStart && !StageCurrent::IsItFighting) {
         // At once: sliding away it would still cover the start button for a while.
-        if (OriginalPlaceDummyUI) gameObject().localPosition = OriginalPlaceDummyUI->localPosition;
+        if (OriginalPlaceDummyUI) gameObject().SetLocalPosition(OriginalPlaceDummyUI->localPosition());
         return;
     }
     GameObject* goal = CameraController::CameraPosition == 2 && !menu ? DummyUI.get() : OriginalPlaceDummyUI.get();

@@ -14,9 +14,13 @@ public:
     float t = 0;
     void Update() override {
         t += gg::Time::deltaTime;
-        gameObject().localRotation = t * 10;
+        gameObject().SetLocalRotation(t * 10);
     }
-    void FixedUpdate() override { gameObject().localPosition.z = std::sin(t); }
+    void FixedUpdate() override {
+        gg::Vec3 p = gameObject().localPosition();
+        p.z = std::sin(t);
+        gameObject().SetLocalPosition(p);
+    }
 };
 
 class Bouncer : public gg::BehaviourOf<Bouncer> {
@@ -42,7 +46,7 @@ void BM_EngineFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 300; ++i) {
         auto* o = scene.CreateObject("body");
-        o->localPosition = {float(i % 20) - 10.0f, float(i / 20) * 0.5f - 4.0f, 0};
+        o->SetLocalPosition({float(i % 20) - 10.0f, float(i / 20) * 0.5f - 4.0f, 0});
         auto* rb = o->AddComponent<gg::Rigidbody2D>();
         rb->SetGravityScale(0);
         rb->SetVelocity({float((i * 7) % 11) - 5.0f, float((i * 3) % 7) - 3.0f});

@@ -264,14 +264,18 @@ void Ending2::OnStateExit(Animator& a, const AnimatorStateInfo&) { a.SetBool("AF
 
 void EggRemover::OnStateUpdate(Animator& a, const AnimatorStateInfo&) {
     if (GameObject* egg = a.gameObject().parent()) {
-        egg->localScale.x += 0.0005f;
-        egg->localScale.y += 0.0005f;
+        Vec3 s = egg->localScale();
+        s.x += 0.0005f;
+        s.y += 0.0005f;
+        egg->SetLocalScale(s);
     }
 }
 void EggRemover::OnStateExit(Animator& a, const AnimatorStateInfo&) {
     if (GameObject* egg = a.gameObject().parent()) {
-        egg->localPosition.y += 0.2f;
-        egg->localScale = {0.5f, 0.5f, 0};
+        Vec3 p = egg->localPosition();
+        p.y += 0.2f;
+        egg->SetLocalPosition(p);
+        egg->SetLocalScale({0.5f, 0.5f, 0});
     }
     a.gameObject().SetActive(false);
 }

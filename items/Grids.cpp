@@ -139,12 +139,14 @@ void DragSource<Self>::OnDrag(PointerEvent& e) {
     if (UICanvas && icon.parent() != UICanvas.get()) {
         icon.SetParent(UICanvas.get());
         icon.SetAsLastSibling();
-        icon.localScale = {1.15f, 1.15f, 1};  // lifted off the grid
+        icon.SetLocalScale({1.15f, 1.15f, 1});  // lifted off the grid
     }
     float scale = 1;
     if (auto* c = canvas ? canvas->GetComponent<Canvas>() : nullptr) scale = c->scaleFactor > 0 ? c->scaleFactor : 1;
-    icon.localPosition.x += e.delta.x / scale;
-    icon.localPosition.y += e.delta.y / scale;
+    Vec3 p = icon.localPosition();
+    p.x += e.delta.x / scale;
+    p.y += e.delta.y / scale;
+    icon.SetLocalPosition(p);
 }
 
 template <class Self>
@@ -155,8 +157,8 @@ void DragSource<Self>::OnEndDrag(PointerEvent&) {
         icon.SetParent(OriginalParent.get(), false);
         icon.SetSiblingIndex(0);
     }
-    icon.localPosition.x = icon.localPosition.y = 0;
-    icon.localScale = {1, 1, 1};
+    icon.SetLocalPosition({0, 0, icon.localPosition().z});
+    icon.SetLocalScale({1, 1, 1});
     if (Graphic* g = graphicOf(dragRectTransform)) g->raycastTarget = true;
 }
 

@@ -229,13 +229,13 @@ void FirstSteps::LateUpdate() {
     // what the player has to tap, and is as wide as its words.
     float bob = 8.0f * std::sin(float(Time::time) * 5.0f);
     Vec2 local = at - Vec2{640, 360};
-    Hint->localPosition = {0, 0, 0};
+    Hint->SetLocalPosition({0, 0, 0});
     // Pointing down from above; a target at the top of the screen is pointed at from below.
     const bool fromBelow = local.y + 60 > 330;
     if (Arrow) {
         float y = fromBelow ? low.y - 360 - 34 - bob : local.y + 34 + bob;
-        Arrow->localPosition = {local.x, y, 0};
-        Arrow->localScale = {1, fromBelow ? -1.0f : 1.0f, 1};
+        Arrow->SetLocalPosition({local.x, y, 0});
+        Arrow->SetLocalScale({1, fromBelow ? -1.0f : 1.0f, 1});
     }
     if (Bubble) {
         float width = std::clamp(70.0f + 11.5f * float(Line ? Line->text.size() : 20), 220.0f, 620.0f) + 90.0f;
@@ -248,12 +248,12 @@ void FirstSteps::LateUpdate() {
                   : step_ == Step::TapPlace ? 200.0f
                   : step_ == Step::TapBattle && view == 2 ? -215.0f
                                              : -282.0f;
-        Bubble->object()->localPosition = {0, y, 0};
+        Bubble->object()->SetLocalPosition({0, y, 0});
         if (Line) {
             Line->size.x = width - 110;
-            Line->object()->localPosition = {-40, 0, 0};
+            Line->object()->SetLocalPosition({-40, 0, 0});
         }
-        if (Skip) Skip->localPosition = {width / 2 - 50, 0, 0};
+        if (Skip) Skip->SetLocalPosition({width / 2 - 50, 0, 0});
     }
     // Any other panel on screen (a pop-up, a results card, the workbench) keeps its buttons: a hint that would lie over it, or point at what it covers, waits.
     std::vector<Rect> panels;

@@ -188,6 +188,7 @@ void HandedLayout::Update() {
     for (Entry& e : Entries) {
         if (!e.object) continue;
         const float x = left ? e.leftX : e.rightX;
-        if (e.object->localPosition.x != x) e.object->localPosition.x = x;
+        const Vec3 p = e.object->localPosition();
+        if (p.x != x) e.object->SetLocalPosition({x, p.y, p.z});
     }
 }

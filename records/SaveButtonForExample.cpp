@@ -413,7 +413,7 @@ void SaveButtonForExample::recreateSlime(int i) {
     GameObject* s = parent->scene()->Instantiate(*tpl, Vec3{0, 0, 0}, 0, parent);
     Instant = s;
     if (GameObject* first = s->child(0)) first->SetActive(false);
-    s->localScale = {0.5f, 0.5f, 1};
+    s->SetLocalScale({0.5f, 0.5f, 1});
 
     auto* st = s->GetComponent<SlimeState>();
     if (!st) return;

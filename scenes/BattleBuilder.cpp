@@ -246,7 +246,7 @@ void buildEnemies(Scene& s, Catalogues& cat) {
         sr->sprite = frames.walk.empty() ? nullptr : frames.walk.front();
         sr->sortingOrder = 20;
         if (tint.size() == 3) sr->color = Color{tint[0], tint[1], tint[2], 1};
-        t->localScale = {scale, scale, 1};
+        t->SetLocalScale({scale, scale, 1});
         t->AddComponent<Animator>()->controller = enemyAnimator(frames, attackSeconds, hook, hook2);
         t->AddComponent<DestroyAndDrop>();
 
@@ -268,12 +268,12 @@ void buildEnemies(Scene& s, Catalogues& cat) {
         Sprite fillLook = art::GetSprite(art::sprite::HpFill);
         const Vec3 inside = fillLook ? Vec3{0.84f / fillLook->worldWidth(), 0.09f / fillLook->worldHeight(), 1} : Vec3{1, 1, 1};
         auto* fill = kit::WorldSprite(s, barObj, "Fill", fillLook, Vec3{0, 0, 0}, 25);
-        fill->gameObject().localScale = inside;
+        fill->gameObject().SetLocalScale(inside);
         fill->color = Color{0.95f, 0.25f, 0.25f, 1};
         fill->gameObject().AddComponent<EnemyHPGa>()->FullWidth = inside.x;
         // Child 1: a dark backing under the fill, so lost HP shows and neighbouring bars stay apart.
         auto* back = kit::WorldSprite(s, barObj, "Back", fillLook, Vec3{0, 0, 0}, 24);
-        back->gameObject().localScale = inside;
+        back->gameObject().SetLocalScale(inside);
         back->color = Color{0.16f, 0.1f, 0.14f, 1};
         frame->sortingOrder = 23;
         frame->color = Color{0.2f, 0.13f, 0.2f, 1};  // a dark rim keeps crowded bars apart
@@ -445,7 +445,7 @@ void BuildBattleField(Scene& s) {
             continue;
         }
         GameObject* go = s.CreateObject("EnemyGate" + std::to_string(n++), gates);
-        go->localPosition = {x, y, 0};
+        go->SetLocalPosition({x, y, 0});
         auto* ge = go->AddComponent<GateOfEnemy>();
         ge->EnemyOriginal = it->second;
         ge->EnemyNowParent = enemyParent;

@@ -190,11 +190,11 @@ GameObject* makeHalf(Scene& s, GameObject* parts, bool upper) {
 
 GameObject* makeTube(Scene& s, GameObject* parts, const char* name, float x, Color liquid) {
     GameObject* o = kit::Node(s, parts, name, {x, kFloorY});
-    o->localScale = {1.2f, 1.4f, 1};
+    o->SetLocalScale({1.2f, 1.4f, 1});
     auto* glassBack = sprite(s, o, "Liquid", art::sprite::CreatorLiquid, {0, 0.24f, 0}, kOrder + 1);
     glassBack->color = liquid;
     auto* bubbles = kit::WorldSprite(s, o, "Bubbles", art::GetSprite(art::sprite::Glow), {0, 0.3f, 0}, kOrder + 2);
-    bubbles->gameObject().localScale = {0.25f, 0.25f, 1};
+    bubbles->gameObject().SetLocalScale({0.25f, 0.25f, 1});
     sprite(s, o, "Glass", art::sprite::CreatorTube, {0, 0, 0}, kOrder + 3);
     o->AddComponent<Animator>()->controller = LiquidController(liquid);
     return o;
@@ -222,7 +222,7 @@ GameObject* newSlimePrototype(Scene& s, const GameObject& slimeTemplate, int ran
 GameObject* makeEgg(Scene& s, float untilHatch) {
     GameObject* egg = s.CreateTemplate("Egg");
     egg->layer = kSlimeLayer;  // it lands on the room's floor and passes through slimes
-    egg->localScale = {0.36f, 0.36f, 1};
+    egg->SetLocalScale({0.36f, 0.36f, 1});
     auto* body = egg->AddComponent<SpriteRenderer>();
     body->sprite = art::GetSlimeSprite(0, 4);
     body->sortingOrder = 20;
@@ -236,7 +236,7 @@ GameObject* makeEgg(Scene& s, float untilHatch) {
     egg->AddComponent<IsAnimationFinished>();
     egg->AddComponent<EggMake>();
     auto* shell = kit::WorldSprite(s, egg, "Shell", art::GetSprite(art::sprite::Egg), {0, -0.45f, 0}, 21);
-    shell->gameObject().localScale = {3.4f, 3.4f, 1};
+    shell->gameObject().SetLocalScale({3.4f, 3.4f, 1});
     shell->gameObject().AddComponent<Animator>()->controller = ShellController(untilHatch);
     egg->AddComponent<EggScript>();
     return egg;
@@ -252,8 +252,9 @@ public:
         auto* img = bar ? bar->GetComponent<UIImage>() : nullptr;
         if (!img) return;
         const float f = std::clamp(img->fillAmount, 0.0f, 1.0f);
-        gameObject().localScale = {f * fullScale.x, fullScale.y, 1};
-        gameObject().localPosition.x = -width * (1 - f) / 2;
+        gameObject().SetLocalScale({f * fullScale.x, fullScale.y, 1});
+        const Vec3 p = gameObject().localPosition();
+        gameObject().SetLocalPosition({-width * (1 - f) / 2, p.y, p.z});
     }
 };
 
@@ -342,7 +343,7 @@ void BuildCreator(Scene& s) {
 
     // ---- the machine in its room
     GameObject* root = s.CreateObject("Creator");
-    root->localPosition = {X, 0, 5};
+    root->SetLocalPosition({X, 0, 5});
     auto* tapArea = root->AddComponent<BoxCollider2D>();
     tapArea->isTrigger = true;
     tapArea->size = {4.4f, 6.4f};
@@ -358,10 +359,10 @@ void BuildCreator(Scene& s) {
     sprite(s, root, "Base", art::sprite::CreatorBase, {0, kFloorY, 0}, kOrder);
     // The core and the material in the machine show through its two windows.
     auto* coreWindow = kit::WorldSprite(s, root, "CoreWindow", nullptr, {-0.625f, kFloorY + 0.65f, 0}, kOrder + 1);
-    coreWindow->gameObject().localScale = {0.42f, 0.42f, 1};
+    coreWindow->gameObject().SetLocalScale({0.42f, 0.42f, 1});
     coreWindow->gameObject().AddComponent<CoreSaverSC>()->SCDatabaes = coreSlotObj;
     auto* materialWindow = kit::WorldSprite(s, root, "MaterialWindow", nullptr, {0.625f, kFloorY + 0.65f, 0}, kOrder + 1);
-    materialWindow->gameObject().localScale = {0.42f, 0.42f, 1};
+    materialWindow->gameObject().SetLocalScale({0.42f, 0.42f, 1});
     materialWindow->gameObject().AddComponent<MaterialSaverSC>()->SCDatabaes = materialSlotObj;
 
     GameObject* parts = kit::Node(s, root, "Parts");
@@ -392,7 +393,7 @@ void BuildCreator(Scene& s) {
     // The lever.
     auto* leverSprite = kit::WorldSprite(s, root, "Rev", art::GetSprite(art::sprite::LeverUp), {kLeverX, kFloorY, -1}, kOrder + 8);
     GameObject* lever = &leverSprite->gameObject();
-    lever->localScale = {1.3f, 1.3f, 1};
+    lever->SetLocalScale({1.3f, 1.3f, 1});
     auto* leverBox = lever->AddComponent<BoxCollider2D>();
     leverBox->isTrigger = true;
     leverBox->size = {1.0f, 1.3f};
@@ -406,7 +407,7 @@ void BuildCreator(Scene& s) {
 
     // Where new slimes appear: in the chamber, in front of everything, at the slimes' depth.
     GameObject* outlet = kit::Marker(s, root, "SlimeOutlet", {0.6f, kChamberY - 0.4f});
-    outlet->localPosition.z = 5;  // world z 10, as every slime
+    outlet->SetLocalPosition({outlet->localPosition().xy(), 5});  // world z 10, as every slime
     creator->ObjectPlace = outlet;
 
     // The floor of the room: slimes and eggs land on it.
@@ -434,7 +435,7 @@ void BuildCreator(Scene& s) {
     fillDrive->fullScale = {fillSprite ? fillDrive->width / fillSprite->worldWidth() : 1, fillSprite ? 0.26f / fillSprite->worldHeight() : 1};
     auto* glow = kit::WorldSprite(s, gauge, "Sparkle", art::GetSprite(art::sprite::Glow), {-barWidth / 2 - 0.1f, 0, 0}, kOrder + 22);
     glow->color = Color{1, 0.95f, 0.6f, 0.9f};
-    glow->gameObject().localScale = {0.6f, 0.6f, 1};
+    glow->gameObject().SetLocalScale({0.6f, 0.6f, 1});
     gauge->SetActive(false);
 
     // ---- new slimes: one prototype per core rank, and homeward bound wherever they appear

@@ -41,7 +41,7 @@ void buildAim(Scene& s, LunchingAttack* lunch) {
         auto* dot = kit::WorldSprite(s, dots, last ? "Landing" : "Dot", dotLook, Vec3{0, 0, -2}, 62);
         // Dots of about a fifth of a unit, shrinking along the flight; a bigger ring where it lands.
         float size = last ? 0.5f : 0.24f - 0.006f * float(i);
-        dot->object()->localScale = {size / dotWorld, size / dotWorld, 1};
+        dot->object()->SetLocalScale({size / dotWorld, size / dotWorld, 1});
         dot->color = last ? Color{1, 0.5f, 0.35f, 0.95f} : Color{1, 1, 1, 0.9f};
         dot->object()->SetActive(false);
     }
@@ -55,7 +55,7 @@ void buildAim(Scene& s, LunchingAttack* lunch) {
     for (int i = 0; i < 25; ++i) {
         auto* g = kit::WorldSprite(s, glows, "Glow", art::GetSprite(art::sprite::Glow), Vec3{0, 0, 0}, 1);
         g->color = Color{1, 0.85f, 0.25f, 0.8f};
-        g->object()->localScale = {0.9f, 0.9f, 1};
+        g->object()->SetLocalScale({0.9f, 0.9f, 1});
         g->object()->SetActive(false);
     }
     auto* glow = glows->AddComponent<ChargedGlow>();

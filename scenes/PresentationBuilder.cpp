@@ -74,7 +74,7 @@ void navMarker(Scene& s, GameObject* parent, int fromView, int toView, bool righ
     }
     auto* r = kit::WorldSprite(s, parent, right ? "MarkerRight" : "MarkerLeft", art::GetSprite(right ? art::sprite::ArrowRight : art::sprite::ArrowLeft),
                                Vec3{x, y, 0}, 50);
-    r->gameObject().localScale = {1.6f, 1.6f, 1};
+    r->gameObject().SetLocalScale({1.6f, 1.6f, 1});
     auto* box = r->gameObject().AddComponent<BoxCollider2D>();
     box->size = {0.8f, 0.8f};
     box->isTrigger = true;
@@ -101,7 +101,7 @@ SendingMessage* BuildMessage(Scene& s, GameObject* canvas) {
 
 void BuildPresentation(Scene& s) {
     GameObject* camObj = s.CreateObject("Camera1");
-    camObj->localPosition = {0, 0, -10};
+    camObj->SetLocalPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<Camera>();
     cam->orthographicSize = 5;
     camObj->AddComponent<Resolution>();
@@ -116,7 +116,7 @@ void BuildPresentation(Scene& s) {
         auto* bg = kit::WorldSprite(s, world, std::string("View") + std::to_string(v), art::GetViewBackground(v), Vec3{ViewCentreX(v), 0, 20}, -100);
         // Views are 18 apart and 17.8 wide: stretched to a half-width of 9 they meet, so no seam
         // shows when the camera zooms near a view's edge and no neighbour shows at rest.
-        bg->gameObject().localScale = {1.013f, 1.0f, 1};
+        bg->gameObject().SetLocalScale({1.013f, 1.0f, 1});
     }
     // Fixtures of the mine (what works it comes with its own panels; the creator builds its room).
     GameObject* props = s.CreateObject("Props", world);

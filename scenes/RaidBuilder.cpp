@@ -86,7 +86,7 @@ struct Raid {
 
 float boxHeight(const GameObject* t) {
     auto* box = t ? t->GetComponent<BoxCollider2D>() : nullptr;
-    return box ? box->size.y * t->localScale.y : 0;
+    return box ? box->size.y * t->localScale().y : 0;
 }
 
 std::vector<Raid> readRaids(Scene& s) {
@@ -170,7 +170,7 @@ void BuildRaids(Scene& s) {
             continue;
         }
         GameObject* g = s.CreateObject("MinionGate" + std::to_string(i), minionGates);
-        g->localPosition = {24.6f, r.minionY, 0};
+        g->SetLocalPosition({24.6f, r.minionY, 0});
         auto* ge = g->AddComponent<GateOfEnemy>();
         // Eighty minions at their usual coins would make a raid pay like several stages; the
         // raid sends copies that drop fewer, and the ordinary enemy keeps its own.

@@ -197,7 +197,7 @@ GameObject* WorldGauge(Scene& s, GameObject* parent, const char* name, float wid
 GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, const Slime& record) {
     GameObject* o = parent ? s.CreateObject("Slime", parent) : s.CreateTemplate("Slime");
     o->layer = kSlimeLayer;
-    o->localScale = {0.5f, 0.5f, 1};
+    o->SetLocalScale({0.5f, 0.5f, 1});
     auto* st = o->AddComponent<SlimeState>();
     st->slimeState = Record<Slime>::Copy(record);
     auto* sr = o->AddComponent<SpriteRenderer>();
@@ -229,7 +229,7 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
     // 2 -> 0: bow, shown while not working
     GameObject* bowHolder = kit::Node(s, o, "BowHolder");
     auto* bow = kit::WorldSprite(s, bowHolder, "Bow", art::GetItemIcon(art::ItemKind::Bow, 0, 3), {-0.6f, 0.45f, 0}, 2);
-    bow->gameObject().localScale = {0.45f, 0.45f, 1};
+    bow->gameObject().SetLocalScale({0.45f, 0.45f, 1});
     // The worn weapon, glowing from level 7, drawn over its slime wherever the slime stands.
     bow->gameObject().AddComponent<SortingLayerFollow>();
     GameObject* glowObj = kit::Node(s, &bow->gameObject(), "Glow");
@@ -249,30 +249,30 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
     for (int i = 0; i < 3; ++i) {
         auto* m = kit::WorldSprite(s, buffs, buffNames[i], art::GetSprite(art::sprite::ArrowUp), {0, 0, 0}, 14);
         m->color = buffColors[i];
-        m->gameObject().localScale = {0.6f, 0.6f, 1};
+        m->gameObject().SetLocalScale({0.6f, 0.6f, 1});
         m->gameObject().SetActive(false);
     }
     // 5 -> 0: charge gauge (under the feet), 5 -> 1: work gauge (above the head)
     GameObject* gauges = kit::Node(s, o, "Gauges");
-    WorldGauge(s, gauges, "ChargeGauge", L.gaugeWidth, {1, 0.8f, 0.25f, 1})->localPosition = {0, -0.35f, 0};
-    WorldGauge(s, gauges, "WorkGauge", L.gaugeWidth, {0.45f, 0.9f, 0.4f, 1})->localPosition = {0, L.collider.y + 0.35f, 0};
+    WorldGauge(s, gauges, "ChargeGauge", L.gaugeWidth, {1, 0.8f, 0.25f, 1})->SetLocalPosition({0, -0.35f, 0});
+    WorldGauge(s, gauges, "WorkGauge", L.gaugeWidth, {0.45f, 0.9f, 0.4f, 1})->SetLocalPosition({0, L.collider.y + 0.35f, 0});
     // 6 -> 0, 1: empty and full bag
     GameObject* bags = kit::Node(s, o, "Bags", {0.6f, 0.5f});
     for (const char* name : {"EmptyBag", "FullBag"}) {
         auto* bag = kit::WorldSprite(s, bags, name, art::GetItemIcon(art::ItemKind::Material, 5, name[0] == 'F' ? 1 : 4), {0, 0, 0}, 2);
-        bag->gameObject().localScale = {0.45f, 0.45f, 1};
+        bag->gameObject().SetLocalScale({0.45f, 0.45f, 1});
         bag->gameObject().SetActive(false);
     }
     // The slime picture is twice the size of the item pictures around it: so is their layout.
     for (int i = 0; i < o->childCount(); ++i) {
         GameObject* c = o->child(i);
         if (c->name == "Gauges") continue;  // placed from the collider, which already fits
-        c->localPosition = c->localPosition * kSlimeArtScale;
-        c->localScale = {c->localScale.x * kSlimeArtScale, c->localScale.y * kSlimeArtScale, 1};
+        c->SetLocalPosition(c->localPosition() * kSlimeArtScale);
+        c->SetLocalScale({c->localScale().x * kSlimeArtScale, c->localScale().y * kSlimeArtScale, 1});
     }
     // 7 -> 0: "LV n" above the head, on a canvas of its own that stays with the slime.
     GameObject* label = kit::Node(s, o, "LevelLabel", {0, L.collider.y + 0.85f});
-    label->localScale = {0.022f, 0.022f, 1};
+    label->SetLocalScale({0.022f, 0.022f, 1});
     label->AddComponent<Canvas>()->worldSpace = true;
     auto* lv = kit::Label(s, label, "Text", "", {0, 0}, {160, 34}, 26, kit::kLight, Text::Align::MiddleCenter, true);
     lv->outlineColor = kit::kOutline;
@@ -346,7 +346,7 @@ void BuildRoster(Scene& s) {
 
     // The home field and the mine to its left: a floor and two walls keep the slimes in them.
     GameObject* field = s.CreateObject("SlimeField");
-    field->localPosition.z = 15;  // behind the slimes (z 10), which must win taps
+    field->SetLocalPosition({field->localPosition().xy(), 15});  // behind the slimes (z 10), which must win taps
     auto solid = [&](const char* name, Vec2 centre, Vec2 size) {
         GameObject* o = kit::Node(s, field, name, centre);
         o->layer = kSlimeFieldLayer;
@@ -385,7 +385,7 @@ void BuildRoster(Scene& s) {
     db->InstantSlime = MakeSlimeObject(s, nullptr, L, blank);
     for (const Starter& st : content.starters) {
         GameObject* o = MakeSlimeObject(s, parent, L, st.slime);
-        o->localPosition = {st.x, L.groundY, 10};
+        o->SetLocalPosition({st.x, L.groundY, 10});
     }
 
     // The castle place list, under both of its names.

@@ -8,7 +8,7 @@ namespace kit {
 
 GameObject* Node(Scene& s, GameObject* parent, std::string name, Vec2 pos) {
     GameObject* o = s.CreateObject(std::move(name), parent);
-    o->localPosition = Vec3{pos, 0};
+    o->SetLocalPosition(Vec3{pos, 0});
     return o;
 }
 
@@ -90,7 +90,7 @@ Text* Field(Scene& s, GameObject* parent, std::string name, std::string caption,
 
 SpriteRenderer* WorldSprite(Scene& s, GameObject* parent, std::string name, Sprite sprite, Vec3 pos, int order) {
     GameObject* o = s.CreateObject(std::move(name), parent);
-    o->localPosition = pos;
+    o->SetLocalPosition(pos);
     auto* r = o->AddComponent<SpriteRenderer>();
     r->sprite = std::move(sprite);
     r->sortingOrder = order;

@@ -122,7 +122,7 @@ void buildHandedness(Scene& s) {
     for (const char* name : {"AimUIShown", "AimUIHidden", "AimUI"})
         if (GameObject* o = kit::FindAnywhere(s, name)) layout->Entries.push_back({o, kLaunchX, kLeftLaunchX});
     if (GameObject* bar = kit::FindAnywhere(s, "SkillBar")) {
-        const float right = bar->localPosition.x;
+        const float right = bar->localPosition().x;
         // The bar keeps its gap to the launch control on the other side.
         layout->Entries.push_back({bar, right, kLeftLaunchX - (right - kLaunchX)});
     }

@@ -49,7 +49,7 @@ GameObject* makePiece(Scene& s, GameObject* shot, int k, Sprite look, Color colo
     GameObject* piece = s.CreateObject(k == 0 ? "Head" : "Trail" + std::to_string(k), shot);
     piece->tag = kThrowingObjectTag;
     piece->layer = kShotLayer;
-    piece->localScale = {scale, scale, 1};
+    piece->SetLocalScale({scale, scale, 1});
     auto* sr = piece->AddComponent<SpriteRenderer>();
     sr->sprite = std::move(look);
     sr->color = color;
@@ -323,7 +323,7 @@ void BuildShooting(Scene& s) {
 
     // The ground shots stick in and coins land on.
     GameObject* ground = s.CreateObject("BattleGround", field);
-    ground->localPosition = {18, kBattleGroundY - 0.5f, 0};
+    ground->SetLocalPosition({18, kBattleGroundY - 0.5f, 0});
     ground->layer = kBattleGroundLayer;
     auto* gbox = ground->AddComponent<BoxCollider2D>();
     gbox->size = {24, 1};
@@ -353,7 +353,7 @@ void BuildShooting(Scene& s) {
         for (int i = 0; i < int(coinPools[size_t(kind)]); ++i) {
             GameObject* coin = s.CreateObject("Coin", pool);
             coin->layer = kLootLayer;
-            coin->localPosition = {0, 0, -1};
+            coin->SetLocalPosition({0, 0, -1});
             auto* sr = coin->AddComponent<SpriteRenderer>();
             sr->sprite = look;
             sr->sortingOrder = 45;

@@ -146,7 +146,10 @@ void BuildShop(Scene& s) {
             }
             auto buy = g.buy;
             Button* price = kit::MakeButton(s, card->object(), "ButtonBuy", std::to_string(g.price), {0, -46}, {112, 38}, [shop, buy] { (shop->*buy)(); }, 20);
-            if (GameObject* t = price->object()->FindChild("Text")) t->localPosition.x += 13;
+            if (GameObject* t = price->object()->FindChild("Text")) {
+                const Vec3 p = t->localPosition();
+                t->SetLocalPosition({p.x + 13, p.y, p.z});
+            }
             kit::Image(s, price->object(), "Diamond", art::GetSprite(art::sprite::DiamondIcon), {-34, 2}, {26, 26}, Color::White(), false);
         }
     }

@@ -262,7 +262,7 @@ void BuildSkills(Scene& s) {
     auto* fx = kit::WorldSprite(s, effects, "ShieldEffect", shield, Vec3{foot.x, foot.y + ch * 0.5f, 0}, 35);
     if (shield && shield->worldWidth() > 0 && shield->worldHeight() > 0) {
         const float k = std::max(cw * 1.15f / shield->worldWidth(), ch * 1.1f / shield->worldHeight());
-        fx->gameObject().localScale = {k, k, 1};
+        fx->gameObject().SetLocalScale({k, k, 1});
     }
     fx->gameObject().AddComponent<ShieldEffect>();
     fx->gameObject().SetActive(false);

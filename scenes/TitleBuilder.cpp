@@ -12,7 +12,7 @@ using namespace gg;
 
 void BuildTitleScene(Scene& s) {
     GameObject* camObj = s.CreateObject("Camera1");
-    camObj->localPosition = {0, 0, -10};
+    camObj->SetLocalPosition({0, 0, -10});
     camObj->AddComponent<Camera>();
     camObj->AddComponent<Resolution>();
     camObj->AddComponent<FrameSet>();

@@ -75,7 +75,7 @@ void TakeSlimeDown(GameObject& slime, const SlimePlaceListRef& list) {
         sr->flipX = false;
         sr->sortingOrder = 1;
     }
-    slime.localScale = {0.5f, 0.5f, 1};
+    slime.SetLocalScale({0.5f, 0.5f, 1});
     slime.SetPosition(Vec3{0, 0, 10});
     if (rec) rec->SlimePlaceIndex = -1;
 }
@@ -168,7 +168,7 @@ void SlimeOnCas::FixedUpdate() {
         sr->flipX = true;
         sr->sortingOrder = 10;
     }
-    slime->localScale = {0.3f, 0.3f, 1};
+    slime->SetLocalScale({0.3f, 0.3f, 1});
     slime->SetPosition(gameObject().position());
     if (auto* rb = slime->GetComponent<Rigidbody2D>()) {
         rb->SetGravityScale(0);

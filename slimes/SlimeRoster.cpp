@@ -218,13 +218,14 @@ void SlimeWander::FixedUpdate() {
         if (v.x > 0.01f) sr->flipX = true;
         else if (v.x < -0.01f) sr->flipX = false;
     }
-    gameObject().localRotation = 0;
+    gameObject().SetLocalRotation(0);
 }
 
 void WorldGaugeFill::Update() {
     auto* img = GetComponent<UIImage>();
     if (!img) return;
     const float f = std::clamp(img->fillAmount, 0.0f, 1.0f);
-    gameObject().localScale = {f * fullScale.x, fullScale.y, 1};
-    gameObject().localPosition.x = -width * (1 - f) / 2;
+    gameObject().SetLocalScale({f * fullScale.x, fullScale.y, 1});
+    const Vec3 p = gameObject().localPosition();
+    gameObject().SetLocalPosition({-width * (1 - f) / 2, p.y, p.z});
 }

@@ -180,7 +180,7 @@ void SlimeState::UpdateAuraEffect() {
     if (!auras || index < 0 || index >= int(auras->Auras.size()) || !auras->Auras[size_t(index)]) return;
     GameObject* effect = gameObject().scene()->Instantiate(*auras->Auras[size_t(index)], gameObject().position(), 0, holder);
     const bool raised = AuraIndex == 109 || AuraIndex == 110 || AuraIndex == 111 || AuraIndex == 113;
-    effect->localPosition = raised ? Vec3{0, 2, 0} : Vec3{0, 0, 0};
+    effect->SetLocalPosition(raised ? Vec3{0, 2, 0} : Vec3{0, 0, 0});
     auto* id = effect->GetComponent<GetIDAura>();
     if (!id) id = effect->AddComponent<GetIDAura>();
     id->ID = index;

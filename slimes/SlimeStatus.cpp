@@ -149,7 +149,7 @@ void LevelLabelFit::LateUpdate() {
     if (Text* t = TextAt(Label.get()); t && t->enabled() == selected) t->SetEnabled(!selected);
     const float size = Camera::main ? Camera::main->orthographicSize : 5.0f;
     const float k = scale * size / 5.0f;
-    gameObject().localScale = {k, k, 1};
+    gameObject().SetLocalScale({k, k, 1});
 }
 
 void PINFOR::Start() {

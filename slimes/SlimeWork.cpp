@@ -66,7 +66,7 @@ void SlimeWork::FixedUpdate() {
     } else {
         show(Bow, false);
     }
-    gameObject().localRotation = 0;
+    gameObject().SetLocalRotation(0);
 
     if (WorkIndex != 0) {
         show(FullBag, SS->WorkDone);

@@ -104,9 +104,9 @@ void Animator::apply() {
     for (auto& clip : current_->clips) {
         GameObject* target = clip.childPath.empty() ? object() : gameObject().FindChild(clip.childPath);
         if (!target) continue;
-        if (auto p = sample(clip.localPosition, secs)) target->localPosition = *p;
-        if (auto s = sample(clip.localScale, secs)) target->localScale = *s;
-        if (auto r = sample(clip.localRotation, secs)) target->localRotation = *r;
+        if (auto p = sample(clip.localPosition, secs)) target->SetLocalPosition(*p);
+        if (auto s = sample(clip.localScale, secs)) target->SetLocalScale(*s);
+        if (auto r = sample(clip.localRotation, secs)) target->SetLocalRotation(*r);
         auto* sr = target->GetComponent<SpriteRenderer>();
         auto* img = target->GetComponent<UIImage>();
         if (!clip.sprites.empty()) {

@@ -29,7 +29,7 @@ void Canvas::Follow() {
     Vec3 c = cam->gameObject().position();
     float u = cam->unitsPerPixel();
     gameObject().SetPosition(Vec3{c.x, c.y, 0});
-    gameObject().localScale = {u, u, 1};
+    gameObject().SetLocalScale({u, u, 1});
     scaleFactor = 1;  // the host letterboxes into the logical view, so a view pixel is a canvas unit
 }
 

@@ -165,7 +165,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     parent_ = target;
     if (worldPositionStays) {
         Vec3 ps = target->lossyScale();
-        localScale = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
+        localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
         SetRotation(wr);
         SetPosition(wp);
     }
@@ -209,24 +209,24 @@ const GameObject::World& GameObject::world() const {
     World& w = world_;
     const GameObject* p = parent();
     const World* pw = p ? &p->world() : nullptr;
-    if (w.version != 0 && w.parent == p && (!pw || w.parentVersion == pw->version) && sameVec(w.localPosition, localPosition) &&
-        w.localRotation == localRotation && sameVec(w.localScale, localScale))
+    if (w.version != 0 && w.parent == p && (!pw || w.parentVersion == pw->version) && sameVec(w.localPosition, localPosition_) &&
+        w.localRotation == localRotation_ && sameVec(w.localScale, localScale_))
         return w;
     w.parent = p;
     w.parentVersion = pw ? pw->version : 0;
-    w.localPosition = localPosition;
-    w.localRotation = localRotation;
-    w.localScale = localScale;
+    w.localPosition = localPosition_;
+    w.localRotation = localRotation_;
+    w.localScale = localScale_;
     if (!pw) {
-        w.position = localPosition;
-        w.rotation = localRotation;
-        w.scale = localScale;
+        w.position = localPosition_;
+        w.rotation = localRotation_;
+        w.scale = localScale_;
     } else {
-        Vec2 v{localPosition.x * pw->scale.x, localPosition.y * pw->scale.y};
+        Vec2 v{localPosition_.x * pw->scale.x, localPosition_.y * pw->scale.y};
         w.position = {pw->position.x + v.x * pw->cos - v.y * pw->sin, pw->position.y + v.x * pw->sin + v.y * pw->cos,
-                      pw->position.z + localPosition.z * pw->scale.z};
-        w.rotation = localRotation + pw->rotation;
-        w.scale = {localScale.x * pw->scale.x, localScale.y * pw->scale.y, localScale.z * pw->scale.z};
+                      pw->position.z + localPosition_.z * pw->scale.z};
+        w.rotation = localRotation_ + pw->rotation;
+        w.scale = {localScale_.x * pw->scale.x, localScale_.y * pw->scale.y, localScale_.z * pw->scale.z};
     }
     float r = w.rotation * kDeg2Rad;
     w.cos = std::cos(r);
@@ -241,7 +241,7 @@ float GameObject::rotation() const { return world().rotation; }
 
 void GameObject::SetRotation(float worldDegrees) {
     GameObject* p = parent();
-    localRotation = worldDegrees - (p ? p->rotation() : 0.0f);
+    localRotation_ = worldDegrees - (p ? p->rotation() : 0.0f);
 }
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {
@@ -263,13 +263,13 @@ Vec3 GameObject::position() const { return world().position; }
 void GameObject::SetPosition(Vec3 world) {
     GameObject* p = parent();
     if (!p) {
-        localPosition = world;
+        localPosition_ = world;
         return;
     }
     Vec2 xy = p->InverseTransformPoint(world.xy());
     const World& pw = p->world();
     float sz = pw.scale.z;
-    localPosition = {xy.x, xy.y, sz != 0 ? (world.z - pw.position.z) / sz : 0};
+    localPosition_ = {xy.x, xy.y, sz != 0 ? (world.z - pw.position.z) / sz : 0};
 }
 
 Behaviour* GameObject::addBehaviour(std::unique_ptr<Behaviour> b) {
@@ -404,9 +404,9 @@ void Scene::deactivate(GameObject& root) {
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    GameObject* copy = Instantiate(original, original.localPosition, original.localRotation, parent);
-    copy->localPosition = original.localPosition;
-    copy->localRotation = original.localRotation;
+    GameObject* copy = Instantiate(original, original.localPosition_, original.localRotation_, parent);
+    copy->localPosition_ = original.localPosition_;
+    copy->localRotation_ = original.localRotation_;
     return copy;
 }
 
@@ -420,9 +420,9 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, float 
         dst->tag = src.tag;
         dst->layer = src.layer;
         dst->activeSelf_ = src.activeSelf_;
-        dst->localPosition = src.localPosition;
-        dst->localRotation = src.localRotation;
-        dst->localScale = src.localScale;
+        dst->localPosition_ = src.localPosition_;
+        dst->localRotation_ = src.localRotation_;
+        dst->localScale_ = src.localScale_;
         dst->scene_ = this;
         remap[const_cast<GameObject*>(&src)] = dst->handle_;
         for (auto& b : src.behaviours_) {

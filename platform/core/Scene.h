@@ -171,9 +171,12 @@ public:
     void SetActive(bool on);
 
     // Transform: local values relative to the parent; rotation in degrees about z.
-    Vec3 localPosition{};
-    float localRotation = 0;
-    Vec3 localScale{1, 1, 1};
+    Vec3 localPosition() const { return localPosition_; }
+    float localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
     Vec3 position() const;  // world
     void SetPosition(Vec3 world);
     void SetPosition(Vec2 world) { SetPosition(Vec3{world, position().z}); }
@@ -211,6 +214,9 @@ private:
     };
     const World& world() const;
     mutable World world_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
 
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;  // the scene's hidden root for root objects

@@ -132,11 +132,11 @@ TEST_F(Settled, EverySettingActsAtOnceAndSurvivesARestart) {
     tap("SettingMute");
     EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.0f) << "mute silences every bus";
 
-    const float barRight = find("SkillBar")->localPosition.x;
+    const float barRight = find("SkillBar")->localPosition().x;
     tap("SettingHand");
     frames(1);
-    EXPECT_LT(find("SkillBar")->localPosition.x, barRight) << "left-handed: the skill bar goes left";
-    EXPECT_GT(find("AimUIShown")->localPosition.x, 0) << "and the launch control right";
+    EXPECT_LT(find("SkillBar")->localPosition().x, barRight) << "left-handed: the skill bar goes left";
+    EXPECT_GT(find("AimUIShown")->localPosition().x, 0) << "and the launch control right";
 
     tap("SettingAimArc");
     EXPECT_FALSE(AimArc::Shown);
@@ -163,7 +163,7 @@ TEST_F(Settled, EverySettingActsAtOnceAndSurvivesARestart) {
     EXPECT_FLOAT_EQ(mixer.BusVolume(Bus::Music), 0.5f);
     EXPECT_FLOAT_EQ(mixer.BusVolume(Bus::Effects), 0.8f);
     EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.0f);
-    EXPECT_LT(find("SkillBar")->localPosition.x, barRight);
+    EXPECT_LT(find("SkillBar")->localPosition().x, barRight);
     EXPECT_FALSE(AimArc::Shown);
     EXPECT_EQ(BattleSpeedControl::Chosen, 2);
     EXPECT_EQ(Application::targetFrameRate, 120);

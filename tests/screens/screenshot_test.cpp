@@ -105,7 +105,7 @@ TEST_F(Screen, TheInventoryButtonSlidesThePanelInAndOut) {
     Image open = frames(60);
     GameObject* panel = s.Find("InventoryUI");
     ASSERT_TRUE(panel) << "open and active";
-    EXPECT_NEAR(panel->localPosition.x, -330, 1);
+    EXPECT_NEAR(panel->localPosition().x, -330, 1);
     EXPECT_GT(share(open, 80, 150, 560, 400, [](Rgba p) { return p.r > 225 && p.g > 205 && p.b > 160 && p.b < 235; }), 0.3) << "the parchment panel is on screen";
     renderer->SavePng(::testing::TempDir() + "inventory-open.png");
     s.QueuePointerEvent({PointerInput::Kind::Down, 0, at});

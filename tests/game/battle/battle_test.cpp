@@ -54,7 +54,7 @@ struct Battle : ::testing::Test {
     void Build(int gateCount = 1) {
         PhysicsWorld::Install(scene);
         GameObject* c = scene.CreateObject("GateWayMain");
-        c->localPosition = {11.5f, -3.2f, 0};
+        c->SetLocalPosition({11.5f, -3.2f, 0});
         castle = c->AddComponent<GateWayHP>();
         castle->GateWayHPOri = 100;
         castle->GatewayMPOri = 50;
@@ -92,7 +92,7 @@ struct Battle : ::testing::Test {
         stage->EnemyParent = enemyParent;
         for (int i = 0; i < gateCount; ++i) {
             GameObject* g = scene.CreateObject("Gate" + std::to_string(i));
-            g->localPosition = {24.0f + 0.1f * float(i), -3.2f, 0};
+            g->SetLocalPosition({24.0f + 0.1f * float(i), -3.2f, 0});
             auto* ge = g->AddComponent<GateOfEnemy>();
             ge->EnemyOriginal = enemyTemplate;
             ge->EnemyNowParent = enemyParent;
@@ -111,7 +111,7 @@ struct Battle : ::testing::Test {
         t->OriginalDummy = scene.CreateObject(std::string(name) + "Home");
         t->TargetDummy1 = scene.CreateObject(std::string(name) + "Show");
         t->TargetDummy2 = scene.CreateObject(std::string(name) + "Leave");
-        t->TargetDummy2->localPosition = {30, 0, 0};
+        t->TargetDummy2->SetLocalPosition({30, 0, 0});
         b->SetActive(false);
         return b;
     }
@@ -305,7 +305,7 @@ TEST_F(Battle, EnemyShotsThatReachTheCastleHurtAndVanish) {
     scene.Frame(kFrame);
     GameObject* shot = scene.CreateObject("Shot");
     shot->tag = "EnemyShot";
-    shot->localPosition = {14, -1, 0};
+    shot->SetLocalPosition({14, -1, 0});
     shot->AddComponent<EnemyShotGB>()->ATKP = 30;
     auto* body = shot->AddComponent<Rigidbody2D>();
     body->SetGravityScale(0);
@@ -464,7 +464,7 @@ TEST_F(StartButton, StartingClosesThePanelsAndFightsAfterTheBanner) {
 struct Enemies : Battle {
     GameObject* MakeEnemy(float x, float hp, bool pattern = false) {
         GameObject* e = scene.CreateObject("Enemy", enemyParent);
-        e->localPosition = {x, -3.2f, 0};
+        e->SetLocalPosition({x, -3.2f, 0});
         auto* st = e->AddComponent<EnemyState>();
         st->enemystate->EnemyHP = st->enemystate->EnemyNowHP = hp;
         st->enemystate->EnemyMoveSpeed = 3;

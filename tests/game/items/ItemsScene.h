@@ -30,11 +30,11 @@ struct ItemsScene : ::testing::Test {
         gg::PhysicsWorld::Install(scene);
         gg::InstallInterfaceRaycaster(scene);
         scene.CreateObject("Camera1")->AddComponent<gg::Camera>();
-        scene.Find("Camera1")->localPosition = {0, 0, -10};
+        scene.Find("Camera1")->SetLocalPosition({0, 0, -10});
         kit::MakeCanvas(scene, "Canvas", 10);
         BuildItems(scene);
         auto* ground = scene.CreateObject("Ground");
-        ground->localPosition = {0, -3.7f, 0};
+        ground->SetLocalPosition({0, -3.7f, 0});
         ground->AddComponent<gg::BoxCollider2D>()->size = {40, 1};
         field = scene.CreateObject("UsedDropParent");
         cores = scene.Find("CoreInventory")->GetComponent<CoreInventory>();

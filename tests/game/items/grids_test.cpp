@@ -45,7 +45,7 @@ TEST_F(Grids, ACoreDraggedOntoAnotherSlotSwapsAndTheSlotRefreshesAgainAfterTheDr
     EXPECT_TRUE(cores->ReturnIndexCore(2) == b);
     EXPECT_TRUE(cores->ReturnIndexCore(5) == a);
     ASSERT_TRUE(icon(0, 2));
-    EXPECT_EQ(icon(0, 2)->localPosition.x, 0);
+    EXPECT_EQ(icon(0, 2)->localPosition().x, 0);
     frame();
     EXPECT_EQ(shownImage(0, 2), b->itemImage);
     EXPECT_EQ(label(0, 2, 0), "");

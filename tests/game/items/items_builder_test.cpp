@@ -109,8 +109,8 @@ TEST_F(ItemsBuilder, PlayerInventoriesPoolAndButton) {
     gg::GameObject* button = scene.Find("ButtonInventory");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->parent(), scene.Find("Canvas"));
-    EXPECT_EQ(button->localPosition.x, -575);
-    EXPECT_EQ(button->localPosition.y, -300);
+    EXPECT_EQ(button->localPosition().x, -575);
+    EXPECT_EQ(button->localPosition().y, -300);
     EXPECT_FALSE(ButtonSwitch::Swit);
     button->GetComponent<gg::Button>()->Click();
     EXPECT_TRUE(ButtonSwitch::Swit) << "the button opens the inventory panel";

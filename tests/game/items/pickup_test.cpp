@@ -93,7 +93,7 @@ TEST_F(PickUp, AStackedMaterialNeedsNoEmptySlot) {
 }
 
 TEST_F(PickUp, ABlockedFlightEndsTwoSecondsAfterThePickUp) {
-    scene.Find("ButtonInventory")->localPosition = {1e6f, 0, 0};  // far beyond reach
+    scene.Find("ButtonInventory")->SetLocalPosition({1e6f, 0, 0});  // far beyond reach
     gg::GameObject* item = drop(DropKinds::Equipment, 1);
     frames(0.1);
     ASSERT_TRUE(play::TapObject(scene, *item));

@@ -70,11 +70,11 @@ TEST_F(HomeScreenLook, EnemyHpBarsFitTheirDarkFrameOverADarkBacking) {
         GameObject* back = bar->child(1);
         ASSERT_TRUE(frame && fill && back && back->GetComponent<SpriteRenderer>()) << g->name;
         auto* backing = back->GetComponent<SpriteRenderer>();
-        const float fillWidth = fill->sprite->worldWidth() * bar->child(0)->localScale.x;
-        const float fillHeight = fill->sprite->worldHeight() * bar->child(0)->localScale.y;
+        const float fillWidth = fill->sprite->worldWidth() * bar->child(0)->localScale().x;
+        const float fillHeight = fill->sprite->worldHeight() * bar->child(0)->localScale().y;
         EXPECT_LT(fillWidth, frame->size.x) << "the full fill lies inside its frame";
         EXPECT_LT(fillHeight, frame->size.y);
-        EXPECT_NEAR(backing->sprite->worldWidth() * back->localScale.x, fillWidth, 1e-4f) << "backing as wide as a full fill";
+        EXPECT_NEAR(backing->sprite->worldWidth() * back->localScale().x, fillWidth, 1e-4f) << "backing as wide as a full fill";
         EXPECT_LT(frame->sortingOrder, backing->sortingOrder);
         EXPECT_LT(backing->sortingOrder, fill->sortingOrder);
         EXPECT_LT(backing->color.r + backing->color.g + backing->color.b, 0.6f) << "dark, so lost HP shows";

@@ -84,11 +84,11 @@ TEST(Messages, EachCopyLeavesOnItsOwnTimeAndInstantNamesTheNewest) {
     auto* rest = scene.CreateObject("rest", parent);
     auto* show = scene.CreateObject("show", parent);
     auto* leave = scene.CreateObject("leave", parent);
-    rest->localPosition = {0, 10, 0};
-    show->localPosition = {0, 5, 0};
-    leave->localPosition = {0, 20, 0};
+    rest->SetLocalPosition({0, 10, 0});
+    show->SetLocalPosition({0, 5, 0});
+    leave->SetLocalPosition({0, 20, 0});
     auto* tmpl = scene.CreateObject("Message", parent);
-    tmpl->localPosition = rest->localPosition;
+    tmpl->SetLocalPosition(rest->localPosition());
     tmpl->AddComponent<Text>();
     auto* msg = tmpl->AddComponent<SendingMessage>();
     msg->OriginalDummy = rest;
@@ -123,7 +123,7 @@ TEST(Messages, ALeaveMarkerNearTheShowMarkerEndsTheCopyAtOnce) {
     Scene scene;
     auto* show = scene.CreateObject("show");
     auto* leave = scene.CreateObject("leave");
-    leave->localPosition = {0.2f, 0.1f, 0};
+    leave->SetLocalPosition({0.2f, 0.1f, 0});
     auto* tmpl = scene.CreateObject("Message");
     tmpl->AddComponent<Text>();
     auto* msg = tmpl->AddComponent<SendingMessage>();
@@ -192,7 +192,7 @@ struct CameraFixture : ::testing::Test {
         ButtonStartBattle::ResetStatics();
         CameraController::ResetStatics();
         cam = scene.CreateObject("Camera1");
-        cam->localPosition = {0, 0, -10};
+        cam->SetLocalPosition({0, 0, -10});
         cam->AddComponent<Camera>();
         auto* sc = scene.CreateObject("SC");
         sel = sc->AddComponent<SlimeSelection>();
@@ -241,7 +241,7 @@ TEST_F(CameraFixture, TheInterfaceGroupReappearsOnlyWithinHalfAUnit) {
 
 TEST_F(CameraFixture, SelectingSnapsAndZoomsAndABattleForcesTheBattleView) {
     auto* slime = scene.CreateObject("slime");
-    slime->localPosition = {3, -2, 0};
+    slime->SetLocalPosition({3, -2, 0});
     CameraController::CameraPosition = 1;
     frames(3);  // gliding
     sel->SelectedSlime = slime;
@@ -307,7 +307,7 @@ TEST(ThisResetTest, FallingBelowTheWorldPutsItBackStill) {
     Scene scene;
     PhysicsWorld::Install(scene);
     auto* o = scene.CreateObject("coin");
-    o->localPosition = {1, 2, 0};
+    o->SetLocalPosition({1, 2, 0});
     auto* rb = o->AddComponent<Rigidbody2D>();
     o->AddComponent<BoxCollider2D>();
     o->AddComponent<ThisReset>();
@@ -325,7 +325,7 @@ TEST(InventoryPanel, SlidesClosedAndDeactivatesWithinATenth) {
     Scene scene;
     auto* open = scene.CreateObject("open");
     auto* closed = scene.CreateObject("closed");
-    closed->localPosition = {-10, 0, 0};
+    closed->SetLocalPosition({-10, 0, 0});
     auto* panel = scene.CreateObject("InventoryUI");
     auto* t = panel->AddComponent<TransformUI>();
     t->Dummy = open;

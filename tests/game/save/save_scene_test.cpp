@@ -269,7 +269,7 @@ TEST_F(SaveGame, SaveThenLoadReproducesTheGame) {
         EXPECT_EQ(r.UsedCore->coreID, 1 + (int(i) + 1) % 11);
         EXPECT_EQ(r.UsedCore->itemImage, b.coreCatalogue->cores[size_t(r.UsedCore->coreID)]->itemImage);
         EXPECT_EQ(slimes[i]->position(), (Vec3{float(i) - 5.5f, -3.5f + 0.25f * float(i), 10}));
-        EXPECT_EQ(slimes[i]->localScale, (Vec3{0.5f, 0.5f, 1}));
+        EXPECT_EQ(slimes[i]->localScale(), (Vec3{0.5f, 0.5f, 1}));
         EXPECT_FALSE(slimes[i]->child(0)->activeSelf());
         EXPECT_EQ(slimes[i]->GetComponent<SlimeWork>()->WorkIndex, (int(i) + 1) % 3);
         EXPECT_EQ(slimes[i]->GetComponent<SlimeState>()->AuraIndex, saved.SLimeOtherStates[i].AuraIndex);

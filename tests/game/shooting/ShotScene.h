@@ -120,7 +120,7 @@ struct ShotScene {
 
     GameObject* addGround(float top = -3.2f) {
         GameObject* g = scene.CreateObject("Ground");
-        g->localPosition = {0, top - 0.5f, 0};
+        g->SetLocalPosition({0, top - 0.5f, 0});
         g->AddComponent<BoxCollider2D>()->size = {200, 1};
         g->AddComponent<GroundScript>();
         return g;
@@ -129,7 +129,7 @@ struct ShotScene {
     // A slime on castle place i. Its SlimeState is switched off so that the test's figures stay.
     SlimeState* addSlime(int place, std::string type, int element = 0, Vec2 at = {0, 0}) {
         GameObject* o = scene.CreateObject("Slime" + std::to_string(place));
-        o->localPosition = {at.x, at.y, 0};
+        o->SetLocalPosition({at.x, at.y, 0});
         auto* st = o->AddComponent<SlimeState>();
         st->SetEnabled(false);
         Slime& S = *st->slimeState;
@@ -148,7 +148,7 @@ struct ShotScene {
     // An enemy with its hit area (child 1) and damage (child 1 -> 0); HP 1000 unless given.
     EnemyState* addEnemy(Vec2 at, float hp = 1000, float armor = 0) {
         GameObject* e = scene.CreateObject("Enemy");
-        e->localPosition = {at.x, at.y, 0};
+        e->SetLocalPosition({at.x, at.y, 0});
         auto* st = e->AddComponent<EnemyState>();
         st->enemystate->EnemyHP = st->enemystate->EnemyNowHP = hp;
         st->enemystate->EnemyArmor = armor;

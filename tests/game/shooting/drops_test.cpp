@@ -33,7 +33,7 @@ struct Loot : ::testing::Test {
         PlayerInfor::Stage = 1;
         PhysicsWorld::Install(scene);
         GameObject* camObj = scene.CreateObject("Camera1");
-        camObj->localPosition = {0, 0, -10};
+        camObj->SetLocalPosition({0, 0, -10});
         camObj->AddComponent<Camera>();
         battle = scene.CreateObject("Battle");
         enemies = scene.CreateObject("Enemies", battle);
@@ -43,7 +43,7 @@ struct Loot : ::testing::Test {
         itemsInField = scene.CreateObject("ItemsInField", battle);
         for (int k = 0; k < 4; ++k) scene.CreateObject("Coins" + std::to_string(k), coinPools);
         icon = scene.CreateObject("CoinICon2");
-        icon->localPosition = {-6, 4, 0};
+        icon->SetLocalPosition({-6, 4, 0});
         moneyFont = scene.CreateObject("MoneyFont");
         fontWhere = scene.CreateObject("FontWhereTo");
 
@@ -90,7 +90,7 @@ struct Loot : ::testing::Test {
     }
     DestroyAndDrop* addEnemy(int coins, std::vector<Record<Dropp>> table = {}) {
         GameObject* e = scene.CreateObject("Enemy", enemies);
-        e->localPosition = {5, -2, 0};
+        e->SetLocalPosition({5, -2, 0});
         auto* d = e->AddComponent<DestroyAndDrop>();
         d->HowMayCoinDrops = coins;
         d->DropItems = std::move(table);

@@ -118,7 +118,7 @@ TEST_F(Flight, ReusedShotGetsAFullLifeAndStartsFromRest) {
     ASSERT_FALSE(shot->activeSelf());
     seconds(1);
     auto* slime = scene.Find("Slime0");
-    slime->localPosition = {0, 30, 0};  // far above the ground now
+    slime->SetLocalPosition({0, 30, 0});  // far above the ground now
     lunch->SubVec = {1, 0};
     gauge->fillAmount = 0;
     lunch->Lunching(0);

@@ -49,7 +49,7 @@ TEST_F(Launcher, DragStaysWithinOneUnitAndAimsAwayFromThePointer) {
     fillPools(0, 0);
     scene.Finish();
     GameObject* ctl = lunch->dragRectTransform.get();
-    ctl->parent()->localScale = {1.0f / 72, 1.0f / 72, 1};  // canvas units, as on the interface
+    ctl->parent()->SetLocalScale({1.0f / 72, 1.0f / 72, 1});  // canvas units, as on the interface
     struct Case { Vec2 step; };
     const Case cases[] = {{{-10, 0}}, {{0, -10}}, {{-7, -7}}, {{6, -8}}};
     for (const Case& c : cases) {
@@ -70,8 +70,8 @@ TEST_F(Launcher, DragStaysWithinOneUnitAndAimsAwayFromThePointer) {
         EXPECT_NEAR(lunch->GetAngle(), std::atan2(lunch->SubVec.y, lunch->SubVec.x) * 57.29578f, 1e-3f);
         lunch->OnEndDrag(ev);
         EXPECT_EQ(ctl->parent(), lunch->bar->parent()) << "back home";
-        EXPECT_EQ(ctl->localPosition.x, 0);
-        EXPECT_EQ(ctl->localPosition.y, 0);
+        EXPECT_EQ(ctl->localPosition().x, 0);
+        EXPECT_EQ(ctl->localPosition().y, 0);
         EXPECT_TRUE(ctl->GetComponent<UIImage>()->raycastTarget);
     }
 }

@@ -52,7 +52,7 @@ struct SkillWorld {
         BuildPresentation(scene);
 
         GameObject* c = scene.CreateObject("GateWayMain");
-        c->localPosition = {11.5f, -3.2f, 0};
+        c->SetLocalPosition({11.5f, -3.2f, 0});
         castle = c->AddComponent<GateWayHP>();
         castle->GateWayHPOri = 400;
         castle->GatewayMPOri = 100;

@@ -67,7 +67,7 @@ struct RosterWorld {
         PhysicsWorld::Install(scene);
         BuildPresentation(scene);
         castle = scene.CreateObject("GateWayMain");
-        castle->localPosition = kCastlePivot;
+        castle->SetLocalPosition(kCastlePivot);
         BuildRoster(scene);
         scene.Finish();
         parent = scene.Find("SlimeParent");
@@ -167,7 +167,7 @@ TEST_P(Placement, TappingACell) {
     // A slime that came off the castle drops into the field.
     for (auto [s, before, after] : {std::tuple{a, c.aAt, c.aAfter}, std::tuple{b, c.bAt, c.bAfter}}) {
         if (before == -1 || after != -1) continue;
-        EXPECT_FLOAT_EQ(s->localScale.x, 0.5f);
+        EXPECT_FLOAT_EQ(s->localScale().x, 0.5f);
         EXPECT_FLOAT_EQ(s->position().x, 0);
         EXPECT_FLOAT_EQ(s->position().y, 0);
         EXPECT_FLOAT_EQ(s->position().z, 10);
@@ -212,7 +212,7 @@ TEST_F(Roster, PlacedSlimesStandOnTheirMarkersAndThePanelShowsThem) {
 
     EXPECT_NEAR(a->position().x, marker(17)->position().x, 1e-4);
     EXPECT_NEAR(a->position().y, marker(17)->position().y, 1e-4);
-    EXPECT_FLOAT_EQ(a->localScale.x, 0.3f);
+    EXPECT_FLOAT_EQ(a->localScale().x, 0.3f);
     EXPECT_TRUE(a->GetComponent<SpriteRenderer>()->flipX);
     EXPECT_EQ(a->GetComponent<SpriteRenderer>()->sortingOrder, 10);
     EXPECT_FLOAT_EQ(a->GetComponent<Rigidbody2D>()->gravityScale(), 0);

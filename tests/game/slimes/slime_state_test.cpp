@@ -42,8 +42,8 @@ struct SlimeScene {
             auraTemplates.push_back(t);
         }
         slime = scene.CreateObject("Slime");
-        slime->localPosition = {3, -2, 0};
-        slime->localScale = {0.5f, 0.5f, 1};
+        slime->SetLocalPosition({3, -2, 0});
+        slime->SetLocalScale({0.5f, 0.5f, 1});
         state = slime->AddComponent<SlimeState>();
         state->slimeState = Record<Slime>::Copy(rec);
         slime->AddComponent<SlimeAttackFillIn>();
@@ -247,8 +247,8 @@ TEST(SlimeAura, EffectFollowsTheEquippedAura) {
         ASSERT_EQ(world.liveAuras(), 1) << st.auraID;
         GameObject* fx = world.aura();
         EXPECT_EQ(fx->GetComponent<GetIDAura>()->ID, st.auraID - 100) << "replaced in the same frame";
-        EXPECT_FLOAT_EQ(fx->localPosition.y, st.y) << st.auraID;
-        EXPECT_FLOAT_EQ(fx->localPosition.x, 0);
+        EXPECT_FLOAT_EQ(fx->localPosition().y, st.y) << st.auraID;
+        EXPECT_FLOAT_EQ(fx->localPosition().x, 0);
         EXPECT_EQ(world.state->AuraIndex, st.auraID);
         world.scene.Frame(kFrame);
         EXPECT_EQ(world.auraHolder->childCount(), 1) << "the old effect is gone by the next frame";

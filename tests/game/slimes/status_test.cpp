@@ -174,7 +174,7 @@ TEST_F(StatusPanel, DeselectingClosesItWithTheLastValuesWhileItSlides) {
     ASSERT_EQ(field(4), "7");
     // Close on the slime, its own label gives way to the panel and the others keep their size on screen.
     auto labelText = [](GameObject* s) { return s->child(SlimeChildren::LevelLabel)->child(0)->GetComponent<Text>(); };
-    auto labelScale = [](GameObject* s) { return s->child(SlimeChildren::LevelLabel)->localScale.x; };
+    auto labelScale = [](GameObject* s) { return s->child(SlimeChildren::LevelLabel)->localScale().x; };
     EXPECT_FALSE(labelText(slime)->enabled());
     EXPECT_TRUE(labelText(other)->enabled());
     EXPECT_NEAR(labelScale(other), 0.022f / 5, 1e-6) << "the camera is five times closer";

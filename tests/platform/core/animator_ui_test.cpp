@@ -71,10 +71,10 @@ TEST(Animator, ClipsStepSpritesAndInterpolateValues) {
     EXPECT_EQ(sr->sprite, a);
     scene.Frame(0.25f);
     EXPECT_EQ(sr->sprite, a);
-    EXPECT_NEAR(o->localScale.x, 1.5f, 1e-4);
+    EXPECT_NEAR(o->localScale().x, 1.5f, 1e-4);
     scene.Frame(0.3f);
     EXPECT_EQ(sr->sprite, b);
-    EXPECT_NEAR(o->localScale.x, 2.1f, 1e-4);
+    EXPECT_NEAR(o->localScale().x, 2.1f, 1e-4);
 }
 
 struct Clicks { int n = 0; };
@@ -88,7 +88,7 @@ TEST(Interface, TopmostElementTakesThePressAndButtonsClickOnlyWhenInteractable) 
     canvas->AddComponent<Canvas>();
     auto makeButton = [&](const char* name, Vec2 at, Clicks& c) {
         auto* o = scene.CreateObject(name, canvas);
-        o->localPosition = Vec3{at};
+        o->SetLocalPosition(Vec3{at});
         auto* img = o->AddComponent<UIImage>();
         img->size = {200, 100};
         auto* b = o->AddComponent<Button>();
@@ -128,19 +128,19 @@ TEST(Interface, AScreenCanvasFollowsTheCameraAndAWorldSpaceCanvasStaysOnItsObjec
     cam->AddComponent<Camera>();
     auto* screen = scene.CreateObject("Screen")->AddComponent<Canvas>();
     auto* holder = scene.CreateObject("Slime");
-    holder->localPosition = {3, -2, 0};
+    holder->SetLocalPosition({3, -2, 0});
     auto* labelObj = scene.CreateObject("Label", holder);
-    labelObj->localPosition = {0, 1, 0};
-    labelObj->localScale = {0.02f, 0.02f, 1};
+    labelObj->SetLocalPosition({0, 1, 0});
+    labelObj->SetLocalScale({0.02f, 0.02f, 1});
     auto* label = labelObj->AddComponent<Canvas>();
     label->worldSpace = true;
     scene.Finish();
-    cam->localPosition = {10, 4, -10};
+    cam->SetLocalPosition({10, 4, -10});
     scene.Frame(0.01f);
     EXPECT_EQ(screen->gameObject().position().xy(), (Vec2{10, 4}));
     EXPECT_EQ(labelObj->position().xy(), (Vec2{3, -1}));
     EXPECT_FLOAT_EQ(labelObj->lossyScale().x, 0.02f) << "its own scale, not the view's";
-    holder->localPosition = {-5, 0, 0};
+    holder->SetLocalPosition({-5, 0, 0});
     scene.Frame(0.01f);
     EXPECT_EQ(labelObj->position().xy(), (Vec2{-5, 1}));
 }

@@ -223,11 +223,11 @@ TEST_F(LifecycleTest, CopiesRepointInnerLinksAndKeepOuterOnes) {
 
 TEST_F(LifecycleTest, TransformsFollowTheParentChain) {
     auto* p = scene.CreateObject("p");
-    p->localPosition = {2, 1, 0};
-    p->localScale = {2, 2, 1};
-    p->localRotation = 90;
+    p->SetLocalPosition({2, 1, 0});
+    p->SetLocalScale({2, 2, 1});
+    p->SetLocalRotation(90);
     auto* c = scene.CreateObject("c", p);
-    c->localPosition = {1, 0, 0};
+    c->SetLocalPosition({1, 0, 0});
     Vec3 w = c->position();
     EXPECT_NEAR(w.x, 2, 1e-5);
     EXPECT_NEAR(w.y, 3, 1e-5);
@@ -236,15 +236,15 @@ TEST_F(LifecycleTest, TransformsFollowTheParentChain) {
     EXPECT_NEAR(c->position().y, 3, 1e-5);
     EXPECT_NEAR(c->lossyScale().x, 2, 1e-5);
     c->SetParent(p);
-    EXPECT_NEAR(c->localPosition.x, 1, 1e-5);
-    EXPECT_NEAR(c->localPosition.y, 0, 1e-5);
+    EXPECT_NEAR(c->localPosition().x, 1, 1e-5);
+    EXPECT_NEAR(c->localPosition().y, 0, 1e-5);
 }
 
 TEST_F(LifecycleTest, CachedWorldTransformsFollowEveryChangeUpTheChain) {
     auto* g = scene.CreateObject("g");
     auto* p = scene.CreateObject("p", g);
     auto* c = scene.CreateObject("c", p);
-    c->localPosition = {1, 0, 0};
+    c->SetLocalPosition({1, 0, 0});
     EXPECT_NEAR(c->position().x, 1, 1e-5);
     struct Case {
         const char* change;
@@ -252,12 +252,12 @@ TEST_F(LifecycleTest, CachedWorldTransformsFollowEveryChangeUpTheChain) {
         Vec2 expect;
     };
     const Case cases[] = {
-        {"grandparent moves", [&] { g->localPosition = {5, 0, 0}; }, {6, 0}},
-        {"grandparent turns", [&] { g->localRotation = 90; }, {5, 1}},
-        {"parent scales", [&] { p->localScale = {3, 3, 1}; }, {5, 3}},
-        {"own position", [&] { c->localPosition = {0, 1, 0}; }, {2, 0}},
+        {"grandparent moves", [&] { g->SetLocalPosition({5, 0, 0}); }, {6, 0}},
+        {"grandparent turns", [&] { g->SetLocalRotation(90); }, {5, 1}},
+        {"parent scales", [&] { p->SetLocalScale({3, 3, 1}); }, {5, 3}},
+        {"own position", [&] { c->SetLocalPosition({0, 1, 0}); }, {2, 0}},
         {"re-parented to the root, world kept", [&] { c->SetParent(nullptr); }, {2, 0}},
-        {"moved as a root", [&] { c->localPosition = {7, 7, 0}; }, {7, 7}},
+        {"moved as a root", [&] { c->SetLocalPosition({7, 7, 0}); }, {7, 7}},
     };
     for (const Case& k : cases) {
         k.apply();

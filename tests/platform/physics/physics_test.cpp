@@ -26,7 +26,7 @@ struct PhysicsFixture : ::testing::Test {
     GameObject* body(const char* name, const char* tag, Vec2 at, BodyType type, bool trigger, float gravity = 0) {
         auto* o = scene.CreateObject(name);
         o->tag = tag;
-        o->localPosition = Vec3{at};
+        o->SetLocalPosition(Vec3{at});
         auto* rb = o->AddComponent<Rigidbody2D>();
         rb->SetBodyType(type);
         rb->SetGravityScale(gravity);
