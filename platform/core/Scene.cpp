@@ -163,6 +163,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     from.erase(it);
     target->children_.push_back(std::move(self));
     parent_ = target;
+    markSubtreeStale();
     if (worldPositionStays) {
         Vec3 ps = target->lossyScale();
         localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
@@ -200,38 +201,31 @@ void GameObject::SetActive(bool on) {
     if (!was && activeInHierarchy_) scene_->awakeAndEnable(*this);
 }
 
-namespace {
-std::uint64_t g_worldVersion = 0;
-bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-}  // namespace
+void GameObject::markSubtreeStale() {
+    worldStale_ = true;
+    for (auto& c : children_)
+        if (!c->worldStale_) c->markSubtreeStale();
+}
 
 const GameObject::World& GameObject::world() const {
     World& w = world_;
-    const GameObject* p = parent();
-    const World* pw = p ? &p->world() : nullptr;
-    if (w.version != 0 && w.parent == p && (!pw || w.parentVersion == pw->version) && sameVec(w.localPosition, localPosition_) &&
-        w.localRotation == localRotation_ && sameVec(w.localScale, localScale_))
-        return w;
-    w.parent = p;
-    w.parentVersion = pw ? pw->version : 0;
-    w.localPosition = localPosition_;
-    w.localRotation = localRotation_;
-    w.localScale = localScale_;
-    if (!pw) {
+    if (!worldStale_) return w;
+    if (const GameObject* p = parent()) {
+        const World& pw = p->world();
+        Vec2 v{localPosition_.x * pw.scale.x, localPosition_.y * pw.scale.y};
+        w.position = {pw.position.x + v.x * pw.cos - v.y * pw.sin, pw.position.y + v.x * pw.sin + v.y * pw.cos,
+                      pw.position.z + localPosition_.z * pw.scale.z};
+        w.rotation = localRotation_ + pw.rotation;
+        w.scale = {localScale_.x * pw.scale.x, localScale_.y * pw.scale.y, localScale_.z * pw.scale.z};
+    } else {
         w.position = localPosition_;
         w.rotation = localRotation_;
         w.scale = localScale_;
-    } else {
-        Vec2 v{localPosition_.x * pw->scale.x, localPosition_.y * pw->scale.y};
-        w.position = {pw->position.x + v.x * pw->cos - v.y * pw->sin, pw->position.y + v.x * pw->sin + v.y * pw->cos,
-                      pw->position.z + localPosition_.z * pw->scale.z};
-        w.rotation = localRotation_ + pw->rotation;
-        w.scale = {localScale_.x * pw->scale.x, localScale_.y * pw->scale.y, localScale_.z * pw->scale.z};
     }
     float r = w.rotation * kDeg2Rad;
     w.cos = std::cos(r);
     w.sin = std::sin(r);
-    w.version = ++g_worldVersion;
+    worldStale_ = false;
     return w;
 }
 
@@ -241,7 +235,7 @@ float GameObject::rotation() const { return world().rotation; }
 
 void GameObject::SetRotation(float worldDegrees) {
     GameObject* p = parent();
-    localRotation_ = worldDegrees - (p ? p->rotation() : 0.0f);
+    SetLocalRotation(worldDegrees - (p ? p->rotation() : 0.0f));
 }
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {
@@ -263,13 +257,13 @@ Vec3 GameObject::position() const { return world().position; }
 void GameObject::SetPosition(Vec3 world) {
     GameObject* p = parent();
     if (!p) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
     Vec2 xy = p->InverseTransformPoint(world.xy());
     const World& pw = p->world();
     float sz = pw.scale.z;
-    localPosition_ = {xy.x, xy.y, sz != 0 ? (world.z - pw.position.z) / sz : 0};
+    SetLocalPosition({xy.x, xy.y, sz != 0 ? (world.z - pw.position.z) / sz : 0});
 }
 
 Behaviour* GameObject::addBehaviour(std::unique_ptr<Behaviour> b) {
@@ -405,8 +399,8 @@ void Scene::deactivate(GameObject& root) {
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
     GameObject* copy = Instantiate(original, original.localPosition_, original.localRotation_, parent);
-    copy->localPosition_ = original.localPosition_;
-    copy->localRotation_ = original.localRotation_;
+    copy->SetLocalPosition(original.localPosition_);
+    copy->SetLocalRotation(original.localRotation_);
     return copy;
 }
 

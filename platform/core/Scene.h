@@ -174,9 +174,9 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     float localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; worldChanged(); }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; worldChanged(); }
+    void SetLocalScale(Vec3 s) { localScale_ = s; worldChanged(); }
     Vec3 position() const;  // world
     void SetPosition(Vec3 world);
     void SetPosition(Vec2 world) { SetPosition(Vec3{world, position().z}); }
@@ -201,19 +201,18 @@ private:
     Behaviour* addBehaviour(std::unique_ptr<Behaviour> b);
     void setActiveInHierarchyRecursive(bool parentActive);
 
-    // The world transform, worked out from the parent's and the local values it was made from;
-    // it is made again when any of them has changed (a later version of the parent's counts).
+    // The world transform, made from the parent's and the local values when first read after any
+    // of them changed. A stale object's whole subtree is stale too, so a change marks the subtree
+    // only when the object was fresh: writing again before a read costs nothing more.
     struct World {
-        const GameObject* parent = nullptr;
-        std::uint64_t parentVersion = 0;
-        std::uint64_t version = 0;  // 0: never made
-        Vec3 localPosition{}, localScale{};
-        float localRotation = 0;
         Vec3 position{}, scale{};
         float rotation = 0, cos = 1, sin = 0;
     };
     const World& world() const;
+    void worldChanged() { if (!worldStale_) markSubtreeStale(); }
+    void markSubtreeStale();
     mutable World world_;
+    mutable bool worldStale_ = true;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};

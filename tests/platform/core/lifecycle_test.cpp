@@ -243,9 +243,13 @@ TEST_F(LifecycleTest, TransformsFollowTheParentChain) {
 TEST_F(LifecycleTest, CachedWorldTransformsFollowEveryChangeUpTheChain) {
     auto* g = scene.CreateObject("g");
     auto* p = scene.CreateObject("p", g);
-    auto* c = scene.CreateObject("c", p);
+    auto* m = scene.CreateObject("m", p);
+    auto* c = scene.CreateObject("c", m);
+    auto* n = scene.CreateObject("n");
     c->SetLocalPosition({1, 0, 0});
+    n->SetLocalPosition({10, 0, 0});
     EXPECT_NEAR(c->position().x, 1, 1e-5);
+    EXPECT_NEAR(n->position().x, 10, 1e-5);
     struct Case {
         const char* change;
         std::function<void()> apply;
@@ -256,7 +260,27 @@ TEST_F(LifecycleTest, CachedWorldTransformsFollowEveryChangeUpTheChain) {
         {"grandparent turns", [&] { g->SetLocalRotation(90); }, {5, 1}},
         {"parent scales", [&] { p->SetLocalScale({3, 3, 1}); }, {5, 3}},
         {"own position", [&] { c->SetLocalPosition({0, 1, 0}); }, {2, 0}},
-        {"re-parented to the root, world kept", [&] { c->SetParent(nullptr); }, {2, 0}},
+        {"a write deep in the chain", [&] { m->SetLocalPosition({1, 0, 0}); }, {2, 3}},
+        {"grandparent moves twice, the parent read in between",
+         [&] {
+             g->SetLocalPosition({4, 0, 0});
+             (void)p->position();
+             g->SetLocalPosition({3, 0, 0});
+         },
+         {0, 3}},
+        {"inactive, its parent turns",
+         [&] {
+             c->SetActive(false);
+             p->SetLocalRotation(-90);
+         },
+         {6, 3}},
+        {"re-parented under an object just moved, local kept",
+         [&] {
+             n->SetLocalPosition({10, 10, 0});
+             c->SetParent(n, false);
+         },
+         {10, 11}},
+        {"re-parented to the root, world kept", [&] { c->SetParent(nullptr); }, {10, 11}},
         {"moved as a root", [&] { c->SetLocalPosition({7, 7, 0}); }, {7, 7}},
     };
     for (const Case& k : cases) {
