@@ -15,16 +15,17 @@
 #include "scenes/Scenes.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeState.h"
+#include "tests/TempDir.h"
 
 namespace gametest {
 
 struct GameScene : ::testing::Test {
     gg::Scene* scene = nullptr;
+    testdir::TempDir dir{"gg-game-scene"};
 
     void SetUp() override {
         GamePaths::assets = GG_SOURCE_DIR "/assets";
-        GamePaths::dataDir = ::testing::TempDir() + "gg-game-scene-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(GamePaths::dataDir);
+        GamePaths::dataDir = dir.path;
         gg::Random::SetBaseSeed(1);
         RegisterScenes();
         gg::SceneManager::LoadNow(kGameScene);
@@ -33,7 +34,6 @@ struct GameScene : ::testing::Test {
     }
     void TearDown() override {
         gg::SceneManager::Unload();
-        std::filesystem::remove_all(GamePaths::dataDir);
         gg::Random::SetBaseSeed(std::nullopt);
     }
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "battle/AutoBattle.h"
 #include "battle/GateWayHP.h"
@@ -18,6 +17,7 @@
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeState.h"
+#include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace gg;
@@ -30,15 +30,13 @@ void frames(int n) {
 }
 
 struct AutoBattleTest : ::testing::Test {
-    fs::path dir;
+    testdir::TempDir tmp{"gg-auto"};
+    const fs::path dir = tmp.path;
     Scene* s = nullptr;
     GameObject* slime = nullptr;
     LunchingAttack* lunch = nullptr;
 
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("gg-auto-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         GamePaths::assets = GG_SOURCE_DIR "/assets";
         GamePaths::dataDir = dir / "data";
         Random::SetBaseSeed(5);
@@ -52,7 +50,6 @@ struct AutoBattleTest : ::testing::Test {
     void TearDown() override {
         if (SceneManager::current()) SceneManager::Unload();
         Random::SetBaseSeed(std::nullopt);
-        fs::remove_all(dir);
     }
     // Taps an object by name once it shows (the battle's controls show in the frame after it begins).
     void tap(const char* name) {

@@ -11,13 +11,14 @@
 #include "records/SaveSystem.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
+#include "tests/TempDir.h"
 
 namespace {
 
 TEST(WholeGame, TheAutoplayerTurnsACoreAndAMaterialIntoASlimeAndPlacesIt) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-whole-game-creator";
-    std::filesystem::remove_all(GamePaths::dataDir);
+    const testdir::TempDir dir{"gg-whole-game-creator"};
+    GamePaths::dataDir = dir.path;
     gg::Random::SetBaseSeed(1);
     RegisterScenes();
     Autoplayer::Install(1, nullptr);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <memory>
 #include <functional>
 
 #include "battle/ButtonStartBattle.h"
@@ -23,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "skills/SkillDatabase.h"
 #include "slimes/SlimeState.h"
+#include "tests/TempDir.h"
 
 namespace {
 
@@ -42,17 +43,19 @@ std::vector<std::string> playBattles(int n, std::function<void(gg::Scene&)> ever
     return lines;
 }
 
-// A run of its own: the game's assets, an empty data directory, a fixed seed.
-void freshRun(const std::string& dir, std::uint64_t seed) {
+// A run of its own: the game's assets, an empty data directory (kept while the result lives), a
+// fixed seed.
+[[nodiscard]] std::unique_ptr<testdir::TempDir> freshRun(const std::string& dir, std::uint64_t seed) {
+    auto tmp = std::make_unique<testdir::TempDir>(dir);
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + dir + "-" + std::to_string(::getpid());
-    std::filesystem::remove_all(GamePaths::dataDir);
+    GamePaths::dataDir = tmp->path;
     gg::Random::SetBaseSeed(seed);
     RegisterScenes();
+    return tmp;
 }
 
 TEST(WholeGame, ANewGameWinsItsFirstBattleAndTheNextRunContinues) {
-    freshRun("gg-whole-game", 1);
+    const auto dir = freshRun("gg-whole-game", 1);
 
     std::vector<std::string> first = playBattles(1);
     ASSERT_EQ(first.size(), 1u);
@@ -69,7 +72,7 @@ TEST(WholeGame, ANewGameWinsItsFirstBattleAndTheNextRunContinues) {
 // Enemies that cannot be hurt and a castle that always holds: the battle would never end, so the
 // autoplayer gives it up with the give-up button after two minutes and says so.
 TEST(WholeGame, ABattleThatCannotEndIsGivenUp) {
-    freshRun("gg-give-up", 2);
+    const auto dir = freshRun("gg-give-up", 2);
 
     float longest = 0;  // the battle's own clock
     std::vector<std::string> lines = playBattles(1, [&](gg::Scene& s) {
@@ -96,7 +99,7 @@ TEST(WholeGame, ABattleThatCannotEndIsGivenUp) {
 // each battle and spends the diamonds on cores in the shop, through taps, and says so.
 TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
     gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>());
-    freshRun("gg-adverts-shop", 1);
+    const auto dir = freshRun("gg-adverts-shop", 1);
 
     // Cores held at the end, in the inventory or turned into slimes beside the two starters.
     int coresAtEnd = 0;
@@ -132,8 +135,8 @@ TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
 // levels and reinforces the worn weapons, but never to level 5 and beyond, where it could fail.
 TEST(WholeGame, MoneyBuysGrowthThroughThePanels) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-whole-game-growth";
-    std::filesystem::remove_all(GamePaths::dataDir);
+    const testdir::TempDir dir{"gg-whole-game-growth"};
+    GamePaths::dataDir = dir.path;
     gg::Random::SetBaseSeed(1);
     RegisterScenes();
     std::vector<int> startWeapon, weapon, level;
@@ -178,7 +181,7 @@ TEST(WholeGame, MoneyBuysGrowthThroughThePanels) {
 // A slime the autoplayer cannot open between battles (one away at work, here one kept out of
 // the field) keeps its purchases for later; the others still grow.
 TEST(WholeGame, ASlimeOutOfReachDoesNotStopTheOthersGrowing) {
-    freshRun("gg-growth-out-of-reach", 1);
+    const auto dir = freshRun("gg-growth-out-of-reach", 1);
     int otherLevel = 0;
     bool set = false;
     std::vector<std::string> lines = playBattles(1, [&](gg::Scene& s) {
@@ -200,8 +203,8 @@ TEST(WholeGame, ASlimeOutOfReachDoesNotStopTheOthersGrowing) {
 // the best weapon it holds on a slime and sells the materials it has no use for.
 TEST(WholeGame, TheBestWeaponIsWornAndUselessMaterialsSold) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-autoplay-items";
-    std::filesystem::remove_all(GamePaths::dataDir);
+    const testdir::TempDir dir{"gg-autoplay-items"};
+    GamePaths::dataDir = dir.path;
     gg::Random::SetBaseSeed(1);
     RegisterScenes();
 
@@ -238,7 +241,7 @@ namespace {
 // With tokens to spare the autoplayer works its way up the raid list: after three stages won in
 // a row it challenges the first boss, and once that boss is beaten it saves up for the next.
 TEST(WholeGame, BeatenBossesLeadToTheNextRaid) {
-    freshRun("gg-autoplay-raids", 1);
+    const auto dir = freshRun("gg-autoplay-raids", 1);
     constexpr int kTokenC = 40;
     bool stocked = false;
     std::vector<std::string> lines = playBattles(8, [&](gg::Scene& s) {

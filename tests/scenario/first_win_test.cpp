@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "battle/AimPreview.h"
 #include "battle/EnemyBehaviours.h"
@@ -21,6 +20,7 @@
 #include "records/Records.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace gg;
@@ -117,8 +117,8 @@ bool anyGlow(Scene& s) {
 
 TEST(FirstWin, APlayerWhoFollowsOnlyWhatTheGameShowsWinsStageOneWithinTwoMinutes) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = fs::path(::testing::TempDir()) / ("gg-first-win-" + std::to_string(::getpid()));
-    fs::remove_all(GamePaths::dataDir);
+    const testdir::TempDir tmp{"gg-first-win"};
+    GamePaths::dataDir = tmp / "data";
     Prefs::UseMemory();
     RegisterScenes();
     for (std::uint64_t seed : {1u, 2u, 3u}) {

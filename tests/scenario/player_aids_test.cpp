@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 #include "battle/AimPreview.h"
 #include "battle/ButtonStartBattle.h"
@@ -30,6 +29,7 @@
 #include "scenes/Scenes.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
+#include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace gg;
@@ -37,12 +37,9 @@ using namespace gg;
 namespace {
 
 struct Game : ::testing::Test {
-    fs::path dir;
+    testdir::TempDir tmp{"gg-aids"};
+    const fs::path dir = tmp.path;
     void SetUp() override {
-        // A directory of this process's own: suites of several checkouts may run side by side.
-        dir = fs::path(::testing::TempDir()) /
-              ("gg-aids-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         GamePaths::assets = GG_SOURCE_DIR "/assets";
         GamePaths::dataDir = dir / "data";
         Random::SetBaseSeed(3);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "battle/AimPreview.h"
 #include "battle/BattleSpeed.h"
@@ -27,6 +26,7 @@
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Sprites.h"
+#include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace gg;
@@ -34,12 +34,10 @@ using namespace gg;
 namespace {
 
 struct Settled : ::testing::Test {
-    fs::path dir;
+    testdir::TempDir tmp{"gg-settings"};
+    const fs::path dir = tmp.path;
     AudioMixer mixer;  // silent: no device, but it takes the volumes
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("gg-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         GamePaths::assets = GG_SOURCE_DIR "/assets";
         GamePaths::dataDir = dir / "data";
         Random::SetBaseSeed(3);
@@ -55,7 +53,6 @@ struct Settled : ::testing::Test {
         Prefs::UseMemory();
         LifetimeStats::UseMemory();
         Settings::Apply();
-        fs::remove_all(dir);
     }
     // What the game does at start: read the settings and the counts, then build the scene.
     Scene& start() {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Events.h"
@@ -16,6 +15,7 @@
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeState.h"
+#include "tests/TempDir.h"
 
 using namespace gg;
 
@@ -31,8 +31,8 @@ GameObject* below(GameObject* root, const std::string& name) {
 
 TEST(AimScreen, TheArcAndTheGlowOfAChargedSlimeAreDrawn) {
     GamePaths::assets = GG_SOURCE_DIR "/assets";
-    GamePaths::dataDir = ::testing::TempDir() + "gg-aim-screen-" + std::to_string(::getpid());
-    std::filesystem::remove_all(GamePaths::dataDir);
+    const testdir::TempDir tmp{"gg-aim-screen"};
+    GamePaths::dataDir = tmp / "data";
     Random::SetBaseSeed(4);
     std::string err;
     auto window = Window::Create({}, &err);
@@ -74,7 +74,7 @@ TEST(AimScreen, TheArcAndTheGlowOfAChargedSlimeAreDrawn) {
     play::MoveTo(s, at + Vec2{-50, -35});
     run(2);
     Image img = draw();
-    renderer->SavePng(::testing::TempDir() + "aim-arc.png");
+    renderer->SavePng((tmp / "aim-arc.png").string());
 
     auto* arc = s.Find("AimArcDots")->GetComponent<AimArc>();
     ASSERT_TRUE(arc->showing());

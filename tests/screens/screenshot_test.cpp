@@ -17,6 +17,7 @@
 #include "presentation/CameraControl.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "tests/TempDir.h"
 
 using namespace gg;
 
@@ -25,9 +26,10 @@ namespace {
 struct Screen : ::testing::Test {
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
+    testdir::TempDir dir{"gg-screens"};
     void SetUp() override {
         GamePaths::assets = GG_SOURCE_DIR "/assets";
-        GamePaths::dataDir = ::testing::TempDir() + "gg-screens";
+        GamePaths::dataDir = dir / "data";
         std::string err;
         window = Window::Create({}, &err);
         ASSERT_TRUE(window) << err;
@@ -107,7 +109,7 @@ TEST_F(Screen, TheInventoryButtonSlidesThePanelInAndOut) {
     ASSERT_TRUE(panel) << "open and active";
     EXPECT_NEAR(panel->localPosition().x, -330, 1);
     EXPECT_GT(share(open, 80, 150, 560, 400, [](Rgba p) { return p.r > 225 && p.g > 205 && p.b > 160 && p.b < 235; }), 0.3) << "the parchment panel is on screen";
-    renderer->SavePng(::testing::TempDir() + "inventory-open.png");
+    renderer->SavePng((dir / "inventory-open.png").string());
     s.QueuePointerEvent({PointerInput::Kind::Down, 0, at});
     s.QueuePointerEvent({PointerInput::Kind::Up, 0, at});
     frames(90);
@@ -156,7 +158,7 @@ TEST_F(Screen, ACoreDraggedBetweenSlotsIsDrawnUnderThePointerAndLandsInTheOtherS
         frames(1);
     }
     Image during = frames(1);
-    renderer->SavePng(::testing::TempDir() + "inventory-drag.png");
+    renderer->SavePng((dir / "inventory-drag.png").string());
     EXPECT_GT(change(before, during, midway), 20) << "the core is drawn under the pointer, between the slots";
     EXPECT_GT(change(before, during, from), 20) << "its own slot looks empty while it travels";
 
@@ -255,7 +257,7 @@ TEST_F(Screen, AnUpgradeWithoutItsMaterialLooksDisabled) {
     ASSERT_TRUE(up->GetComponent<Button>()->interactable);
     EXPECT_GT(Colourfulness(with, BoxOf(*icon, with)), iconOff * 1.5) << "its material icon is greyed while it cannot be bought";
     EXPECT_GT(Contrast(with, BoxOf(*label, with)), labelOff * 1.3) << "and its cost faded";
-    renderer->SavePng(::testing::TempDir() + "upgrade-affordable.png");
+    renderer->SavePng((dir / "upgrade-affordable.png").string());
 }
 
 }  // namespace
@@ -344,7 +346,7 @@ TEST_F(Screen, WhatIsZoomedOntoIsDrawnAtTheResolutionItIsShownAtAndDroppedAfter)
     SetSpriteDetailSource({});
     Image upscaled = frames(1);
     SetSpriteDetailSource({art::DetailSprite, art::DetailFrameDrawn});
-    renderer->SavePng(::testing::TempDir() + "zoom-upscaled.png");
+    renderer->SavePng((dir / "zoom-upscaled.png").string());
     EXPECT_GT(EdgeSharpness(sharp, box), EdgeSharpness(upscaled, box) * 1.4) << "edges one pixel wide, not smeared";
 
     // Back: the zoom ends and what was redrawn for it goes within half a second.

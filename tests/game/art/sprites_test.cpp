@@ -11,6 +11,7 @@
 
 #include "platform/art/Canvas.h"
 #include "scenes/art/Sprites.h"
+#include "tests/TempDir.h"
 
 namespace {
 
@@ -216,8 +217,8 @@ TEST(Sprites, SharpPicturesKeepNoPixelsOnceFetched) {
 // A kept picture is read back as it was drawn; one that is damaged, cut short, padded or kept by
 // another version of the drawing code is never shown: it is drawn afresh and its file replaced.
 TEST(SpriteCache, ADamagedOrStalePictureIsDrawnAfreshAndItsFileReplaced) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "gg-picture-cache";
-    fs::remove_all(dir);
+    const testdir::TempDir tmp{"gg-picture-cache"};
+    const fs::path dir = tmp / "pictures";
     art::SetCacheDirectory(dir);
     const std::string name(art::sprite::Panel);
     const gg::Sprite drawn = art::DrawSprite(name);
@@ -249,14 +250,13 @@ TEST(SpriteCache, ADamagedOrStalePictureIsDrawnAfreshAndItsFileReplaced) {
         EXPECT_TRUE(SamePicture(art::ReadOrDrawSprite(name), drawn));
     }
     art::SetCacheDirectory({});
-    fs::remove_all(dir);
 }
 
 // With a cache directory the game's pictures hold no pixels in memory: they come from the file
 // when drawn, and a file that went bad after its header was read gives a fresh drawing instead.
 TEST(SpriteCache, AKeptPictureReadsItsPixelsWhenNeededAndNeverBroken) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "gg-kept-pictures";
-    fs::remove_all(dir);
+    const testdir::TempDir tmp{"gg-kept-pictures"};
+    const fs::path dir = tmp / "pictures";
     art::SetCacheDirectory(dir);
     const std::string name(art::sprite::Button);
     const gg::Sprite drawn = art::DrawSprite(name);
@@ -289,7 +289,6 @@ TEST(SpriteCache, AKeptPictureReadsItsPixelsWhenNeededAndNeverBroken) {
         EXPECT_TRUE(SamePicture(art::ReadOrDrawSprite(name), drawn)) << "the file is whole again";
     }
     art::SetCacheDirectory({});
-    fs::remove_all(dir);
 }
 
 // Pictures made on background threads are the ones drawn on the main thread, and a picture

@@ -16,6 +16,7 @@
 #include "scenes/PlayerInput.h"
 #include "scenes/PresentationBuilder.h"
 #include "tests/game/GameScene.h"
+#include "tests/TempDir.h"
 
 using namespace gg;
 
@@ -55,8 +56,8 @@ TEST_F(BattleEnds, NoEnemyOfAnyGateWalksPastTheCastle) {
 
 TEST(BattleContent, ContentCannotShiftAnAttackDistanceBelowTheLeast) {
     // The real assets, with one walker given a random shift that could take it to -0.8.
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gg-bad-distance";
-    std::filesystem::remove_all(dir);
+    const testdir::TempDir tmp{"gg-bad-distance"};
+    const std::filesystem::path dir = tmp / "assets";
     std::filesystem::copy(std::filesystem::path(GG_SOURCE_DIR) / "assets", dir, std::filesystem::copy_options::recursive);
     nlohmann::json doc;
     std::ifstream(dir / "enemies.json") >> doc;
@@ -75,7 +76,6 @@ TEST(BattleContent, ContentCannotShiftAnAttackDistanceBelowTheLeast) {
         EXPECT_NE(m.find("enemies.json: enemies[0] (\"Grunt\"), field \"distance\""), std::string::npos) << m;
         EXPECT_NE(m.find("make it at least 3.5 or turn random_pos off"), std::string::npos) << m;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(BattleEnds, ALethalHitIsNotHealedByTheSameFramesRegeneration) {

@@ -11,20 +11,19 @@
 #include "platform/engine/SceneManager.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "tests/TempDir.h"
 
 namespace economy_test {
 
 constexpr float kFrame = 1.0f / 60;
 
 struct EconomyScene : ::testing::Test {
-    std::filesystem::path dir;
+    testdir::TempDir dir{"gg-economy"};
 
     void Load(std::unique_ptr<gg::AdvertisingService> ads = std::make_unique<gg::LocalRewardedVideo>()) {
         gg::Advertising::Install(std::move(ads));
         GamePaths::assets = GG_SOURCE_DIR "/assets";
-        dir = std::filesystem::path(::testing::TempDir()) / ("gg-economy-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        GamePaths::dataDir = dir;
+        GamePaths::dataDir = dir.path;
         RegisterScenes();
         gg::SceneManager::LoadNow(kGameScene);
         frames(1.5);  // past the fade-in
@@ -32,7 +31,6 @@ struct EconomyScene : ::testing::Test {
     void TearDown() override {
         gg::SceneManager::Unload();
         gg::Advertising::Install(nullptr);
-        std::filesystem::remove_all(dir);
     }
 
     gg::Scene& scene() { return *gg::SceneManager::current(); }

@@ -16,6 +16,7 @@
 #include "scenes/Statics.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
+#include "tests/TempDir.h"
 
 namespace inv_test {
 
@@ -30,13 +31,11 @@ struct InventoryScreen : ::testing::Test {
     MaterialInventory* materialDb = nullptr;
     EquipmentInventory* equipmentDb = nullptr;
     SelectedItem* sel = nullptr;
+    testdir::TempDir dir{"gg-inventory"};
 
     void SetUp() override {
         GamePaths::assets = GG_SOURCE_DIR "/assets";
-        // One directory per test: tests run side by side, and the game saves as it goes.
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        GamePaths::dataDir = ::testing::TempDir() + "gg-inventory-" + test->test_suite_name() + "-" + test->name();
-        std::filesystem::remove_all(GamePaths::dataDir);
+        GamePaths::dataDir = dir.path;
         ResetGameStatics();
         BuildGameScene(scene);
         scene.Finish();
@@ -52,7 +51,6 @@ struct InventoryScreen : ::testing::Test {
     }
     void TearDown() override {
         ResetGameStatics();
-        std::filesystem::remove_all(GamePaths::dataDir);
         GamePaths::dataDir.clear();
     }
 

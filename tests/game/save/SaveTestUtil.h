@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "records/SaveRecords.h"
+#include "tests/TempDir.h"
 
 namespace savetest {
 
@@ -119,20 +120,6 @@ inline std::vector<std::string> dirEntries(const std::filesystem::path& dir) {
     return out;
 }
 
-// A fresh directory under the system's temporary directory, removed afterwards.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string tpl = (std::filesystem::temp_directory_path() / "gg-save-XXXXXX").string();
-        if (!::mkdtemp(tpl.data())) throw std::runtime_error("mkdtemp failed");
-        path = tpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-};
+using TempDir = testdir::TempDir;
 
 }  // namespace savetest

@@ -7,12 +7,12 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 #include "platform/engine/SceneManager.h"
 #include "records/Records.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
+#include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -26,9 +26,8 @@ json readJson(const fs::path& p) {
 
 // Loads the game scene on a copy of the assets with one file changed; the load's error text.
 std::string loadWith(const std::string& file, const std::function<void(json&)>& change) {
-    // Other runs of the suite may share the temporary directory.
-    const fs::path dir = fs::path(::testing::TempDir()) / ("gg-bad-assets-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const testdir::TempDir tmp{"gg-bad-assets"};
+    const fs::path dir = tmp / "assets";
     fs::copy(fs::path(GG_SOURCE_DIR) / "assets", dir, fs::copy_options::recursive);
     json doc = readJson(dir / file);
     change(doc);
@@ -46,7 +45,6 @@ std::string loadWith(const std::string& file, const std::function<void(json&)>& 
     gg::SceneManager::Unload();
     GamePaths::assets = keep;
     GamePaths::dataDir.clear();
-    fs::remove_all(dir);
     return error;
 }
 

@@ -29,6 +29,7 @@
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
 #include "slimes/SlimeWork.h"
+#include "tests/TempDir.h"
 
 using namespace gg;
 
@@ -413,8 +414,8 @@ TEST(RosterPlay, BothStarterSlimesArePlacedByTaps) {
 namespace {
 
 TEST(RosterContent, ABadSlimeFileNamesEveryProblem) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "gg_roster_content";
-    std::filesystem::create_directories(dir);
+    const testdir::TempDir tmp{"gg-roster-content"};
+    const std::filesystem::path& dir = tmp.path;
     {
         std::ofstream out(dir / "slimes.json");
         out << R"({"template": {"colliderSize": [1, 1], "groundY": 3},
@@ -440,7 +441,6 @@ TEST(RosterContent, ABadSlimeFileNamesEveryProblem) {
             EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
     }
     GamePaths::assets = saved;
-    std::filesystem::remove_all(dir);
     ResetAll();
 }
 

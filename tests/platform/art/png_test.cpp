@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/art/Png.h"
+#include "tests/TempDir.h"
 
 using namespace gg;
 using namespace gg::art;
@@ -111,8 +112,8 @@ TEST(Png, EncodesAValidFileThatDecodesToTheSamePixels) {
 
 TEST(Png, EmptyImageAndUnwritablePathFail) {
     EXPECT_TRUE(EncodePng(Image()).empty());
-    const auto dir = std::filesystem::temp_directory_path() / "gg_png_test";
-    std::filesystem::create_directories(dir);
+    const testdir::TempDir tmp{"gg-png"};
+    const std::filesystem::path& dir = tmp.path;
     EXPECT_FALSE(WritePng(Image(), dir / "empty.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
     EXPECT_FALSE(WritePng(Image(2, 2), dir / "no" / "such" / "dir.png"));
@@ -120,5 +121,4 @@ TEST(Png, EmptyImageAndUnwritablePathFail) {
     std::ifstream f(dir / "ok.png", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(f), {}};
     EXPECT_EQ(bytes, EncodePng(Image(2, 2, Rgba{1, 2, 3, 4})));
-    std::filesystem::remove_all(dir);
 }

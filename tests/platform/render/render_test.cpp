@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "tests/TempDir.h"
 
 namespace gg {
 namespace {
@@ -186,7 +187,8 @@ Image LoadPng(const std::string& path) {
 }
 
 std::string TempPng(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("gg_render_") + name + ".png")).string();
+    static const testdir::TempDir dir{"gg-render"};
+    return (dir / (std::string(name) + ".png")).string();
 }
 
 ::testing::AssertionResult Near(Rgba got, Rgba want, int tol) {
