@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/EnemyBehaviours.h"
+#include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Application.h"
 #include "records/Records.h"
@@ -36,8 +37,15 @@ void BattleClockText::Update() {
         Label->text.clear();
         return;
     }
+    // A raid ends when its field is clear, however many minions were still to come.
+    const StageCurrent* stage = StageCuUI ? StageCuUI->GetComponent<StageCurrent>() : nullptr;
+    const int raid = stage && stage->IsItBossRaid ? RaidConfirm::BossIndexReal : -1;
+    if (const std::string* boss = stage ? stage->RaidTitle(raid) : nullptr; boss && stage->RaidBossStands(raid)) {
+        Label->text = "Defeat the " + *boss + "!";
+        return;
+    }
     float left = StageCurrent::TimeConst - StageCurrent::NowTime;
-    if (left > 0) {
+    if (left > 0 && raid == -1) {
         Label->text = "Enemies arrive: " + std::to_string(int(std::ceil(left))) + " s";
         return;
     }

@@ -21,6 +21,7 @@ class BattleClockText : public gg::BehaviourOf<BattleClockText> {
 public:
     gg::Ref<gg::Text> Label;
     gg::Ref<gg::GameObject> EnemyParent;
+    gg::Ref<gg::GameObject> StageCuUI;  // holder of StageCurrent: a raid is won on its own terms
     void Update() override;
     static int EnemiesLeft(const gg::GameObject* parent);
 };

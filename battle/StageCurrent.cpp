@@ -1,6 +1,7 @@
 #include "battle/StageCurrent.h"
 
 #include "battle/ButtonStartBattle.h"
+#include "battle/EnemyBehaviours.h"
 #include "battle/GateOfEnemy.h"
 #include "battle/GateWayHP.h"
 #include "battle/RaidConfirm.h"
@@ -200,6 +201,25 @@ void StageCurrent::CreateBossMonster(int IndexBoss) {
     IsBossCreated = true;
 }
 
+const std::string* StageCurrent::RaidTitle(int bossIndex) const {
+    auto* db = BossDBS ? BossDBS->GetComponent<BossDB>() : nullptr;
+    if (!db || bossIndex < 0 || bossIndex >= int(db->Titles.size())) return nullptr;
+    return &db->Titles[size_t(bossIndex)];
+}
+
+bool StageCurrent::RaidBossStands(int bossIndex) const {
+    auto* db = BossDBS ? BossDBS->GetComponent<BossDB>() : nullptr;
+    if (!db || !EnemyParent || bossIndex < 0 || bossIndex >= int(db->Bosses.size()) || !db->Bosses[size_t(bossIndex)]) return false;
+    const std::string& name = db->Bosses[size_t(bossIndex)]->name;
+    for (int i = 0; i < EnemyParent->childCount(); ++i) {
+        const gg::GameObject* e = EnemyParent->child(i);
+        if (e->destroyed() || !e->activeSelf() || e->name != name) continue;
+        auto* st = e->GetComponent<EnemyState>();
+        if (!st || !st->enemystate || st->enemystate->EnemyNowHP > 0) return true;
+    }
+    return false;
+}
+
 void StageCurrent::SetFalseIsF() {
     NowTime = 0;
     if (auto* gate = castle()) gate->GateWayHPNow = gate->GateWayHpMax;
@@ -250,7 +270,14 @@ void TransFormStageDefeat::Update() { moveBanner(*this, SwitchDefeat); }
 // ---- displays
 
 void StageTextShow::Update() {
-    if (auto* t = GetComponent<gg::Text>()) t->text = "Stage Level  " + gg::FormatDecimal(PlayerInfor::Stage);
+    auto* t = GetComponent<gg::Text>();
+    if (!t) return;
+    const StageCurrent* stage = StageCuUI ? StageCuUI->GetComponent<StageCurrent>() : nullptr;
+    // The boss index is cleared as the raid ends; the raid is still on screen until it is closed.
+    if (RaidConfirm::BossIndexReal != -1) raid_ = RaidConfirm::BossIndexReal;
+    else if (!stage || !stage->IsItBossRaid) raid_ = -1;
+    const std::string* raid = stage ? stage->RaidTitle(raid_) : nullptr;
+    t->text = raid ? "Boss Raid  " + *raid : "Stage Level  " + gg::FormatDecimal(PlayerInfor::Stage);
 }
 
 void StageLevel::Update() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -51,6 +52,11 @@ public:
     void SetFalseIsF();
     void SetFalseIsDEF();
     void SetFalseIsRaid();
+
+    // The name raid `bossIndex` is shown by; null for none.
+    const std::string* RaidTitle(int bossIndex) const;
+    // Whether boss `bossIndex` is on the field and still alive.
+    bool RaidBossStands(int bossIndex) const;
 
     static void ResetStatics() {
         TimeConst = 23;
@@ -108,9 +114,14 @@ public:
 };
 
 // Stage displays (on a Text / on a UIImage).
+// The stage text names the raid instead from its challenge until the raid is closed.
 class StageTextShow : public gg::BehaviourOf<StageTextShow> {
 public:
+    gg::Ref<gg::GameObject> StageCuUI;  // holder of StageCurrent
     void Update() override;
+
+private:
+    int raid_ = -1;  // the raid named, kept through its closing banner
 };
 class StageLevel : public gg::BehaviourOf<StageLevel> {
 public:

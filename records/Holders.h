@@ -1,5 +1,6 @@
 #pragma once
 // Holders of prototype lists for the scene.
+#include <string>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -48,6 +49,7 @@ public:
 class BossDB : public gg::BehaviourOf<BossDB> {
 public:
     std::vector<gg::Ref<gg::GameObject>> Bosses;
+    std::vector<std::string> Titles;  // what the battle view calls each raid
 };
 
 // Entry i is the height at which boss i is placed.

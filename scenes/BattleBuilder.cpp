@@ -467,7 +467,7 @@ void BuildBattleField(Scene& s) {
     fill->gameObject().AddComponent<FillInTimeStage>();
     auto* stageText = kit::Label(s, hud, "StageText", "", {430, 262}, {360, 40}, 26, kit::kLight, Text::Align::MiddleRight, true);
     stageText->outlineColor = kit::kOutline;
-    stageText->gameObject().AddComponent<StageTextShow>();
+    stageText->gameObject().AddComponent<StageTextShow>()->StageCuUI = &stage->gameObject();
 
     GameObject* msg = canvas ? canvas->FindChild("Message") : nullptr;
     auto* start = kit::MakeButton(s, canvas, "ButtonBattle", "Battle!", {520, -300}, {210, 76}, nullptr, 30);

@@ -91,6 +91,7 @@ void buildHud(Scene& s, GameObject* hud, BattleReport* report) {
         auto* clock = gauge->AddComponent<BattleClockText>();
         clock->Label = t;
         clock->EnemyParent = findAnywhere(s, "EnemyParent");
+        clock->StageCuUI = findAnywhere(s, "StageCurrent");
     }
     // Speed and pause, beside the give-up button; like it, only while a battle runs.
     GameObject* controls = kit::Node(s, hud, "BattleControls");

@@ -164,6 +164,7 @@ void BuildRaids(Scene& s) {
     for (size_t i = 0; i < raids.size(); ++i) {
         const Raid& r = raids[i];
         bosses->Bosses.push_back(r.bossTemplate);
+        bosses->Titles.push_back(r.title);
         pos->PositionXBos.push_back(r.y);
         if (!r.minionTemplate) {
             gates.push_back(nullptr);

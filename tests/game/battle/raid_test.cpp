@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../GameScene.h"
+#include "battle/BattleSpeed.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
@@ -15,6 +16,7 @@
 #include "items/Inventories.h"
 #include "items/RequiredMaterial.h"
 #include "platform/core/Graphics.h"
+#include "platform/util/Format.h"
 #include "records/Holders.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeSelection.h"
@@ -101,6 +103,50 @@ TEST_F(Raids, AConfirmedChallengePaysCountsDownAndFightsTheBossWithItsMinions) {
     EXPECT_EQ(StageCurrent::NowTime, 0);
     EXPECT_EQ(PlayerInfor::Stage, stageBefore);
     EXPECT_EQ(mats->HowManyItems(kTokenC), 1) << "a lost raid returns nothing";
+}
+
+// From the challenge until the raid is closed the battle view speaks of the raid: the stage text
+// names it, and the gauge asks for the boss, then for what is left, since a raid ends when its
+// field is clear rather than when the minions have all arrived.
+TEST_F(Raids, TheBattleViewNamesTheRaidFromItsChallengeUntilItIsClosed) {
+    give(kTokenC, 1);
+    const Text* stageText = ui("StageText")->GetComponent<Text>();
+    const Text* clock = ui("ClockText")->GetComponent<Text>();
+    struct Seen {
+        std::string moment, stage, clock;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](const char* moment) { seen.push_back({moment, stageText->text, clock->text}); };
+    const std::string level = "Stage Level  " + FormatDecimal(PlayerInfor::Stage);
+    challenge(0);
+    frames(2);
+    look("counting down");
+    while (!StageCurrent::IsItFighting) frames(1);
+    seconds(5);
+    look("the boss stands");
+    ASSERT_EQ(enemies->child(0)->name, find("BossMonsterDB")->GetComponent<BossDB>()->Bosses[0]->name);
+    scene->Destroy(enemies->child(0));
+    frames(1);
+    const int minions = BattleClockText::EnemiesLeft(enemies);
+    ASSERT_GT(minions, 1);
+    look("the boss is down");
+    castle()->GateWayHPNow = 0;
+    frames(2);
+    look("lost, the banner showing");
+    seconds(2);
+    look("closed");
+    const std::vector<Seen> expected{
+        {"counting down", "Boss Raid  Goblin King", ""},
+        {"the boss stands", "Boss Raid  Goblin King", "Defeat the Goblin King!"},
+        {"the boss is down", "Boss Raid  Goblin King", "Defeat " + std::to_string(minions) + " enemies left"},
+        {"lost, the banner showing", "Boss Raid  Goblin King", ""},
+        {"closed", level, ""},
+    };
+    for (size_t i = 0; i < expected.size() && i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].stage, expected[i].stage) << expected[i].moment;
+        EXPECT_EQ(seen[i].clock, expected[i].clock) << expected[i].moment;
+    }
+    EXPECT_EQ(seen.size(), expected.size());
 }
 
 TEST_F(Raids, WithoutAMinionGateTheRaidIsWonOnceTheBossIsDeadAndThreeSecondsHavePassed) {
