@@ -102,11 +102,18 @@ int main(int argc, char** argv) {
             if (markers->child(i)->name == name && play::TapObject(sc, *markers->child(i))) return;
         std::fprintf(stderr, "scenes_tour: no %s on screen\n", name);
     };
+    // Slimes wander, behind a panel or off the view for a moment: wait until the slime is in reach.
+    auto tapSlime = [&](int i) {
+        for (int tries = 0; tries < 40; ++tries) {
+            Scene& sc = *SceneManager::current();
+            if (play::TapObject(sc, *sc.Find("SlimeParent")->child(i))) return;
+            run(6);
+        }
+        std::fprintf(stderr, "scenes_tour: cannot tap slime %d\n", i);
+    };
     // Both slimes to work: the one on the castle (here), then the one at home.
     auto toWork = [&](int i, const char* picture) {
-        Scene& sc = *SceneManager::current();
-        GameObject* slime = sc.Find("SlimeParent")->child(i);
-        if (!play::TapObject(sc, *slime)) std::fprintf(stderr, "scenes_tour: cannot tap slime %d\n", i);
+        tapSlime(i);
         run(40);
         tap("ButtonSlimeWork");
         run(40);
@@ -168,9 +175,12 @@ int main(int argc, char** argv) {
     tap("ButtonInventory");
     run(40);
     shot("inventory.png");
+    // Closed again: it covers the slimes that wander behind it; Equip opens it beside the slime.
+    tap("ButtonInventory");
+    run(40);
     for (int i = 0; i < 2; ++i) {
         s = SceneManager::current();
-        if (!play::TapObject(*s, *s->Find("SlimeParent")->child(i))) std::fprintf(stderr, "scenes_tour: cannot tap slime %d\n", i);
+        tapSlime(i);
         run(40);
         if (i == 0) {
             tap("ButtonSlimeEquip");  // the inventory opens beside the slime
