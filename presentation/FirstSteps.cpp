@@ -70,7 +70,8 @@ bool overlap(const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x
 void panelsBelow(const GameObject& o, const GameObject* target, const std::vector<gg::Ref<GameObject>>& skip, std::vector<Rect>& out) {
     for (auto& k : skip)
         if (k.get() == &o) return;
-    if (!within(target, &o))
+    // The cached look-up tells cheaply that most objects hold no picture at all.
+    if (o.GetComponent<UIImage>() && !within(target, &o))
         for (auto& b : o.behaviours()) {
             auto* img = dynamic_cast<UIImage*>(b.get());
             if (!img || !img->enabled() || !img->raycastTarget) continue;

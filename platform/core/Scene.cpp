@@ -66,10 +66,6 @@ void noteCopiedLink(LinkBase* link) { g_copyContext->links.push_back(link); }
 
 Behaviour::~Behaviour() { handle_->ptr = nullptr; }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && awake_ && object_ && object_->activeInHierarchy_ && !object_->destroyPending_;
-}
-
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
@@ -683,14 +679,26 @@ void Scene::runPhysicsStep() {
     const size_t n = fixed.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = fixed[i];
-        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b) continue;
+        // Started and with no physics step of its own: nothing more for it in this pass.
+        const bool startOnly = !(b->passes_ & kPassFixedUpdate);
+        if (startOnly && b->started_) {
+            dropFromPass(b, 2);
+            continue;
+        }
+        if (!b->isActiveAndEnabled()) continue;
         if (!b->started_) {
             b->started_ = true;
             HandlePtr keep = b->handle_;
             b->Start();
-            if (!keep->ptr || !b->isActiveAndEnabled()) continue;
+            if (!keep->ptr) continue;
+            if (startOnly) {
+                if (b->passIndex_[2] >= 0) dropFromPass(b, 2);
+                continue;
+            }
+            if (!b->isActiveAndEnabled()) continue;
         }
-        if (b->passes_ & kPassFixedUpdate) b->FixedUpdate();
+        b->FixedUpdate();
     }
     for (auto& s : systems_) s->PhysicsStep();
     ++Time::physicsStepCount;
@@ -706,7 +714,7 @@ void Scene::noteEnabled(Behaviour* b) {
         b->passesKnown_ = true;
     }
     const bool in[3] = {(b->passes_ & kPassUpdate) != 0, (b->passes_ & kPassLateUpdate) != 0,
-                        (b->passes_ & (kPassFixedUpdate | kPassStart)) != 0};
+                        (b->passes_ & kPassFixedUpdate) != 0 || ((b->passes_ & kPassStart) && !b->started_)};
     for (int k = 0; k < 3; ++k)
         if (in[k] && b->passIndex_[k] < 0) {
             b->passIndex_[k] = int(passLists_[k].size());
@@ -714,23 +722,31 @@ void Scene::noteEnabled(Behaviour* b) {
         }
 }
 
+void Scene::dropFromPass(Behaviour* b, int k) {
+    const size_t i = size_t(b->passIndex_[k]);
+    passLists_[k][i] = nullptr;
+    b->passIndex_[k] = -1;
+    ++holes_[k];
+    firstHole_[k] = std::min(firstHole_[k], i);
+}
+
 void Scene::noteDisabled(Behaviour* b) {
-    for (int k = 0; k < 3; ++k) {
-        if (b->passIndex_[k] < 0) continue;
-        passLists_[k][size_t(b->passIndex_[k])] = nullptr;
-        b->passIndex_[k] = -1;
-        activeHoles_ = true;
-    }
+    for (int k = 0; k < 3; ++k)
+        if (b->passIndex_[k] >= 0) dropFromPass(b, k);
 }
 
 void Scene::compactActive() {
-    if (!activeHoles_) return;
+    // The passes step over holes, so a list is closed up only once they are a good part of it,
+    // and only from its first hole on.
     for (int k = 0; k < 3; ++k) {
         auto& list = passLists_[k];
-        std::erase(list, nullptr);
-        for (size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[k] = int(i);
+        if (holes_[k] == 0 || holes_[k] * 8 < list.size()) continue;
+        auto from = list.begin() + std::ptrdiff_t(firstHole_[k]);
+        list.erase(std::remove(from, list.end(), nullptr), list.end());
+        for (size_t i = firstHole_[k]; i < list.size(); ++i) list[i]->passIndex_[k] = int(i);
+        holes_[k] = 0;
+        firstHole_[k] = SIZE_MAX;
     }
-    activeHoles_ = false;
 }
 
 void Scene::runStarts(bool pausedFrame) {

@@ -327,7 +327,9 @@ private:
     // Enabled behaviours, in the order they were enabled, one list per pass: those overriding
     // Update, LateUpdate, and FixedUpdate or Start (the physics pass starts them too).
     std::vector<Behaviour*> passLists_[3];
-    bool activeHoles_ = false;
+    std::size_t holes_[3] = {0, 0, 0};
+    std::size_t firstHole_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    void dropFromPass(Behaviour* b, int k);
     void compactActive();
     std::size_t deadInRegistry_ = 0;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
@@ -427,6 +429,10 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
     return out;
+}
+
+inline bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && awake_ && object_ && object_->activeInHierarchy_ && !object_->destroyPending_;
 }
 
 template <class T>
