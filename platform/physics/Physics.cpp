@@ -27,6 +27,45 @@ b2BodyType toB2(BodyType t) {
     return b2_dynamicBody;
 }
 int clampLayer(int l) { return std::clamp(l, 0, Physics2D::kLayers - 1); }
+
+// A polygon where it stands in the world, for a cheap test before the exact one.
+struct WorldPolygon {
+    int count = 0;  // 0: not a polygon
+    float radius = 0;
+    b2Vec2 v[b2_maxPolygonVertices], n[b2_maxPolygonVertices];
+};
+void Place(WorldPolygon& out, const b2Shape& shape, const b2Transform& xf) {
+    out.count = 0;
+    if (shape.GetType() != b2Shape::e_polygon) return;
+    const auto& poly = static_cast<const b2PolygonShape&>(shape);
+    out.count = poly.m_count;
+    out.radius = poly.m_radius;
+    for (int i = 0; i < poly.m_count; ++i) {
+        out.v[i] = b2Mul(xf, poly.m_vertices[i]);
+        out.n[i] = b2Mul(xf.q, poly.m_normals[i]);
+    }
+}
+// The widest gap between the two along a's edge normals: never more than their true distance.
+float EdgeGap(const WorldPolygon& a, const WorldPolygon& b) {
+    float widest = -b2_maxFloat;
+    for (int i = 0; i < a.count; ++i) {
+        float nearest = b2_maxFloat;
+        for (int j = 0; j < b.count; ++j) nearest = std::min(nearest, b2Dot(a.n[i], b.v[j] - a.v[i]));
+        widest = std::max(widest, nearest);
+    }
+    return widest;
+}
+// What the exact test must answer, where the edge normals settle it with room to spare for
+// rounding: a gap wider than both skins, or the polygons themselves overlapping along every
+// normal (for convex polygons no separating normal means they overlap).
+enum class Overlap { Unsure, No, Yes };
+Overlap Settle(const WorldPolygon& a, const WorldPolygon& b) {
+    if (a.count == 0 || b.count == 0) return Overlap::Unsure;
+    const float gap = std::max(EdgeGap(a, b), EdgeGap(b, a));
+    if (gap > a.radius + b.radius + 0.01f) return Overlap::No;
+    if (gap < -0.005f) return Overlap::Yes;
+    return Overlap::Unsure;
+}
 }  // namespace
 
 void Physics2D::SetLayerCollision(int a, int b, bool collide) {
@@ -163,12 +202,14 @@ void PhysicsWorld::runQueries() {
         b2Fixture* fixture;
         Collider2D* collider;
         b2AABB box;
+        WorldPolygon placed;
     };
     // Narrow ones are sorted by their left edge, so a query looks only at those that can reach
     // its box; wide ones (the ground) are few and always looked at.
     constexpr float kNarrow = 4;
     struct Gathered {
         bool done = false;
+        float widestNarrow = 0;
         std::vector<Candidate> narrow, wide;
     };
     std::array<Gathered, Physics2D::kLayers> candidates;
@@ -186,7 +227,10 @@ void PhysicsWorld::runQueries() {
                 if (!other || !(mask & o.categoryBits) || !(o.maskBits & category)) continue;
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-                (box.upperBound.x - box.lowerBound.x <= kNarrow ? out.narrow : out.wide).push_back({f, other, box});
+                const float width = box.upperBound.x - box.lowerBound.x;
+                Candidate& k = (width <= kNarrow ? out.narrow : out.wide).emplace_back(Candidate{f, other, box, {}});
+                Place(k.placed, *f->GetShape(), body->GetTransform());
+                if (width <= kNarrow) out.widestNarrow = std::max(out.widestNarrow, width);
             }
         }
         std::stable_sort(out.narrow.begin(), out.narrow.end(),
@@ -202,20 +246,32 @@ void PhysicsWorld::runQueries() {
         c->queryShape(shape, xf);
         b2AABB box;
         shape.ComputeAABB(&box, xf, 0);
-        Rigidbody2D* rb = c->attachedRigidbody();
-        const b2Body* own = rb ? rb->body() : nullptr;
+        // Its own body and its placed polygon are wanted only once a box meets its box.
+        bool near = false;
+        const b2Body* own = nullptr;
+        WorldPolygon placed;
         now.clear();
         auto test = [&](const Candidate& k) {
             // Boxes apart (each with its skin) means shapes apart: the exact test only for the rest.
-            if (!b2TestOverlap(box, k.box) || k.fixture->GetBody() == own) return;
-            if (!b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, k.fixture->GetBody()->GetTransform())) return;
+            if (!b2TestOverlap(box, k.box)) return;
+            if (!near) {
+                near = true;
+                Rigidbody2D* rb = c->attachedRigidbody();
+                own = rb ? rb->body() : nullptr;
+                Place(placed, shape, xf);
+            }
+            if (k.fixture->GetBody() == own) return;
+            const Overlap settled = Settle(placed, k.placed);
+            if (settled == Overlap::No) return;
+            if (settled == Overlap::Unsure && !b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, k.fixture->GetBody()->GetTransform())) return;
             now.push_back({k.collider->handle(), k.fixture});
             bool was = std::any_of(c->touching_.begin(), c->touching_.end(),
                                    [&](const Collider2D::Touch& t) { return t.fixture == k.fixture && t.collider == k.collider->handle(); });
             if (!was) queueContact(c, k.collider, true);
         };
         const Gathered& g = gather(clampLayer(c->gameObject().layer));
-        const float from = box.lowerBound.x - kNarrow;
+        // No narrow box starting further left can reach this one.
+        const float from = box.lowerBound.x - g.widestNarrow - 0.01f;
         auto it = std::lower_bound(g.narrow.begin(), g.narrow.end(), from, [](const Candidate& k, float x) { return k.box.lowerBound.x < x; });
         for (; it != g.narrow.end() && it->box.lowerBound.x <= box.upperBound.x; ++it) test(*it);
         for (const Candidate& k : g.wide) test(k);

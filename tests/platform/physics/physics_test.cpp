@@ -1,5 +1,7 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -133,6 +135,54 @@ TEST_F(PhysicsFixture, ABodyFloatingLongEnoughToSleepFallsOnceItsGravityIsTurned
     egg->GetComponent<Rigidbody2D>()->SetGravityScale(1);
     run(10);
     EXPECT_LT(egg->position().y, -0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+// A query-only trigger settles most pairs by cheap tests before Box2D's exact overlap test; it
+// must enter exactly where the exact test says the two overlap, near the touching edge too.
+TEST_F(PhysicsFixture, AQueryOnlyTriggerEntersExactlyWhereTheShapesOverlap) {
+    auto* target = body("target", "T", {0, 0}, BodyType::Static, false);
+    target->SetLocalRotation(30);
+    target->GetComponent<BoxCollider2D>()->size = {1.2f, 0.4f};
+    auto* piece = scene.CreateObject("piece");
+    auto* box = piece->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->queryOnly = true;
+    box->size = {0.5f, 0.1f};
+    piece->AddComponent<TriggerCounter>();
+    scene.Finish();
+    const b2Body* fixed = target->GetComponent<Rigidbody2D>()->body();
+    ASSERT_NE(fixed, nullptr);
+    const b2Shape* targetShape = fixed->GetFixtureList()->GetShape();
+    int hits = 0, misses = 0, wrong = 0;
+    for (float turn : {0.0f, 10.0f, 45.0f, 90.0f, 160.0f})
+        for (float heading : {0.0f, 37.0f, 90.0f, 200.0f, 300.0f})
+            for (int step = 0; step <= 300; ++step) {
+                const float d = 0.004f * float(step);
+                const Vec2 at{d * std::cos(heading * kDeg2Rad), d * std::sin(heading * kDeg2Rad)};
+                piece->SetLocalPosition({100, 100, 0});  // away first, so an overlap is a new entry
+                piece->SetLocalRotation(turn);
+                run(1);
+                const int before = g_entries["piece<T"];
+                piece->SetLocalPosition(Vec3{at});
+                run(1);
+                const bool entered = g_entries["piece<T"] > before;
+                b2PolygonShape shape;
+                shape.SetAsBox(0.25f, 0.05f);
+                b2Transform xf;
+                xf.Set(b2Vec2(at.x, at.y), turn * kDeg2Rad);
+                const bool exact = b2TestOverlap(&shape, 0, targetShape, 0, xf, fixed->GetTransform());
+                (exact ? hits : misses) += 1;
+                if (entered != exact && wrong++ == 0)
+                    ADD_FAILURE() << "turn " << turn << " heading " << heading << " distance " << d << ": entered " << entered
+                                  << ", exact test " << exact;
+            }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 1000);
 }
 
 }  // namespace
