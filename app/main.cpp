@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
     std::string record, replay;
     std::string ads = "on";
     std::string configDir;
+    std::string renderer = "auto";
     bool stats = false;
     app.set_version_flag("--version", GG_VERSION, "Print the game's version (as input records name it) and exit");
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
@@ -201,6 +202,10 @@ int main(int argc, char** argv) {
         ->excludes(recordOpt)
         ->excludes(autoplayOpt);
     app.add_option("--ads", ads, "Rewarded adverts: on, or off (the advert button never shows)")->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--renderer", renderer,
+                   "How the window draws: auto (GL on a GPU, else SDL's software renderer), accelerated or software; "
+                   "GG_RENDERER sets the same")
+        ->check(CLI::IsMember({"auto", "accelerated", "software"}));
     app.add_option("--screenshot", screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
 
     try {
@@ -267,6 +272,9 @@ int main(int argc, char** argv) {
         opt.prepare = [&] { gg::SceneManager::LoadNow(firstScene); };  // built while the window opens
         // A recorded or replayed run steps as a headless one does, so the two end alike.
         opt.paced = gg::InputLog::Recording() || gg::InputLog::Replaying();
+        opt.renderer = renderer == "software"      ? gg::RenderBackend::Software
+                       : renderer == "accelerated" ? gg::RenderBackend::Accelerated
+                                                   : gg::RenderBackend::Auto;
         const int status = window.Run(opt);
         gg::InputLog::Close();
         art::KeepListOfAskedPictures();

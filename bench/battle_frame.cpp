@@ -1,9 +1,13 @@
 // Frame cost (updates and physics, headless) of the busiest battle the rules allow: stage 40,
 // so 80 enemies, all kept alive; 25 slimes on the castle, every one firing a multi-shot volley
 // at every charge; coins and dropped items on the field. Then how the cost grows with the stage
-// (enemies) and the slimes on the castle (shots).
+// (enemies) and the slimes on the castle (shots). And the same battle drawn in a window by each
+// of the renderers (the display's window when there is one, else SDL's offscreen one).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <SDL.h>
+
+#include <chrono>
 
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
@@ -13,6 +17,9 @@
 #include "battle/StageCurrent.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/physics/Physics.h"
 #include "platform/util/Random.h"
 #include "records/Records.h"
@@ -121,6 +128,32 @@ void BM_BattleScaling(benchmark::State& state) {
     CountPhysics(state, *b.s);
 }
 BENCHMARK(BM_BattleScaling)->ArgsProduct({{1, 20, 40}, {5, 15, 25}})->ArgNames({"stage", "slimes"})->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// Drawing one frame of the busiest battle and presenting it (the game's update is not timed).
+void BM_BusiestBattleDrawn(benchmark::State& state) {
+    const auto backend = state.range(0) ? RenderBackend::Software : RenderBackend::Accelerated;
+    std::string error;
+    auto window = Window::Create({}, &error);
+    auto renderer = window ? Renderer::Create(*window, &error, backend) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    Battle b;
+    for (auto _ : state) {
+        window->PollEvents();
+        b.step();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (renderer->BeginFrame()) {
+            DrawScene(*b.s, *renderer);
+            renderer->EndFrame();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["software"] = renderer->Software();
+    state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " window; per frame");
+}
+BENCHMARK(BM_BusiestBattleDrawn)->Arg(0)->Arg(1)->ArgName("software")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -91,7 +91,7 @@ int WindowHost::Run(const Options& opt) {
         std::cerr << "goo-garrison: cannot open a window: " << error << "\n";
         return 1;
     }
-    auto renderer = Renderer::Create(*window, &error);
+    auto renderer = Renderer::Create(*window, &error, opt.renderer);
     if (!renderer) {
         std::cerr << "goo-garrison: cannot draw: " << error << "\n";
         return 1;

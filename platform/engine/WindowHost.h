@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/SceneManager.h"
+#include "platform/render/Renderer.h"
 
 namespace gg {
 
@@ -26,6 +27,7 @@ public:
         // exception from it ends the run with its message and code 1.
         std::function<void()> prepare;
         bool paced = false;          // whole 1/60 s steps at the clock's pace, none longer (input records and replays)
+        RenderBackend renderer = RenderBackend::Auto;
     };
     // Before each frame, with its number (input injection); return true from `stop` to end.
     std::function<void(Scene&, long)> beforeFrame;

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "platform/render/Window.h"
@@ -82,6 +87,16 @@ void Bleed(int w, int h, std::vector<Rgba>& px) {
 
 SDL_Vertex Vert(Vec2 p, SDL_Color c, float u, float v) { return {{p.x, p.y}, c, {u, v}}; }
 
+// An ARGB pixel times an ARGB tint, per channel, as SDL's colour and alpha modulation.
+std::uint32_t Modulate(std::uint32_t px, std::uint32_t tint) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t a = (px >> shift) & 0xffu, b = (tint >> shift) & 0xffu;
+        out |= (a * b / 255u) << shift;
+    }
+    return out;
+}
+
 int WrappedAlign(HAlign a) {
     switch (a) {
     case HAlign::Centre: return TTF_WRAPPED_ALIGN_CENTER;
@@ -123,14 +138,74 @@ bool Renderer::TextEq::operator()(const TextKeyView& a, const TextKey& b) const 
     return (*this)(a, TextKeyView{b.text, b.face, b.px, b.wrap, b.outline, b.align, b.colour, b.outlineColour});
 }
 
+// ---- choosing the renderer ----
+
+namespace {
+
+bool Said(const char* value, std::initializer_list<const char*> words) {
+    if (!value) return false;
+    for (const char* w : words)
+        if (SDL_strcasecmp(value, w) == 0) return true;
+    return false;
+}
+
+// A GPU a program can render with: a DRM render node, or the proprietary driver's device.
+bool HasGpuDevice() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+    for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+// Whether the window's X server lets clients render on a GPU; a virtual server (Xvfb, most VNC
+// servers) offers none of these, and GL on it is always the software rasteriser. One round trip.
+bool XServerRendersDirectly(SDL_Window* window) {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
+    // SDL has loaded Xlib already; ask it, do not link it.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return true;
+    using Query = int (*)(void*, const char*, int*, int*, int*);
+    auto query = reinterpret_cast<Query>(dlsym(xlib, "XQueryExtension"));
+    bool direct = !query;
+    for (const char* ext : {"DRI3", "DRI2", "NV-GLX"}) {
+        int op = 0, ev = 0, err = 0;
+        if (query && query(reinterpret_cast<void*>(wm.info.x11.display), ext, &op, &ev, &err)) direct = true;
+    }
+    dlclose(xlib);
+    return direct;
+}
+
+}  // namespace
+
+RenderBackend ChooseRenderBackend(const Window& window) {
+    const char* mine = std::getenv("GG_RENDERER");
+    if (Said(mine, {"software"})) return RenderBackend::Software;
+    if (Said(mine, {"accelerated", "gl", "opengl"})) return RenderBackend::Accelerated;
+    // A player's own SDL or Mesa choice stands.
+    if (const char* sdl = SDL_GetHint(SDL_HINT_RENDER_DRIVER); sdl && *sdl)
+        return Said(sdl, {"software"}) ? RenderBackend::Software : RenderBackend::Accelerated;
+    if (Said(std::getenv("LIBGL_ALWAYS_SOFTWARE"), {"1", "true", "yes"})) return RenderBackend::Software;
+    if (!HasGpuDevice()) return RenderBackend::Software;
+    return XServerRendersDirectly(window.Native()) ? RenderBackend::Accelerated : RenderBackend::Software;
+}
+
 // ---- lifetime ----
 
-std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error) {
+std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error, RenderBackend backend) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->window_ = &window;
-    r->renderer_ = SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!r->renderer_)
-        r->renderer_ = SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (backend == RenderBackend::Auto) backend = ChooseRenderBackend(window);
+    auto software = [&] {
+        // Into the window's own pixels: SDL would otherwise present them through GL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    };
+    if (backend == RenderBackend::Accelerated)
+        r->renderer_ = SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r->renderer_) r->renderer_ = software();
     if (!r->renderer_) {
         SetError(error, std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;
@@ -166,9 +241,13 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error) {
 }
 
 Renderer::~Renderer() {
-    for (auto& [key, e] : texts_)
+    for (auto& [key, e] : texts_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.faded) SDL_DestroyTexture(e.faded);
+    }
     for (auto& [key, e] : textures_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : prepared_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
     if (glow_) SDL_DestroyTexture(glow_);
@@ -218,6 +297,7 @@ void Renderer::EndFrame() {
     }
     SDL_RenderPresent(renderer_);
     drawing_ = false;
+    if (!prepared_.empty()) SweepPrepared();
     if (++frame_ % kSweepEvery == 0) Sweep();
 }
 
@@ -251,6 +331,7 @@ void Renderer::Sweep() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.faded) SDL_DestroyTexture(it->second.faded);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -277,6 +358,7 @@ void Renderer::Sweep() {
 const RenderStats& Renderer::Stats() {
     stats_.cachedTexts = texts_.size();
     stats_.cachedTextures = textures_.size();
+    stats_.cachedPrepared = prepared_.size();
     return stats_;
 }
 
@@ -297,11 +379,22 @@ SDL_Texture* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
     const std::size_t n = std::size_t(image->width) * std::size_t(image->height);
     std::vector<Rgba> pixels = image->pixels.empty() && image->fetch ? image->fetch() : image->pixels;
     if (pixels.size() >= n) {
-        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+        // The software renderer's own pixel order, in a texture whose pixels can be read back for
+        // the prepared copies (PreparedFor).
+        tex = software_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image->width, image->height)
+                        : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
         if (tex) {
             pixels.resize(n);
             Bleed(image->width, image->height, pixels);
-            SDL_UpdateTexture(tex, nullptr, pixels.data(), image->width * 4);
+            void* to = nullptr;
+            int pitch = 0;
+            if (!software_) {
+                SDL_UpdateTexture(tex, nullptr, pixels.data(), image->width * 4);
+            } else if (SDL_LockTexture(tex, nullptr, &to, &pitch) == 0) {
+                SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, pixels.data(), image->width * 4,
+                                  SDL_PIXELFORMAT_ARGB8888, to, pitch);
+                SDL_UnlockTexture(tex);
+            }
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
             ++stats_.textureUploads;
@@ -345,12 +438,150 @@ void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotati
     const SDL_FPoint centre{px * w, (1.0f - py) * h};
     // Turned about the pivot, the picture stays within the pivot's distance to its farthest corner.
     const float reach = std::hypot(std::max(centre.x, w - centre.x), std::max(centre.y, h - centre.y));
-    if (!Shows({p.x - reach, p.y - reach, 2 * reach, 2 * reach})) return;
+    if (rotationDeg == 0 ? !Shows({dst.x, dst.y, dst.w, dst.h}) : !Shows({p.x - reach, p.y - reach, 2 * reach, 2 * reach})) return;
     SDL_Texture* tex = TextureFor(sprite.image);
     if (!tex) return;
+    if (software_) {
+        // SDL's software renderer scales (and turns) the picture again at every draw; a copy made
+        // once at the size and turn shown is drawn as it stands, with its pivot on a whole pixel.
+        if (const PreparedEntry* e = PreparedFor(sprite, tex, w, h, {centre.x, centre.y}, -rotationDeg, fx, fy, tint)) {
+            if (e->texture) CopyPrepared(*e, p);
+            return;
+        }
+    }
     const int flags = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
     Mod(tex, tint);
     SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -rotationDeg, &centre, SDL_RendererFlip(flags));
+}
+
+void Renderer::CopyPrepared(const PreparedEntry& e, Vec2 pivot) {
+    const SDL_Rect at{int(std::lround(pivot.x)) + e.x, int(std::lround(pivot.y)) + e.y, e.w, e.h};
+    SDL_RenderCopy(renderer_, e.texture, nullptr, &at);
+}
+
+std::size_t Renderer::PreparedHash::operator()(const PreparedKey& k) const {
+    std::size_t h = std::hash<const void*>{}(k.image);
+    for (int v : {k.w4, k.h4, k.cx4, k.cy4, k.turn2, k.flips, int(k.tint)})
+        h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+// The picture scaled to w x h output pixels, mirrored, turned clockwise by turnDeg about centre
+// (from the scaled picture's top-left) and tinted, sampled as GL does: bilinear, edge texels
+// repeated, a pixel drawn when its centre falls inside the turned rectangle. The tint is part of
+// the copy because SDL's copies with a tint are several times slower than plain ones. Null when
+// the source cannot be read or the copy would be larger than two views (then SDL draws it,
+// clipped, as before).
+const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h,
+                                                     Vec2 centre, float turnDeg, bool fx, bool fy, Rgba tint) {
+    int turn2 = int(std::lround(double(turnDeg) * 2.0)) % 720;
+    if (turn2 < 0) turn2 += 720;
+    const PreparedKey key{sprite.image.get(),         int(std::lround(w * 4)), int(std::lround(h * 4)),
+                          int(std::lround(centre.x * 4)), int(std::lround(centre.y * 4)), turn2,
+                          (fx ? 1 : 0) | (fy ? 2 : 0),
+                          std::uint32_t(tint.a) << 24 | std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
+    if (key.w4 <= 0 || key.h4 <= 0) return nullptr;
+    if (auto it = prepared_.find(key); it != prepared_.end()) {
+        const std::weak_ptr<const Image>& owner = it->second.owner;
+        if (!owner.owner_before(sprite.image) && !sprite.image.owner_before(owner)) {
+            it->second.lastUsed = frame_;
+            return &it->second;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        preparedBytes_ -= std::size_t(it->second.w) * std::size_t(it->second.h) * 4;
+        prepared_.erase(it);
+    }
+    const float W = float(key.w4) / 4, H = float(key.h4) / 4, cx = float(key.cx4) / 4, cy = float(key.cy4) / 4;
+    const double turn = double(turn2) * 0.5 * 3.14159265358979323846 / 180.0;
+    const float c = turn2 == 0 ? 1.0f : float(std::cos(turn)), sn = turn2 == 0 ? 0.0f : float(std::sin(turn));
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const Vec2 q : {Vec2{-cx, -cy}, Vec2{W - cx, -cy}, Vec2{W - cx, H - cy}, Vec2{-cx, H - cy}}) {
+        const float x = q.x * c - q.y * sn, y = q.x * sn + q.y * c;
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    // Unturned, the picture covers whole pixels from its rounded edges (as SDL places it).
+    const bool turned = turn2 != 0;
+    const int x0 = turned ? int(std::floor(minX)) : int(std::lround(minX));
+    const int y0 = turned ? int(std::floor(minY)) : int(std::lround(minY));
+    const int ow = (turned ? int(std::ceil(maxX)) : int(std::lround(maxX))) - x0;
+    const int oh = (turned ? int(std::ceil(maxY)) : int(std::lround(maxY))) - y0;
+    if (ow <= 0 || oh <= 0 || double(ow) * oh > 2.0 * double(std::max(targetW_, 1)) * double(std::max(targetH_, 1)))
+        return nullptr;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(source, nullptr, &locked, &pitch) != 0) return nullptr;
+    const int IW = sprite.image->width, IH = sprite.image->height;
+    const auto* src = static_cast<const std::uint8_t*>(locked);
+    auto texel = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(src + std::size_t(y) * std::size_t(pitch))[x];
+    };
+    // Two channels at a time: ARGB as 0x00AA00GG and 0x00RR00BB.
+    auto mix = [](std::uint32_t a, std::uint32_t b, std::uint32_t f) {  // f of b in 0..256
+        const std::uint32_t ag = (a >> 8) & 0x00ff00ffu, rb = a & 0x00ff00ffu;
+        const std::uint32_t bag = (b >> 8) & 0x00ff00ffu, brb = b & 0x00ff00ffu;
+        const std::uint32_t mag = ((ag * (256 - f) + bag * f) >> 8) & 0x00ff00ffu;
+        const std::uint32_t mrb = ((rb * (256 - f) + brb * f) >> 8) & 0x00ff00ffu;
+        return (mag << 8) | mrb;
+    };
+    std::vector<std::uint32_t> out(std::size_t(ow) * std::size_t(oh), 0);
+    bool opaque = true;
+    const bool tinted = key.tint != 0xffffffffu;
+    const float su = float(IW) / W, sv = float(IH) / H;
+    for (int j = 0; j < oh; ++j) {
+        const float dy = float(y0 + j) + 0.5f;
+        for (int i = 0; i < ow; ++i) {
+            const float dx = float(x0 + i) + 0.5f;
+            // Back to the unturned picture: turn by -turn about the pivot.
+            float rx = dx * c + dy * sn + cx, ry = -dx * sn + dy * c + cy;
+            if (turned && !(rx >= 0 && rx < W && ry >= 0 && ry < H)) {
+                opaque = false;
+                continue;
+            }
+            if (fx) rx = W - rx;
+            if (fy) ry = H - ry;
+            const float u = rx * su - 0.5f, v = ry * sv - 0.5f;
+            const float fu = std::floor(u), fv = std::floor(v);
+            const int iu = int(fu), iv = int(fv);
+            const auto wu = std::uint32_t((u - fu) * 256.0f), wv = std::uint32_t((v - fv) * 256.0f);
+            const int u0 = std::clamp(iu, 0, IW - 1), u1 = std::clamp(iu + 1, 0, IW - 1);
+            const int v0 = std::clamp(iv, 0, IH - 1), v1 = std::clamp(iv + 1, 0, IH - 1);
+            std::uint32_t px = mix(mix(texel(u0, v0), texel(u1, v0), wu), mix(texel(u0, v1), texel(u1, v1), wu), wv);
+            if (tinted) px = Modulate(px, key.tint);
+            opaque = opaque && (px >> 24) == 0xff;
+            out[std::size_t(j) * std::size_t(ow) + std::size_t(i)] = px;
+        }
+    }
+    SDL_UnlockTexture(source);
+    PreparedEntry e;
+    e.owner = sprite.image;
+    e.x = x0, e.y = y0, e.w = ow, e.h = oh;
+    e.opaque = opaque;
+    e.lastUsed = frame_;
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
+    if (e.texture) {
+        SDL_UpdateTexture(e.texture, nullptr, out.data(), ow * 4);
+        SDL_SetTextureBlendMode(e.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        preparedBytes_ += out.size() * 4;
+    }
+    ++stats_.spritesPrepared;
+    return &prepared_.emplace(key, std::move(e)).first->second;
+}
+
+// Copies not drawn for a while go; when they hold too much, all not drawn in this frame go.
+void Renderer::SweepPrepared() {
+    const bool full = preparedBytes_ > kPreparedBudgetBytes;
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        const PreparedEntry& e = it->second;
+        if (full ? e.lastUsed < frame_ : frame_ - e.lastUsed > kPreparedKeepFrames) {
+            if (e.texture) {
+                SDL_DestroyTexture(e.texture);
+                preparedBytes_ -= std::size_t(e.w) * std::size_t(e.h) * 4;
+            }
+            it = prepared_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSize, Rgba tint) {
@@ -610,7 +841,7 @@ TTF_Font* Renderer::FontFor(FontFace face, int px, int outline) {
     return font;
 }
 
-const Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& style) {
+Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& style) {
     if (text.empty() || !ttfReady_ || !(style.sizePx > 0)) return nullptr;
     const float s = box_.Empty() ? 1.0f : box_.scale;
     const int px = std::max(1, int(std::lround(style.sizePx * s)));
@@ -651,13 +882,49 @@ const Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextSt
         }
     }
     if (surface) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (software_) {
+            // Readable, for the faded copies (FadedText).
+            entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+            void* to = nullptr;
+            int pitch = 0;
+            if (entry.texture && SDL_LockTexture(entry.texture, nullptr, &to, &pitch) == 0) {
+                SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, to, pitch);
+                SDL_UnlockTexture(entry.texture);
+            }
+        } else {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        }
         entry.w = surface->w;
         entry.h = surface->h;
         SDL_FreeSurface(surface);
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     return &texts_.emplace(std::move(key), entry).first->second;
+}
+
+// Software renderer: a faded text drawn as a copy with its alpha made part of it (SDL's copies
+// with an alpha are several times slower than plain ones); kept while the alpha stays.
+SDL_Texture* Renderer::FadedText(TextEntry& e, int alpha) {
+    if (e.faded && e.fadedAlpha == alpha) return e.faded;
+    void* from = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.texture, nullptr, &from, &pitch) != 0) return nullptr;
+    std::vector<std::uint32_t> out(std::size_t(e.w) * std::size_t(e.h));
+    const std::uint32_t tint = std::uint32_t(alpha) << 24 | 0xffffffu;
+    for (int y = 0; y < e.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from) + std::size_t(y) * std::size_t(pitch));
+        for (int x = 0; x < e.w; ++x) out[std::size_t(y) * std::size_t(e.w) + std::size_t(x)] = Modulate(row[x], tint);
+    }
+    SDL_UnlockTexture(e.texture);
+    if (!e.faded) {
+        e.faded = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.w, e.h);
+        if (!e.faded) return nullptr;
+        SDL_SetTextureBlendMode(e.faded, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(e.faded, nullptr, out.data(), e.w * 4);
+    e.fadedAlpha = alpha;
+    return e.faded;
 }
 
 Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style) {
@@ -668,7 +935,7 @@ Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style) {
 }
 
 Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, Vec2 position) {
-    const TextEntry* e = TextFor(text, style);
+    TextEntry* e = TextFor(text, style);
     if (!e) return {};
     const float s = box_.Empty() ? 1.0f : box_.scale;
     const Vec2 size{float(e->w) / s, float(e->h) / s};
@@ -682,8 +949,13 @@ Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, Vec2 posi
     if (style.valign == VAlign::Bottom) y -= h;
     // Whole output pixels keep glyphs drawn 1:1, i.e. crisp.
     const SDL_FRect dst{std::round(x), std::round(y), w, h};
-    SDL_SetTextureAlphaMod(e->texture, style.colour.a);
-    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    SDL_Texture* tex = e->texture;
+    if (software_ && style.colour.a != 255) {
+        tex = FadedText(*e, style.colour.a);
+    } else {
+        SDL_SetTextureAlphaMod(tex, style.colour.a);
+    }
+    if (tex) SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
     return size;
 }
 

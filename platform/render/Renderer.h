@@ -35,11 +35,23 @@ struct TextStyle {
     Rgba outlineColour{0, 0, 0, 255};
 };
 
+// Which of SDL's renderers draws. Where the only GL is a software rasteriser (no GPU, or a
+// virtual X server), SDL's own software renderer starts far sooner and with a fraction of the
+// memory, so Auto picks it there and GL everywhere else.
+enum class RenderBackend { Auto, Accelerated, Software };
+
+// Auto's choice for this window, made without opening GL: GG_RENDERER (accelerated or software)
+// wins, then SDL_RENDER_DRIVER and LIBGL_ALWAYS_SOFTWARE, then whether the machine has a GPU the
+// window's display can render with.
+RenderBackend ChooseRenderBackend(const Window& window);
+
 struct RenderStats {
     std::uint64_t textRenders = 0;     // texts rasterised (cache misses)
     std::uint64_t textureUploads = 0;  // images turned into textures
     std::size_t cachedTexts = 0;
     std::size_t cachedTextures = 0;
+    std::uint64_t spritesPrepared = 0;  // software renderer: sprites drawn at a new size or turn
+    std::size_t cachedPrepared = 0;
 };
 
 // Immediate-mode drawing on an SDL_Renderer, in call order.
@@ -55,7 +67,8 @@ struct RenderStats {
 // The renderer must be destroyed before its window.
 class Renderer {
 public:
-    static std::unique_ptr<Renderer> Create(Window& window, std::string* error = nullptr);
+    static std::unique_ptr<Renderer> Create(Window& window, std::string* error = nullptr,
+                                            RenderBackend backend = RenderBackend::Auto);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -108,6 +121,10 @@ public:
 
     // Texts not drawn for this many frames are released.
     static constexpr std::uint64_t kTextKeepFrames = 120;
+    // Software renderer: prepared copies not drawn for this many frames are released, and all not
+    // drawn in the last frame once they hold more than this.
+    static constexpr std::uint64_t kPreparedKeepFrames = 30;
+    static constexpr std::size_t kPreparedBudgetBytes = std::size_t(32) << 20;
 
 private:
     struct TextKey {
@@ -134,12 +151,32 @@ private:
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;  // null: nothing to draw (empty text, failed render)
+        SDL_Texture* faded = nullptr;    // software renderer: the text at fadedAlpha
+        int fadedAlpha = -1;
         int w = 0, h = 0;                // output pixels
         std::uint64_t lastUsed = 0;
     };
     struct TextureEntry {
         std::weak_ptr<const Image> owner;
         SDL_Texture* texture = nullptr;
+    };
+    // Software renderer: a picture already scaled, turned and mirrored as drawn, so that drawing
+    // it again is a plain copy. Sizes in quarter pixels, the turn in half degrees.
+    struct PreparedKey {
+        const Image* image;
+        int w4, h4, cx4, cy4, turn2, flips;
+        std::uint32_t tint;
+        bool operator==(const PreparedKey&) const = default;
+    };
+    struct PreparedHash {
+        std::size_t operator()(const PreparedKey& k) const;
+    };
+    struct PreparedEntry {
+        std::weak_ptr<const Image> owner;
+        SDL_Texture* texture = nullptr;  // null: nothing to draw
+        int x = 0, y = 0, w = 0, h = 0;  // placed relative to the pivot, output pixels
+        bool opaque = false;
+        std::uint64_t lastUsed = 0;
     };
     struct FontEntry {
         TTF_Font* font = nullptr;
@@ -148,7 +185,12 @@ private:
 
     Renderer() = default;
     SDL_Texture* TextureFor(const std::shared_ptr<const Image>& image);
-    const TextEntry* TextFor(std::string_view text, const TextStyle& style);
+    void CopyPrepared(const PreparedEntry& e, Vec2 pivot);
+    const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h, Vec2 centre,
+                                     float turnDeg, bool fx, bool fy, Rgba tint);
+    SDL_Texture* FadedText(TextEntry& e, int alpha);
+    void SweepPrepared();
+    TextEntry* TextFor(std::string_view text, const TextStyle& style);
     TTF_Font* FontFor(FontFace face, int px, int outline);
     Vec2 ToOutput(Vec2 world) const { return {a_ * world.x + bx_, by_ - a_ * world.y}; }
     bool Shows(RectF outputRect) const;
@@ -173,6 +215,8 @@ private:
     RectF visible_;  // output pixels the camera shows
     std::uint64_t frame_ = 0;
     std::unordered_map<const Image*, TextureEntry> textures_;
+    std::unordered_map<PreparedKey, PreparedEntry, PreparedHash> prepared_;
+    std::size_t preparedBytes_ = 0;
     std::unordered_map<TextKey, TextEntry, TextHash, TextEq> texts_;
     std::unordered_map<std::uint64_t, FontEntry> fonts_;
     std::string fontPath_[2];
