@@ -459,9 +459,27 @@ void Renderer::CopyPrepared(const PreparedEntry& e, Vec2 pivot) {
     SDL_RenderCopy(renderer_, e.texture, nullptr, &at);
 }
 
+// Whether a point of a picture (0..1 from its top-left) is in the part a fill shows, as
+// DrawImageFilled's shapes cut it: from the left, from the bottom, or clockwise from the top.
+bool Renderer::Filled(Fill fill, float x, float y) {
+    const float amount = float(fill.steps) / float(kFillSteps);
+    switch (FillMethod(fill.method - 1)) {
+    case FillMethod::Horizontal: return fill.reverse ? x >= 1 - amount : x < amount;
+    case FillMethod::Vertical: return fill.reverse ? y < amount : 1 - y < amount;
+    case FillMethod::Radial360: {
+        if (amount >= 1) return true;
+        const float dx = (fill.reverse ? -1.0f : 1.0f) * (x - 0.5f), up = 0.5f - y;
+        float turns = std::atan2(dx, up) / 6.28318530718f;
+        if (turns < 0) turns += 1;
+        return turns < amount;
+    }
+    }
+    return true;
+}
+
 std::size_t Renderer::PreparedHash::operator()(const PreparedKey& k) const {
     std::size_t h = std::hash<const void*>{}(k.image);
-    for (int v : {k.w4, k.h4, k.cx4, k.cy4, k.turn2, k.flips, int(k.tint)})
+    for (int v : {k.w4, k.h4, k.cx4, k.cy4, k.turn2, k.flips, int(k.tint), k.fill, k.fillSteps})
         h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
 }
@@ -473,13 +491,14 @@ std::size_t Renderer::PreparedHash::operator()(const PreparedKey& k) const {
 // the source cannot be read or the copy would be larger than two views (then SDL draws it,
 // clipped, as before).
 const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h,
-                                                     Vec2 centre, float turnDeg, bool fx, bool fy, Rgba tint) {
+                                                     Vec2 centre, float turnDeg, bool fx, bool fy, Rgba tint, Fill fill) {
     int turn2 = int(std::lround(double(turnDeg) * 2.0)) % 720;
     if (turn2 < 0) turn2 += 720;
     const PreparedKey key{sprite.image.get(),         int(std::lround(w * 4)), int(std::lround(h * 4)),
                           int(std::lround(centre.x * 4)), int(std::lround(centre.y * 4)), turn2,
                           (fx ? 1 : 0) | (fy ? 2 : 0),
-                          std::uint32_t(tint.a) << 24 | std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
+                          std::uint32_t(tint.a) << 24 | std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b,
+                          fill.method * 2 + (fill.reverse ? 1 : 0), fill.steps};
     if (key.w4 <= 0 || key.h4 <= 0) return nullptr;
     if (auto it = prepared_.find(key); it != prepared_.end()) {
         const std::weak_ptr<const Image>& owner = it->second.owner;
@@ -534,6 +553,10 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
             // Back to the unturned picture: turn by -turn about the pivot.
             float rx = dx * c + dy * sn + cx, ry = -dx * sn + dy * c + cy;
             if (turned && !(rx >= 0 && rx < W && ry >= 0 && ry < H)) {
+                opaque = false;
+                continue;
+            }
+            if (fill.method && !Filled(fill, rx / W, ry / H)) {
                 opaque = false;
                 continue;
             }
@@ -652,6 +675,12 @@ void Renderer::DrawImage(const SpriteAsset& sprite, RectF rect, Rgba tint) {
     if (!(dst.w > 0 && dst.h > 0) || !ShowsWorld(rect)) return;
     SDL_Texture* tex = TextureFor(sprite.image);
     if (!tex) return;
+    if (software_) {
+        if (const PreparedEntry* e = PreparedFor(sprite, tex, dst.w, dst.h, {0, 0}, 0, false, false, tint)) {
+            if (e->texture) CopyPrepared(*e, a);
+            return;
+        }
+    }
     Mod(tex, tint);
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
@@ -672,6 +701,15 @@ void Renderer::DrawImageFilled(const SpriteAsset& sprite, RectF rect, Rgba tint,
     SDL_Texture* tex = TextureFor(sprite.image);
     if (!tex) return;
     amount = std::min(amount, 1.0f);
+    if (software_ && rect.w > 0 && rect.h > 0) {
+        // SDL's software renderer samples textured triangles at the nearest texel, so a scaled
+        // picture would come out blocky: the filled part is cut from a smoothly prepared copy.
+        const Fill fill{int(method) + 1, reverse, int(std::lround(amount * kFillSteps))};
+        if (const PreparedEntry* e = PreparedFor(sprite, tex, rect.w * a_, rect.h * a_, {0, 0}, 0, false, false, tint, fill)) {
+            if (e->texture) CopyPrepared(*e, ToOutput({rect.x, rect.y + rect.h}));
+            return;
+        }
+    }
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
     switch (method) {
     case FillMethod::Horizontal:

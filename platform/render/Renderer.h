@@ -166,6 +166,7 @@ private:
         const Image* image;
         int w4, h4, cx4, cy4, turn2, flips;
         std::uint32_t tint;
+        int fill, fillSteps;
         bool operator==(const PreparedKey&) const = default;
     };
     struct PreparedHash {
@@ -185,9 +186,16 @@ private:
 
     Renderer() = default;
     SDL_Texture* TextureFor(const std::shared_ptr<const Image>& image);
+    struct Fill {
+        int method;  // 0: the whole picture, else FillMethod + 1
+        bool reverse;
+        int steps;   // amount in kFillSteps
+    };
+    static constexpr int kFillSteps = 4096;
+    static bool Filled(Fill fill, float x, float y);
     void CopyPrepared(const PreparedEntry& e, Vec2 pivot);
     const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h, Vec2 centre,
-                                     float turnDeg, bool fx, bool fy, Rgba tint);
+                                     float turnDeg, bool fx, bool fy, Rgba tint, Fill fill = {0, false, 0});
     SDL_Texture* FadedText(TextEntry& e, int alpha);
     void SweepPrepared();
     TextEntry* TextFor(std::string_view text, const TextStyle& style);

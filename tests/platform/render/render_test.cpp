@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -113,7 +115,7 @@ struct Gfx {
     std::unique_ptr<Renderer> renderer;
 };
 
-Gfx Open(int w, int h) {
+Gfx Open(int w, int h, RenderBackend backend = RenderBackend::Auto) {
     Gfx g;
     std::string error;
     WindowOptions options;
@@ -122,7 +124,7 @@ Gfx Open(int w, int h) {
     g.window = Window::Create(options, &error);
     EXPECT_TRUE(g.window) << error;
     if (!g.window) return g;
-    g.renderer = Renderer::Create(*g.window, &error);
+    g.renderer = Renderer::Create(*g.window, &error, backend);
     EXPECT_TRUE(g.renderer) << error;
     g.window->PollEvents();
     return g;
@@ -198,8 +200,12 @@ std::string TempPng(const char* name) {
                                          << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
 }
 
-TEST(RenderScene, DrawsEveryKindOfPictureWhereTheCameraSaysAndSavesIt) {
-    Gfx g = Open(1280, 720);
+class RenderBackends : public ::testing::TestWithParam<RenderBackend> {};
+INSTANTIATE_TEST_SUITE_P(Both, RenderBackends, ::testing::Values(RenderBackend::Accelerated, RenderBackend::Software),
+                         [](const auto& info) { return info.param == RenderBackend::Software ? "software" : "accelerated"; });
+
+TEST_P(RenderBackends, DrawsEveryKindOfPictureWhereTheCameraSaysAndSavesIt) {
+    Gfx g = Open(1280, 720, GetParam());
     ASSERT_TRUE(g.renderer);
     Renderer& r = *g.renderer;
     const Sprite twoTone = TwoToneSprite();
@@ -287,6 +293,89 @@ TEST(RenderScene, DrawsEveryKindOfPictureWhereTheCameraSaysAndSavesIt) {
         for (int x = 500; x < 780; ++x) lit += png.at(x, y).r > 200 && png.at(x, y).b > 200;
     EXPECT_GT(lit, 300);
     std::filesystem::remove(path);
+}
+
+// A soft disc with a dark rim on a transparent square, as most pictures are drawn.
+Sprite SoftDisc(int size) {
+    Image img(size, size, {0, 0, 0, 0});
+    const float c = 0.5f * float(size), r = 0.42f * float(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
+            const float cover = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+            const std::uint8_t shade = d > 0.75f * r ? 40 : std::uint8_t(120 + 100 * x / size);
+            img.at(x, y) = {shade, std::uint8_t(shade / 2 + 60), 200, std::uint8_t(255 * cover)};
+        }
+    return MakeSprite(std::move(img), 0.5f, 0.5f);
+}
+
+Image DrawMixedScene(RenderBackend backend, bool* software) {
+    Gfx g = Open(1280, 720, backend);
+    Image view;
+    if (!g.renderer) return view;
+    *software = g.renderer->Software();
+    Renderer& r = *g.renderer;
+    const Sprite small = SoftDisc(24), big = SoftDisc(160);
+    r.BeginFrame();
+    r.DrawRect({-9, -5, 18, 10}, {150, 170, 120, 255});
+    r.DrawSprite(*big, {-5, 1}, 0, {0.5f, 0.5f});                                    // shrunk
+    r.DrawSprite(*small, {-2, 1}, 0, {5, 5});                                        // enlarged
+    r.DrawSprite(*big, {1, 1}, 33, {0.8f, 0.6f}, {255, 200, 120, 255});              // turned, tinted
+    r.DrawSprite(*big, {4.5f, 1}, -71, {0.7f, 0.7f}, {255, 255, 255, 140}, true);    // mirrored, faded
+    r.DrawImage(*small, {-6, -4, 2.5f, 2.5f}, {40, 30, 60, 150});                    // a shadow under a button
+    r.DrawImageFilled(*small, {-2, -4, 2.5f, 2.5f}, {255, 210, 60, 230}, FillMethod::Radial360, 0.6f);
+    r.DrawImageFilled(*big, {1.5f, -4, 3, 1.5f}, {255, 255, 255, 255}, FillMethod::Horizontal, 0.3f, true);
+    TextStyle fading;
+    fading.sizePx = 30;
+    fading.colour = {255, 255, 255, 120};
+    fading.outlinePx = 2;
+    r.DrawText("Fading 123", fading, {5, -3});
+    r.EndFrame();
+    std::string error;
+    EXPECT_TRUE(r.ReadView(view, &error)) << error;
+    return view;
+}
+
+// The software renderer draws from its own prepared copies (scaled, turned, tinted, cut for a
+// fill); they must look like what GL draws: no fringes, no blocks, no missing parts.
+TEST(RenderScene, TheSoftwareRendererDrawsLikeGl) {
+    bool glSoftware = true, swSoftware = false;
+    const Image gl = DrawMixedScene(RenderBackend::Accelerated, &glSoftware);
+    const Image sw = DrawMixedScene(RenderBackend::Software, &swSoftware);
+    ASSERT_TRUE(swSoftware);
+    if (glSoftware) GTEST_SKIP() << "no GL renderer here to compare with";
+    ASSERT_EQ(gl.width, sw.width);
+    ASSERT_EQ(gl.height, sw.height);
+    long far = 0, total = 0;
+    int worst = 0;
+    for (int y = 0; y < gl.height; ++y)
+        for (int x = 0; x < gl.width; ++x) {
+            const Rgba a = gl.at(x, y), b = sw.at(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            far += d > 48;
+            ++total;
+        }
+    // Edges may land half a pixel apart (the software renderer puts pivots on whole pixels).
+    EXPECT_LT(double(far) / double(total), 0.002) << far << " pixels differ by more than 48; worst " << worst;
+}
+
+TEST(RenderBackendChoice, ThePlayersChoiceWins) {
+    Gfx g = Open(320, 180);
+    ASSERT_TRUE(g.window);
+    struct Case {
+        const char* gg;
+        RenderBackend want;
+    } cases[] = {{"software", RenderBackend::Software}, {"accelerated", RenderBackend::Accelerated},
+                 {"GL", RenderBackend::Accelerated}};
+    const char* before = std::getenv("GG_RENDERER");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        setenv("GG_RENDERER", c.gg, 1);
+        EXPECT_EQ(ChooseRenderBackend(*g.window), c.want) << c.gg;
+    }
+    if (before) setenv("GG_RENDERER", saved.c_str(), 1);
+    else unsetenv("GG_RENDERER");
 }
 
 TEST(RenderScene, ACameraDrawsOnlyInsideItsViewport) {
