@@ -171,7 +171,7 @@ void PhysicsWorld::PhysicsStep() {
     filter_->asked = 0;
     held_.clear();
     for (Collider2D* c : queries_)
-        if (c->isActiveAndEnabled()) held_.push_back({c->gameObject().handle(), c->gameObject().position(), c->gameObject().rotation()});
+        if (c->isActiveAndEnabled()) held_.push_back({c->object(), c->gameObject().position(), c->gameObject().rotation()});
     world_->Step(Time::fixedDeltaTime, 8, 3);
     filter_->askedLastStep = filter_->asked;
     for (auto* rb : bodies_) {
@@ -188,11 +188,10 @@ void PhysicsWorld::PhysicsStep() {
     }
     // A query-only collider has no body to carry it: it stays where code put it, even on a
     // child of a body that moved.
-    for (auto& h : held_)
-        if (auto* o = static_cast<GameObject*>(h.object->ptr)) {
-            o->SetPosition(h.position);
-            o->SetRotation(h.rotation);
-        }
+    for (auto& h : held_) {
+        h.object->SetPosition(h.position);
+        h.object->SetRotation(h.rotation);
+    }
 }
 
 void PhysicsWorld::runQueries() {
@@ -264,10 +263,14 @@ void PhysicsWorld::runQueries() {
             const Overlap settled = Settle(placed, k.placed);
             if (settled == Overlap::No) return;
             if (settled == Overlap::Unsure && !b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, k.fixture->GetBody()->GetTransform())) return;
-            now.push_back({k.collider->handle(), k.fixture});
-            bool was = std::any_of(c->touching_.begin(), c->touching_.end(),
-                                   [&](const Collider2D::Touch& t) { return t.fixture == k.fixture && t.collider == k.collider->handle(); });
-            if (!was) queueContact(c, k.collider, true);
+            auto was = std::find_if(c->touching_.begin(), c->touching_.end(),
+                                    [&](const Collider2D::Touch& t) { return t.fixture == k.fixture && t.collider == k.collider->handle(); });
+            if (was != c->touching_.end()) {
+                now.push_back(std::move(*was));  // still touching: its handle moves on, no copy
+            } else {
+                now.push_back({k.collider->handle(), k.fixture});
+                queueContact(c, k.collider, true);
+            }
         };
         const Gathered& g = gather(clampLayer(c->gameObject().layer));
         // No narrow box starting further left can reach this one.

@@ -156,8 +156,9 @@ private:
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;
     std::vector<Collider2D*> queries_;  // query-only colliders, in the order they were enabled
+    // No game code runs inside the world's step, so the objects outlive it.
     struct Held {
-        HandlePtr object;
+        GameObject* object;
         Vec3 position;
         float rotation;
     };
