@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -206,6 +207,7 @@ void GameObject::markSubtreeStale() {
 const GameObject::World& GameObject::world() const {
     World& w = world_;
     if (!worldStale_) return w;
+    const float oldRotation = w.rotation;
     if (const GameObject* p = parent()) {
         const World& pw = p->world();
         Vec2 v{localPosition_.x * pw.scale.x, localPosition_.y * pw.scale.y};
@@ -218,14 +220,23 @@ const GameObject::World& GameObject::world() const {
         w.rotation = localRotation_;
         w.scale = localScale_;
     }
-    float r = w.rotation * kDeg2Rad;
-    w.cos = std::cos(r);
-    w.sin = std::sin(r);
+    // cos and sin always belong to the rotation (0 to begin with): a move that leaves the
+    // rotation's bits as they were needs no new ones.
+    if (std::bit_cast<std::uint32_t>(w.rotation) != std::bit_cast<std::uint32_t>(oldRotation)) {
+        float r = w.rotation * kDeg2Rad;
+        w.cos = std::cos(r);
+        w.sin = std::sin(r);
+    }
     worldStale_ = false;
     return w;
 }
 
 Vec3 GameObject::lossyScale() const { return world().scale; }
+
+Vec2 GameObject::worldTurn() const {
+    const World& w = world();
+    return {w.cos, w.sin};
+}
 
 float GameObject::rotation() const { return world().rotation; }
 

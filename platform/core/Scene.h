@@ -183,6 +183,8 @@ public:
     float rotation() const;  // world
     void SetRotation(float worldDegrees);
     Vec3 lossyScale() const;
+    // cos and sin of the world rotation in radians (rotation() * kDeg2Rad), kept with it.
+    Vec2 worldTurn() const;
     Vec2 TransformPoint(Vec2 local) const;          // local → world
     Vec2 InverseTransformPoint(Vec2 world) const;   // world → local
 

@@ -552,7 +552,11 @@ void BoxCollider2D::queryShape(b2PolygonShape& shape, b2Transform& xf) const {
     float hy = std::max(std::abs(size.y * s.y) * 0.5f, 0.005f);
     Vec3 p = o.position();
     float r = o.rotation() * kDeg2Rad;
-    xf.Set(b2Vec2(p.x, p.y), r);
+    // The same cos and sin b2Rot would make of r, already worked out with the world transform.
+    const Vec2 turn = o.worldTurn();
+    xf.p.Set(p.x, p.y);
+    xf.q.c = turn.x;
+    xf.q.s = turn.y;
     if (offset.x == 0 && offset.y == 0) {
         shape.SetAsBox(hx, hy);
         return;
