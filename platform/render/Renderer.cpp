@@ -546,7 +546,38 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
     bool opaque = true;
     const bool tinted = key.tint != 0xffffffffu;
     const float su = float(IW) / W, sv = float(IH) / H;
-    for (int j = 0; j < oh; ++j) {
+    struct Tap {
+        int a, b;
+        std::uint32_t f;
+    };
+    // Where a pixel centre at d (from the pivot) samples along one axis: two texels and the share of the second.
+    auto tap = [](float d, float centre, float size, bool mirror, float scale, int texels) {
+        float r = d + centre;
+        if (mirror) r = size - r;
+        const float t = r * scale - 0.5f, ft = std::floor(t);
+        const int i = int(ft);
+        return Tap{std::clamp(i, 0, texels - 1), std::clamp(i + 1, 0, texels - 1), std::uint32_t((t - ft) * 256.0f)};
+    };
+    if (!turned && !fill.method) {
+        // Unturned: each column and each row samples the same texels all the way along.
+        std::vector<Tap> cols(static_cast<std::size_t>(ow));
+        for (int i = 0; i < ow; ++i) cols[std::size_t(i)] = tap(float(x0 + i) + 0.5f, cx, W, fx, su, IW);
+        for (int j = 0; j < oh; ++j) {
+            const Tap row = tap(float(y0 + j) + 0.5f, cy, H, fy, sv, IH);
+            const auto* r0 = reinterpret_cast<const std::uint32_t*>(src + std::size_t(row.a) * std::size_t(pitch));
+            const auto* r1 = reinterpret_cast<const std::uint32_t*>(src + std::size_t(row.b) * std::size_t(pitch));
+            std::uint32_t* to = out.data() + std::size_t(j) * std::size_t(ow);
+            for (int i = 0; i < ow; ++i) {
+                const Tap& t = cols[std::size_t(i)];
+                const std::uint32_t p00 = r0[t.a], p10 = r0[t.b], p01 = r1[t.a], p11 = r1[t.b];
+                std::uint32_t px = (p00 | p10 | p01 | p11) == 0 ? 0 : mix(mix(p00, p10, t.f), mix(p01, p11, t.f), row.f);
+                if (tinted) px = Modulate(px, key.tint);
+                opaque = opaque && (px >> 24) == 0xff;
+                to[i] = px;
+            }
+        }
+    }
+    for (int j = 0; j < oh && (turned || fill.method); ++j) {
         const float dy = float(y0 + j) + 0.5f;
         for (int i = 0; i < ow; ++i) {
             const float dx = float(x0 + i) + 0.5f;
