@@ -18,6 +18,7 @@
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/InputLog.h"
+#include "platform/engine/SceneRenderer.h"
 #include "platform/engine/WindowHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
@@ -269,7 +270,12 @@ int main(int argc, char** argv) {
         opt.frames = frames ? *frames : -1;
         opt.screenshot = screenshot;
         opt.fixedFrameTime = frames.has_value() && !screenshot.empty();
-        opt.prepare = [&] { gg::SceneManager::LoadNow(firstScene); };  // built while the window opens
+        // Built while the window opens; pictures made by their size alone are drawn in turn, those
+        // the first frame shows first.
+        opt.prepare = [&] {
+            gg::SceneManager::LoadNow(firstScene);
+            art::DrawFirst(gg::PicturesInView(*gg::SceneManager::current()));
+        };
         // A recorded or replayed run steps as a headless one does, so the two end alike.
         opt.paced = gg::InputLog::Recording() || gg::InputLog::Replaying();
         opt.renderer = renderer == "software"      ? gg::RenderBackend::Software

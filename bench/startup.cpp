@@ -1,7 +1,10 @@
 // Start-up: from process start to the game scene's first presented frame (the game is started
-// with --frames 1, so a run ends right after it), once with no pictures kept on disk and once
-// with them kept from an earlier start; and the run's peak memory. The window is the display's
-// when there is one, else SDL's offscreen one. `--game=PATH` measures another build of the game.
+// with --frames 1, so a run ends right after it), once with no pictures kept on disk (cold; the
+// rest of the cache folder, the GL driver's compiled shaders among them, stays), once with them
+// kept from an earlier start (warm), and once with the whole cache folder empty (a machine's very
+// first start); and the run's peak memory. The window is the display's when there is one, else
+// SDL's offscreen one; `--headless` starts the game without one. `--game=PATH` measures another
+// build of the game.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -23,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path g_game;
+bool g_headless = false;
 const fs::path kRoot = fs::temp_directory_path() / "gg-bench-startup";
 
 struct Run {
@@ -34,6 +38,7 @@ struct Run {
 Run startOnce() {
     fs::remove_all(kRoot / "data");  // a new game every time
     std::vector<std::string> args{g_game.string(), "--scene", "game", "--frames", "1", "--data-dir", (kRoot / "data").string()};
+    if (g_headless) args.push_back("--headless");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -57,15 +62,18 @@ Run startOnce() {
     return r;
 }
 
-void measure(benchmark::State& state, bool warm) {
+enum class Kept { Nothing, Pictures, NoCacheAtAll };
+
+void measure(benchmark::State& state, Kept kept) {
     const fs::path cache = kRoot / "cache";
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     fs::remove_all(cache);
-    if (warm) startOnce();
+    if (kept != Kept::NoCacheAtAll) startOnce();
     double peak = 0;
     for (auto _ : state) {
-        if (!warm) fs::remove_all(cache);
+        if (kept == Kept::Nothing) fs::remove_all(cache / "goo-garrison");
+        if (kept == Kept::NoCacheAtAll) fs::remove_all(cache);
         Run r = startOnce();
         if (!r.ok) {
             state.SkipWithError(("the game did not start: " + g_game.string()).c_str());
@@ -78,10 +86,12 @@ void measure(benchmark::State& state, bool warm) {
     state.SetLabel("process start to first frame; the goal is 300 ms warm, 600 ms cold");
 }
 
-void BM_StartUpColdCache(benchmark::State& state) { measure(state, false); }
-void BM_StartUpWarmCache(benchmark::State& state) { measure(state, true); }
+void BM_StartUpColdCache(benchmark::State& state) { measure(state, Kept::Nothing); }
+void BM_StartUpWarmCache(benchmark::State& state) { measure(state, Kept::Pictures); }
+void BM_StartUpFirstEver(benchmark::State& state) { measure(state, Kept::NoCacheAtAll); }
 BENCHMARK(BM_StartUpColdCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_StartUpWarmCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_StartUpFirstEver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 
@@ -90,6 +100,7 @@ int main(int argc, char** argv) {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--game=", 7) == 0) g_game = fs::absolute(argv[i] + 7);
+        else if (std::strcmp(argv[i], "--headless") == 0) g_headless = true;
         else rest.push_back(argv[i]);
     }
     int n = int(rest.size());

@@ -1,6 +1,7 @@
 #include "platform/art/Canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -572,9 +573,22 @@ ScaledDrawing::Region ScaledDrawing::RegionOf(int w, int h) const {
     return r;
 }
 
+namespace {
+thread_local bool t_sizeOnly = false;
+std::atomic<bool> g_stopped{false};
+}
+
+void Canvas::StopEverywhere() { g_stopped.store(true, std::memory_order_relaxed); }
+bool Canvas::Stopped() { return g_stopped.load(std::memory_order_relaxed); }
+bool Canvas::painting() const { return !sizeOnly_ && !g_stopped.load(std::memory_order_relaxed); }
+
+SizeOnly::SizeOnly(bool on) : outer_(t_sizeOnly) { t_sizeOnly = on; }
+SizeOnly::~SizeOnly() { t_sizeOnly = outer_; }
+bool SizeOnly::Active() { return t_sizeOnly; }
+
 // ---- canvas -------------------------------------------------------------------------------
 
-Canvas::Canvas(Image& target) : img_(target), designW_(target.width), designH_(target.height) {
+Canvas::Canvas(Image& target) : img_(target), designW_(target.width), designH_(target.height), sizeOnly_(t_sizeOnly) {
     ScaledDrawing* sd = t_scope && !t_scope->plain_ ? t_scope : nullptr;
     if (!sd) return;
     scale_ = sd->scale_;
@@ -597,6 +611,7 @@ Canvas::Canvas(Image& target) : img_(target), designW_(target.width), designH_(t
 }
 
 Mask Canvas::Cover(const Shape& s, float grow) const {
+    if (!painting()) return {};
     if (plain()) return s.Cover(img_.width, img_.height, grow);
     Mask m = s.Mapped(scale_, origin_).Cover(img_.width, img_.height, grow * scale_);
     m.unit = scale_;
@@ -604,7 +619,7 @@ Mask Canvas::Cover(const Shape& s, float grow) const {
 }
 
 void Canvas::Fill(const Mask& m, const Paint& design, float opacity) {
-    if (m.Empty()) return;
+    if (m.Empty() || !painting()) return;
     Paint mapped;
     if (!plain()) mapped = design.Mapped(scale_, origin_);
     const Paint& p = plain() ? design : mapped;
@@ -649,17 +664,20 @@ void Canvas::Fill(const Mask& m, const Paint& design, float opacity) {
 void Canvas::Fill(const Shape& s, const Paint& p, float opacity) { Fill(Cover(s), p, opacity); }
 
 void Canvas::Stroke(const Shape& s, float width, const Paint& p, float opacity) {
+    if (!painting()) return;
     Mask m = plain() ? s.StrokeCover(img_.width, img_.height, width) : s.Mapped(scale_, origin_).StrokeCover(img_.width, img_.height, width * scale_);
     m.unit = scale_;
     Fill(m, p, opacity);
 }
 
 void Canvas::Shadow(const Shape& s, Vec offset, float blur, Color color) {
+    if (!painting()) return;
     Mask m = Cover(s).Offset(int(std::lround(offset.x)), int(std::lround(offset.y)));
     Fill(m.Blurred(int(std::lround(blur * 0.5f))), color);
 }
 
 void Canvas::Styled(const Shape& s, const Style& st) {
+    if (!painting()) return;
     float bx0, by0, bx1, by1;
     s.Bounds(bx0, by0, bx1, by1);
     const float w = bx1 - bx0, h = by1 - by0;
@@ -680,6 +698,7 @@ void Canvas::Styled(const Shape& s, const Style& st) {
 }
 
 void Canvas::Clear(const Paint& design) {
+    if (!painting()) return;
     Paint mapped;
     if (!plain()) mapped = design.Mapped(scale_, origin_);
     const Paint& p = plain() ? design : mapped;

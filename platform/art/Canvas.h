@@ -192,6 +192,21 @@ private:
     std::vector<Mapped> mapped_;  // images enlarged already, drawn on again by later canvases
 };
 
+// While one lives on a thread (and no inner one says otherwise), canvases made there paint
+// nothing: a picture's code runs for its size, pivot and borders alone, which is far quicker
+// than drawing it. Scopes nest; SizeOnly(false) draws for real inside one.
+class SizeOnly {
+public:
+    explicit SizeOnly(bool on = true);
+    ~SizeOnly();
+    SizeOnly(const SizeOnly&) = delete;
+    SizeOnly& operator=(const SizeOnly&) = delete;
+    static bool Active();
+
+private:
+    bool outer_;
+};
+
 class Canvas {
 public:
     explicit Canvas(Image& target);
@@ -212,11 +227,18 @@ public:
     // Coverage of a shape given in design pixels, in the picture's pixels.
     Mask Cover(const Shape& s, float grow = 0) const;
 
+    // From now on no canvas, on any thread, paints: for a program that ends while pictures are
+    // being drawn that it will throw away, so that it need not wait for them.
+    static void StopEverywhere();
+    static bool Stopped();
+
 private:
     Image& img_;
     int designW_ = 0, designH_ = 0;
     float scale_ = 1;
     Vec origin_;
+    bool sizeOnly_ = false;
+    bool painting() const;
     bool plain() const { return scale_ == 1 && origin_.x == 0 && origin_.y == 0; }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Graphics.h"
 #include "platform/render/Renderer.h"
@@ -220,6 +221,54 @@ void drawCanvasTree(Renderer& r, GameObject* o, bool disabledContent) {
 }  // namespace
 
 void SetSpriteDetailSource(SpriteDetailSource source) { detailSource = source; }
+
+std::vector<Sprite> PicturesInView(Scene& scene) {
+    std::vector<Sprite> out;
+    gg::Camera* cam = gg::Camera::main;
+    if (!cam) return out;
+    const Vec3 cp = cam->gameObject().position();
+    RenderCamera rc;
+    rc.orthoSize = cam->orthographicSize;
+    rc.x = cp.x;
+    rc.y = cp.y;
+    rc.viewport = {cam->rect.x, cam->rect.y, cam->rect.w, cam->rect.h};
+    auto add = [&out](const Sprite& s) {
+        if (s && s->image && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    };
+    std::vector<WorldItem> items;
+    int seq = 0;
+    for (GameObject* root : scene.roots()) collectWorld(root, items, seq, false);
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+    for (const WorldItem& it : items) {
+        auto* sr = dynamic_cast<SpriteRenderer*>(it.b);
+        if (!sr || !sr->sprite || !sr->sprite->image || !(sr->sprite->pixelsPerUnit > 0)) continue;
+        const GameObject& o = sr->gameObject();
+        const Vec3 s = o.lossyScale();
+        // A sliced picture is stretched to its size: counted as shown (there are few).
+        const bool sliced = sr->size.x > 0 && sr->size.y > 0;
+        const PictureRect part = partOnScreen(rc, *sr->sprite, o.position(), s, true);
+        if (sliced || (part.w > 0 && part.h > 0)) add(sr->sprite);
+    }
+    std::vector<Canvas*> canvases;
+    for (auto* c : Canvas::all)
+        if (c->isActiveAndEnabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::function<void(GameObject*)> visit = [&](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        for (auto& b : o->behaviours())
+            if (auto* img = dynamic_cast<UIImage*>(b.get()); img && img->isActiveAndEnabled() && img->color.a > 0) {
+                const Button* button = img->GetComponent<Button>();
+                add(button && button->target() == img ? button->StateSprite(img->sprite) : img->sprite);
+            }
+        for (int i = 0; i < o->childCount(); ++i) visit(o->child(i));
+    };
+    for (auto* c : canvases) visit(c->object());
+    return out;
+}
 
 const std::vector<WorldPictureShown>& LastFrameWorldPictures() { return shownLastFrame; }
 

@@ -30,4 +30,8 @@ struct WorldPictureShown {
 };
 const std::vector<WorldPictureShown>& LastFrameWorldPictures();
 
+// The pictures a frame of the scene would draw now, as its camera stands (world pictures in
+// its view, then every canvas's), each once, in drawing order: what a first frame needs made.
+std::vector<Sprite> PicturesInView(Scene& scene);
+
 }  // namespace gg

@@ -1,6 +1,8 @@
 #include "scenes/art/Sounds.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
@@ -10,7 +12,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "platform/audio/Synth.h"
 #include "scenes/art/DiskCache.h"
@@ -74,6 +78,22 @@ Buffer Tick(double duration, double amp, double high, std::uint32_t seed) {
 void Smooth(Buffer& b, double cutoff) {
     LowPass(b, cutoff);
     LowPass(b, cutoff);
+}
+
+// Makes the parts on several threads at once. Each part is made whole by one thread, so they
+// are the same as made one after another.
+std::vector<Buffer> MadeTogether(const std::vector<std::function<Buffer()>>& parts) {
+    std::vector<Buffer> out(parts.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < parts.size();) out[i] = parts[i]();
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads && t < parts.size(); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    return out;
 }
 
 Buffer Finish(Buffer b, double peak) {
@@ -460,34 +480,42 @@ Buffer MakeHome() {
         {2, 0, 1, 81}, {2, 1, 1, 77}, {2, 2, 1, 72}, {2, 3, 1, 74},
         {3, 0, 1.5, 79}, {3, 1.5, 0.5, 74}, {3, 2, 1, 71}, {3, 3, 1, 74},
     };
+    const double roots[] = {48, 45, 41, 43};
+    const double chords[][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    const Event bass[] = {{0, 0, 1.5, 0}, {0, 1.5, 0.5, 7}, {0, 2, 1, 0}, {0, 3, 1, 12}};
+    // The scene starts with this loop playing: its notes are made at once, then mixed in turn.
+    std::vector<std::function<Buffer()>> parts;
+    for (const Event& e : melody)
+        parts.push_back([&song, e] {
+            const double len = Beats(song, e.len) * 0.92;
+            Tone t = Note(Wave::Square, NoteHz(e.midi), len, 0.16, {0.012, 0.12, 0.55, std::min(0.12, len * 0.4), 2.0});
+            t.duty = 0.25;
+            t.vibratoHz = 5.0;
+            t.vibratoDepth = 0.003;
+            Buffer note = Render(t);
+            Smooth(note, 3200);
+            return note;
+        });
+    for (int bar = 0; bar < song.bars; ++bar) {
+        for (const Event& e : bass)
+            parts.push_back([&song, &roots, bar, e] {
+                const double len = Beats(song, e.len) * 0.9;
+                return Render(Note(Wave::Triangle, NoteHz(roots[bar] + e.midi), len, 0.3, {0.006, 0.1, 0.6, std::min(0.1, len * 0.4), 2.0}));
+            });
+        for (double m : chords[bar])
+            parts.push_back([&song, m] { return Render(Note(Wave::Sine, NoteHz(m), Beats(song, 4.0), 0.06, {0.35, 0.3, 0.7, 0.5, 1.5})); });
+    }
+    const std::vector<Buffer> made = MadeTogether(parts);
+    std::size_t k = 0;
     for (const Event& e : melody) {
-        const double len = Beats(song, e.len) * 0.92;
-        Tone t = Note(Wave::Square, NoteHz(e.midi), len, 0.16, {0.012, 0.12, 0.55, std::min(0.12, len * 0.4), 2.0});
-        t.duty = 0.25;
-        t.vibratoHz = 5.0;
-        t.vibratoDepth = 0.003;
-        Buffer note = Render(t);
-        Smooth(note, 3200);
+        const Buffer& note = made[k++];
         MixWrapped(out, note, Beats(song, 4 * e.bar + e.beat));
         // A quiet echo an eighth later gives the melody some room.
         MixWrapped(out, note, Beats(song, 4 * e.bar + e.beat + 0.5), 0.25);
     }
-
-    const double roots[] = {48, 45, 41, 43};
-    const double chords[][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
     for (int bar = 0; bar < song.bars; ++bar) {
-        const Event bass[] = {{0, 0, 1.5, 0}, {0, 1.5, 0.5, 7}, {0, 2, 1, 0}, {0, 3, 1, 12}};
-        for (const Event& e : bass) {
-            const double len = Beats(song, e.len) * 0.9;
-            MixWrapped(out, Render(Note(Wave::Triangle, NoteHz(roots[bar] + e.midi), len, 0.3,
-                                        {0.006, 0.1, 0.6, std::min(0.1, len * 0.4), 2.0})),
-                       Beats(song, 4 * bar + e.beat));
-        }
-        for (double m : chords[bar]) {
-            const double len = Beats(song, 4.0);
-            MixWrapped(out, Render(Note(Wave::Sine, NoteHz(m), len, 0.06, {0.35, 0.3, 0.7, 0.5, 1.5})),
-                       Beats(song, 4 * bar));
-        }
+        for (const Event& e : bass) MixWrapped(out, made[k++], Beats(song, 4 * bar + e.beat));
+        for (std::size_t c = 0; c < std::size(chords[bar]); ++c) MixWrapped(out, made[k++], Beats(song, 4 * bar));
     }
     Normalise(out, 0.6);
     return out;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,9 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "scenes/art/DiskCache.h"
 #include "scenes/art/SpriteKit.h"
@@ -166,6 +170,8 @@ std::vector<std::string> SplitName(const std::string& name) {
 namespace {
 
 enum class Made : std::uint8_t { No, Making, Yes };
+// The pixels of a picture first made by its size alone (see Later).
+enum class Pixels : std::uint8_t { None, Queued, Drawing, Drawn };
 
 struct Library {
     std::vector<kit::Entry> entries;
@@ -181,6 +187,18 @@ struct Library {
     std::vector<bool> asked;              // asked for by the game (not by a worker)
     std::atomic<std::size_t> nextSoundForWorkers{0};
     std::atomic<bool> stopping{false};
+
+    // Pictures made by their size alone wait here for their pixels, the ones to be shown first
+    // at the front; the workers draw them and keep them on disk.
+    std::deque<std::size_t> toDraw;
+    std::condition_variable drawWork;
+    std::vector<Pixels> pixels;
+    std::vector<std::vector<gg::Rgba>> held;  // drawn, for the first fetch (or for good, see heldForGood)
+    std::vector<bool> heldForGood;            // could not be kept on disk
+    std::vector<bool> shownSoon;              // to be shown in the first frame: drawn pixels wait in `held`
+    std::vector<std::pair<int, int>> sizeSaid;  // width and height of the picture made by its size
+    std::vector<bool> yielding;                  // being drawn by a worker that yields to the game
+    bool firstKnown = false;                     // DrawFirst was told the first frame's pictures
 
     // Enlarged pictures (or parts) for what the camera shows zoomed in: made one at a time on
     // their own thread, kept while they are asked for.
@@ -211,9 +229,21 @@ struct Library {
         cache.resize(entries.size());
         made.resize(entries.size(), Made::No);
         asked.resize(entries.size(), false);
+        pixels.resize(entries.size(), Pixels::None);
+        held.resize(entries.size());
+        heldForGood.resize(entries.size(), false);
+        shownSoon.resize(entries.size(), false);
+        sizeSaid.resize(entries.size());
+        yielding.resize(entries.size(), false);
     }
     ~Library() {
-        stopping = true;
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        // What the workers are drawing now is thrown away: they need not finish it.
+        gg::art::Canvas::StopEverywhere();
+        drawWork.notify_all();
         for (auto& t : workers) t.join();
         {
             std::lock_guard lock(detailMutex);
@@ -287,6 +317,7 @@ gg::Sprite ReadCached(const std::filesystem::path& file, const std::string& name
 }
 
 bool WriteCached(const std::filesystem::path& file, const gg::SpriteAsset& s) {
+    if (gg::art::Canvas::Stopped()) return false;  // it may be drawn with nothing painted
     if (!s.image || s.image->empty() || s.image->pixels.size() != std::size_t(s.image->width) * std::size_t(s.image->height)) return false;
     disk::Header h;
     h.a = std::uint32_t(s.image->width);
@@ -326,16 +357,115 @@ std::vector<gg::Rgba> KeptPixels(Library& lib, std::size_t i, const std::filesys
             return px.data();
         }))
         return px;
+    const gg::art::SizeOnly whole(false);
     gg::Sprite s = lib.entries[i].make(name);
     if (!s || !s->image || s->image->pixels.size() != n || s->image->width != w) return {};
     WriteCached(file, *s);
     return s->image->pixels;
 }
 
+// Picture i drawn for the pixels of the picture made by its size (see Later), and kept on disk
+// for later fetches and runs. The pixels are held in memory for the first fetch when the
+// picture is to be shown soon, and for good when they cannot be kept on disk; `forCaller` gives
+// them to the caller instead. None when the drawing is not of the size said.
+std::vector<gg::Rgba> DrawLater(Library& lib, std::size_t i, const std::filesystem::path& file, int w, int h, bool forCaller) {
+    gg::Sprite s;
+    {
+        const auto plain = gg::art::ScaledDrawing::Plain();
+        const gg::art::SizeOnly drawing(false);
+        s = lib.entries[i].make(lib.entries[i].name);
+    }
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    // Ending, the picture may be drawn with nothing painted: it is not kept.
+    const bool ending = lib.stopping || gg::art::Canvas::Stopped();
+    const bool fits = !ending && s && s->image && s->image->width == w && s->image->height == h && s->image->pixels.size() == n;
+    if (!fits && !ending) std::fprintf(stderr, "art: \"%s\" is not drawn at the size it gave\n", lib.entries[i].name.c_str());
+    const bool kept = fits && !file.empty() && WriteCached(file, *s);
+    std::vector<gg::Rgba> px;
+    if (fits && s.use_count() == 1 && s->image.use_count() == 1) px = std::move(const_cast<gg::Image&>(*s->image).pixels);  // fresh from kit::Make
+    else if (fits) px = s->image->pixels;
+    std::vector<gg::Rgba> out;
+    {
+        std::lock_guard lock(lib.mutex);
+        lib.heldForGood[i] = fits && !kept;
+        if (forCaller) {
+            if (lib.heldForGood[i]) lib.held[i] = px;
+            out = std::move(px);
+        } else if (fits && (!kept || lib.shownSoon[i])) {
+            lib.held[i] = std::move(px);
+        }
+        lib.pixels[i] = Pixels::Drawn;
+        lib.yielding[i] = false;
+    }
+    lib.madeOne.notify_all();
+    return out;
+}
+
+// Workers drawing what no frame waits for yield to the game's own threads (and the renderer's).
+constexpr int kBackgroundNice = 10;
+
+// The fetch of a picture made by its size: draws it here when no worker has started it (it is
+// wanted now); waits for a worker drawing it, but draws it here as well when that worker yields
+// to the game (it would keep the game waiting); else takes the pixels held for it or reads its
+// file.
+std::vector<gg::Rgba> LaterPixels(Library& lib, std::size_t i, const std::filesystem::path& file, int w, int h) {
+    {
+        std::unique_lock lock(lib.mutex);
+        lib.madeOne.wait(lock, [&] { return lib.pixels[i] != Pixels::Drawing || lib.yielding[i]; });
+        if (lib.pixels[i] == Pixels::Drawing) {
+            lock.unlock();
+            const gg::art::SizeOnly whole(false);
+            const auto plain = gg::art::ScaledDrawing::Plain();
+            const gg::Sprite s = lib.entries[i].make(lib.entries[i].name);
+            if (s && s->image && s->image->width == w && s->image->height == h) return s->image->pixels;
+            return {};
+        }
+        if (lib.pixels[i] == Pixels::Queued) {
+            lib.pixels[i] = Pixels::Drawing;
+            lock.unlock();
+            return DrawLater(lib, i, file, w, h, true);
+        }
+        if (!lib.held[i].empty()) return lib.heldForGood[i] ? lib.held[i] : std::exchange(lib.held[i], {});
+    }
+    return KeptPixels(lib, i, file, w, h);
+}
+
+// Picture i before its pixels: its code run size-only gives its sizes, pivot and borders at a
+// small part of the cost of drawing it; the pixels are drawn by a worker in turn (or by the
+// first fetch, if that comes first).
+gg::Sprite Later(Library& lib, std::size_t i, const std::filesystem::path& file) {
+    gg::Sprite sized;
+    {
+        const auto plain = gg::art::ScaledDrawing::Plain();
+        const gg::art::SizeOnly sizing;
+        sized = lib.entries[i].make(lib.entries[i].name);
+    }
+    if (!sized || !sized->image || sized->image->empty()) return sized;
+    const int w = sized->image->width, h = sized->image->height;
+    auto s = std::make_shared<gg::SpriteAsset>(*sized);
+    gg::Image img;
+    img.width = w;
+    img.height = h;
+    img.fetch = [&lib, i, file, w, h] { return LaterPixels(lib, i, file, w, h); };
+    s->image = std::make_shared<const gg::Image>(std::move(img));
+    {
+        std::lock_guard lock(lib.mutex);
+        lib.sizeSaid[i] = {w, h};
+        if (lib.pixels[i] == Pixels::None || lib.pixels[i] == Pixels::Drawn) {
+            lib.pixels[i] = Pixels::Queued;
+            lib.held[i].clear();
+            lib.toDraw.push_back(i);
+        }
+    }
+    lib.drawWork.notify_one();
+    return s;
+}
+
 // Picture i as kept on disk: its sizes and pivot from the file's header, its pixels read from
-// the file only when someone needs them (the renderer, once, for its texture). Drawn and kept
-// first when there is no good file; kept in memory when it cannot be kept on disk.
-gg::Sprite KeptOrDrawn(Library& lib, std::size_t i, const std::filesystem::path& dir) {
+// the file only when someone needs them (the renderer, once, for its texture). When there is
+// no good file it is drawn and kept first, or with `later` made by its size and drawn later;
+// kept in memory when it cannot be kept on disk.
+gg::Sprite KeptOrDrawn(Library& lib, std::size_t i, const std::filesystem::path& dir, bool later = false) {
     const std::string& name = lib.entries[i].name;
     const auto plain = gg::art::ScaledDrawing::Plain();  // the cache holds pictures at their own size
     if (dir.empty()) return lib.entries[i].make(name);
@@ -343,6 +473,7 @@ gg::Sprite KeptOrDrawn(Library& lib, std::size_t i, const std::filesystem::path&
     disk::Header h;
     gg::Sprite drawn;
     if (!disk::ReadHeader(file, h) || !PictureSizes(h)) {
+        if (later) return Later(lib, i, file);
         drawn = lib.entries[i].make(name);
         if (!drawn || !WriteCached(file, *drawn) || !disk::ReadHeader(file, h)) return drawn;
     }
@@ -369,6 +500,7 @@ gg::Sprite withCue(gg::Sprite s, const std::string& name) {
     return copy;
 }
 
+thread_local bool t_worker = false;
 gg::Sprite Get(Library& lib, std::size_t i) {
     {
         std::unique_lock lock(lib.mutex);
@@ -377,7 +509,9 @@ gg::Sprite Get(Library& lib, std::size_t i) {
         lib.made[i] = Made::Making;
     }
     // Made outside the lock: some pictures are made from others (death frames from a walk frame).
-    gg::Sprite s = withCue(KeptOrDrawn(lib, i, disk::Directory()), lib.names[i]);
+    // Whole, also when asked for by a picture being made by its size.
+    const gg::art::SizeOnly whole(false);
+    gg::Sprite s = withCue(KeptOrDrawn(lib, i, disk::Directory(), true), lib.names[i]);
     {
         std::lock_guard lock(lib.mutex);
         lib.cache[i] = s;
@@ -386,8 +520,6 @@ gg::Sprite Get(Library& lib, std::size_t i) {
     lib.madeOne.notify_all();
     return s;
 }
-
-thread_local bool t_worker = false;
 
 }  // namespace
 
@@ -425,6 +557,42 @@ gg::Sprite KeptSprite(std::string_view name) {
     Library& lib = Lib();
     const auto it = lib.index.find(std::string(name));
     return it == lib.index.end() ? nullptr : KeptOrDrawn(lib, it->second, disk::Directory());
+}
+
+gg::Sprite LaterSprite(std::string_view name) {
+    Library& lib = Lib();
+    const auto it = lib.index.find(std::string(name));
+    return it == lib.index.end() ? nullptr : KeptOrDrawn(lib, it->second, disk::Directory(), true);
+}
+
+gg::Sprite SizeOfSprite(std::string_view name) {
+    Library& lib = Lib();
+    const auto it = lib.index.find(std::string(name));
+    if (it == lib.index.end()) return nullptr;
+    const auto plain = gg::art::ScaledDrawing::Plain();
+    const gg::art::SizeOnly sizing;
+    return lib.entries[it->second].make(lib.entries[it->second].name);
+}
+
+void DrawFirst(std::span<const gg::Sprite> shown) {
+    Library& lib = Lib();
+    {
+        std::lock_guard lock(lib.mutex);
+        lib.firstKnown = true;
+        // Backwards, so that the first shown ends up first in line.
+        for (auto s = shown.rbegin(); s != shown.rend(); ++s) {
+            if (!*s) continue;
+            const auto it = lib.index.find((*s)->name);
+            if (it == lib.index.end()) continue;
+            const std::size_t i = it->second;
+            if (lib.pixels[i] == Pixels::Queued) {
+                std::erase(lib.toDraw, i);
+                lib.toDraw.push_front(i);
+            }
+            if (lib.pixels[i] == Pixels::Queued || lib.pixels[i] == Pixels::Drawing) lib.shownSoon[i] = true;
+        }
+    }
+    lib.drawWork.notify_all();
 }
 
 gg::Sprite ReadOrDrawSprite(std::string_view name) {
@@ -467,7 +635,8 @@ void KeepListOfAskedPictures() {
 
 void MakeAllInBackground(int threads) {
     Library& lib = Lib();
-    // Only what the last run asked for, when it said; else everything.
+    // What the last run asked for, when it said (else nothing: a picture asked for is made by its
+    // size at once and drawn in turn).
     std::vector<std::size_t> order;
     if (const std::filesystem::path dir = disk::Directory(); !dir.empty())
         if (std::FILE* in = std::fopen(AskedList(dir).c_str(), "rb")) {
@@ -479,20 +648,47 @@ void MakeAllInBackground(int threads) {
             }
             std::fclose(in);
         }
-    if (order.empty())
-        for (std::size_t i = 0; i < lib.entries.size(); ++i) order.push_back(i);
     std::lock_guard lock(lib.mutex);
     if (!lib.workers.empty()) return;
     lib.forWorkers = std::move(order);
     // Sounds first: there are few, each long to make.
     for (int t = 0; t < threads; ++t)
         lib.workers.emplace_back([&lib] {
+            // The first music first (the scene starts with it playing), the other after the sounds.
             const auto sounds = SoundNames();
             const auto music = MusicNames();
             for (std::size_t i; !lib.stopping && (i = lib.nextSoundForWorkers++) < sounds.size() + music.size();)
-                i < sounds.size() ? GetSound(sounds[i]) : GetMusic(music[i - sounds.size()]);
+                i == 0 ? GetMusic(music[0]) : i <= sounds.size() ? GetSound(sounds[i - 1]) : GetMusic(music[i - sounds.size()]);
             t_worker = true;
-            for (std::size_t k; !lib.stopping && (k = lib.nextForWorkers++) < lib.forWorkers.size();) Get(lib, lib.forWorkers[k]);
+            // Pixels wanted first; then what the last run asked for; then wait for more.
+            bool lowered = false;
+            std::unique_lock lock(lib.mutex);
+            while (!lib.stopping) {
+                if (!lib.toDraw.empty()) {
+                    const std::size_t i = lib.toDraw.front();
+                    lib.toDraw.pop_front();
+                    if (lib.pixels[i] != Pixels::Queued) continue;
+                    // Once the first frame's pictures are known, the rest must not slow it.
+                    if (lib.firstKnown && !lib.shownSoon[i] && !lowered) {
+                        lowered = true;
+                        setpriority(PRIO_PROCESS, gettid(), kBackgroundNice);
+                    }
+                    lib.pixels[i] = Pixels::Drawing;
+                    lib.yielding[i] = lowered;
+                    const auto [w, h] = lib.sizeSaid[i];
+                    lock.unlock();
+                    const std::filesystem::path dir = disk::Directory();  // none: kept in memory
+                    DrawLater(lib, i, dir.empty() ? dir : disk::FileFor(dir, "picture", lib.names[i]), w, h, false);
+                    lock.lock();
+                } else if (const std::size_t k = lib.nextForWorkers; k < lib.forWorkers.size()) {
+                    lib.nextForWorkers = k + 1;
+                    lock.unlock();
+                    Get(lib, lib.forWorkers[k]);
+                    lock.lock();
+                } else {
+                    lib.drawWork.wait(lock);
+                }
+            }
         });
 }
 

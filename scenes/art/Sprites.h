@@ -117,12 +117,23 @@ gg::Sprite ReadOrDrawSprite(std::string_view name);
 // is not) holds no pixels in memory; its image's `fetch` reads them from the file when they are
 // needed, and draws them afresh when the file has gone bad meanwhile.
 gg::Sprite KeptSprite(std::string_view name);
-// Starts `threads` background threads that make every sound and picture not made yet, so that
-// the game's first frame waits only for what it needs; GetSprite waits for a picture a worker is
-// making rather than drawing it a second time. The threads end at exit, or when all are made.
+// GetSprite's way with a cache directory for a picture not kept yet: made by its size alone
+// (its code run without painting), so that a scene can be built on it at once; its pixels are
+// drawn by a background thread in turn, or by its image's `fetch` if that comes first, and kept
+// on disk. A fetch never shows it half made: it waits for a drawing under way.
+gg::Sprite LaterSprite(std::string_view name);
+// The picture made by its size alone, without pixels, bypassing the cache (for tests).
+gg::Sprite SizeOfSprite(std::string_view name);
+// The pictures the first frame shows: their pixels are drawn before the others waiting, and
+// held for their first fetch (the renderer's) rather than read back from their files.
+void DrawFirst(std::span<const gg::Sprite> shown);
+// Starts `threads` background threads that make every sound, then read the pictures the last run
+// asked for (see KeepListOfAskedPictures) and draw the pixels of pictures made by their size, so
+// that the game's first frame waits only for what it shows; GetSprite waits for a picture a
+// worker is making rather than making it a second time. The threads end at exit.
 void MakeAllInBackground(int threads);
-// Keeps the names of the pictures this run asked for, so that the next run's workers make only
-// those (the rest are made when asked); a run that kept none makes everything.
+// Keeps the names of the pictures this run asked for, so that the next run's workers read those
+// before they are asked for.
 void KeepListOfAskedPictures();
 // The picture drawn with `scale` times its pixels, with the same world size and place; or only
 // the part `region` of it (in its own pixels from its top-left; w 0: the whole), whose pivot is

@@ -606,6 +606,7 @@ gg::Sprite MakeEnemy(const std::string& name) {
         static const float sx[4] = {1.0f, 1.12f, 1.28f, 1.45f}, sy[4] = {1.0f, 0.78f, 0.5f, 0.22f};
         static const float white[4] = {0.8f, 0.35f, 0.15f, 0.0f}, alpha[4] = {1.0f, 0.85f, 0.55f, 0.25f};
         gg::Image walk(src->image->width, src->image->height);
+        if (gg::art::SizeOnly::Active()) return Make(name, std::move(walk), ppu, 0.5f, pivotY);
         walk.pixels = src->image->Pixels();  // the walk frame may be kept in a file
         gg::Image img = n == 0 ? walk : Resampled(walk, sx[n], sy[n]);
         TintTowards(img, kWhite, white[n], alpha[n]);

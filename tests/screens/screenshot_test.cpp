@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <set>
 
 #include "items/Grids.h"
 #include "items/Inventories.h"
@@ -356,6 +358,47 @@ TEST_F(Screen, WhatIsZoomedOntoIsDrawnAtTheResolutionItIsShownAtAndDroppedAfter)
     frames(60);
     EXPECT_EQ(Camera::main->orthographicSize, 5);
     EXPECT_TRUE(art::DetailPiecesHeld().empty()) << art::DetailPiecesHeld().front().name << " is kept after the zoom";
+}
+
+// A start with no pictures kept: the scene is built on pictures made by their size alone, and
+// the first frame, drawn while workers draw the rest, shows what it shows whole: the same frame
+// as one drawn again later from the pictures kept on disk. Views off screen are not needed for it.
+TEST_F(Screen, AStartWithNothingKeptDrawsItsFirstFrameWhole) {
+    const testdir::TempDir tmp{"gg-screens-cold"};
+    const std::filesystem::path dir = tmp / "pictures";
+    art::SetCacheDirectory(dir);
+    art::MakeAllInBackground(3);
+    SceneManager::LoadNow(kGameScene);
+    Scene& s = *SceneManager::current();
+    const std::vector<Sprite> shown = PicturesInView(s);
+    std::set<std::string> names;
+    for (const Sprite& p : shown) names.insert(p->name);
+    EXPECT_TRUE(names.count("view/0") && names.count(std::string(art::sprite::Castle))) << "the home field and its castle";
+    EXPECT_FALSE(names.count("view/3") || names.count("view/4")) << "views far off screen";
+    for (const Sprite& p : shown) EXPECT_TRUE(p->image->pixels.empty()) << p->name << " is not drawn before the frame";
+    art::DrawFirst(shown);
+    auto drawn = [&] {
+        renderer->BeginFrame();
+        DrawScene(s, *renderer);
+        renderer->EndFrame();
+        Image img;
+        EXPECT_TRUE(renderer->ReadView(img));
+        return img;
+    };
+    const Image first = drawn();
+    for (const Sprite& p : shown) {
+        const gg::Sprite direct = art::DrawSprite(p->name);
+        EXPECT_EQ(p->image->Pixels(), direct->image->pixels) << p->name << " as drawn directly";
+    }
+    renderer.reset();
+    std::string err;
+    renderer = Renderer::Create(*window, &err);
+    ASSERT_TRUE(renderer) << err;
+    const Image again = drawn();
+    ASSERT_EQ(first.pixels.size(), again.pixels.size());
+    EXPECT_TRUE(first.pixels == again.pixels) << "nothing missing or different in the first frame";
+    SceneManager::Unload();
+    art::SetCacheDirectory({});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -31,6 +32,13 @@ AlphaStats Stats(const gg::Image& img) {
 
 bool StartsWith(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
 
+// Everything a scene builds on: size, density, pivot and nine-slice borders.
+bool SameShape(const gg::Sprite& a, const gg::Sprite& b) {
+    return a && b && a->image && b->image && a->image->width == b->image->width && a->image->height == b->image->height &&
+           a->pixelsPerUnit == b->pixelsPerUnit && a->pivotX == b->pivotX && a->pivotY == b->pivotY && a->sliceLeft == b->sliceLeft &&
+           a->sliceRight == b->sliceRight && a->sliceTop == b->sliceTop && a->sliceBottom == b->sliceBottom;
+}
+
 }  // namespace
 
 // Every picture the library names draws, with a sane size, pivot and alpha: backgrounds cover
@@ -49,6 +57,7 @@ TEST(Sprites, EveryNamedPictureDrawsWithPlausibleContent) {
         ASSERT_FALSE(img.empty());
         ASSERT_EQ(img.pixels.size(), std::size_t(img.width) * std::size_t(img.height));
         EXPECT_EQ(s->name, name);
+        EXPECT_TRUE(SameShape(art::SizeOfSprite(name), s)) << "made by its size alone, it has the shape it is drawn with";
         EXPECT_GT(s->pixelsPerUnit, 0.0f);
         EXPECT_TRUE(s->pivotX >= 0 && s->pivotX <= 1 && s->pivotY >= 0 && s->pivotY <= 1);
         const AlphaStats a = Stats(img);
@@ -287,6 +296,64 @@ TEST(SpriteCache, AKeptPictureReadsItsPixelsWhenNeededAndNeverBroken) {
         c.after(file);
         EXPECT_TRUE(SamePicture(fetched(kept), drawn));
         EXPECT_TRUE(SamePicture(art::ReadOrDrawSprite(name), drawn)) << "the file is whole again";
+    }
+    art::SetCacheDirectory({});
+}
+
+// A picture made by its size alone (a start with nothing kept) has its shape at once and no
+// pixels; whoever draws them (its first fetch, or a worker, in turn or first when it is shown
+// first), it gets its own pixels, keeps them on disk, and is never shown broken after.
+TEST(SpriteCache, APictureMadeByItsSizeGetsItsOwnPixelsWhoeverDrawsThem) {
+    const testdir::TempDir root{"gg-pictures-later"};
+    fs::path dir;
+    const auto names = art::SpriteNames();
+    std::vector<std::string> sample{std::string(art::sprite::Panel), "enemy/boss_ogre/death2", "castle/main"};
+    for (std::size_t i = 5; i < names.size(); i += 29) sample.push_back(names[i]);
+    std::map<std::string, gg::Sprite> drawn;
+    for (const std::string& name : sample) drawn[name] = art::DrawSprite(name);
+    auto pixelsOf = [](const gg::Sprite& s) {
+        auto copy = std::make_shared<gg::SpriteAsset>(*s);
+        gg::Image img = *s->image;
+        img.pixels = s->image->Pixels();
+        copy->image = std::make_shared<const gg::Image>(std::move(img));
+        return gg::Sprite(copy);
+    };
+    auto fileOf = [&](const std::string& name) {
+        std::string f = "picture." + name + ".bin";
+        std::replace(f.begin(), f.end(), '/', '.');
+        return dir / f;
+    };
+    struct Case {
+        const char* who;
+        int workers;  // 0: the fetch draws
+        bool shownFirst;
+    } cases[] = {{"the fetch", 0, false}, {"workers in turn", 3, false}, {"workers, shown first", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        dir = root / c.who;  // a folder each: the workers keep sounds meanwhile
+        art::SetCacheDirectory(dir);
+        if (c.workers) art::MakeAllInBackground(c.workers);
+        std::vector<gg::Sprite> later;
+        for (const std::string& name : sample) {
+            later.push_back(art::LaterSprite(name));
+            ASSERT_TRUE(later.back() && later.back()->image);
+            EXPECT_TRUE(SameShape(later.back(), drawn[name])) << name;
+            EXPECT_TRUE(later.back()->image->pixels.empty()) << name;
+            if (!c.workers) {
+                EXPECT_FALSE(fs::exists(fileOf(name))) << name << ": not drawn before it is needed";
+            }
+        }
+        if (c.shownFirst) art::DrawFirst(later);
+        for (std::size_t k = 0; k < sample.size(); ++k) {
+            SCOPED_TRACE(sample[k]);
+            EXPECT_TRUE(SamePicture(pixelsOf(later[k]), drawn[sample[k]]));
+            EXPECT_TRUE(fs::exists(fileOf(sample[k]))) << "kept for the next start";
+            EXPECT_TRUE(SamePicture(pixelsOf(later[k]), drawn[sample[k]])) << "fetched again";
+        }
+        const fs::path damaged = fileOf(sample[0]);
+        Poke(damaged, fs::file_size(damaged) - 7, "\x5a");
+        EXPECT_TRUE(SamePicture(pixelsOf(later[0]), drawn[sample[0]])) << "a file gone bad is drawn afresh";
+        EXPECT_TRUE(SamePicture(art::ReadOrDrawSprite(sample[0]), drawn[sample[0]])) << "and kept whole again";
     }
     art::SetCacheDirectory({});
 }
