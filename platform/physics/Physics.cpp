@@ -59,6 +59,19 @@ float EdgeGap(const WorldPolygon& a, const WorldPolygon& b) {
 // rounding: a gap wider than both skins, or the polygons themselves overlapping along every
 // normal (for convex polygons no separating normal means they overlap).
 enum class Overlap { Unsure, No, Yes };
+std::array<float, 4> PoseOf(const b2Transform& xf) { return {xf.p.x, xf.p.y, xf.q.s, xf.q.c}; }
+std::array<float, 34> OutlineOf(const b2PolygonShape& shape) {
+    std::array<float, 34> out{};
+    out[0] = float(shape.m_count);
+    out[1] = shape.m_radius;
+    for (int i = 0; i < shape.m_count; ++i) {
+        out[size_t(2 + 4 * i)] = shape.m_vertices[i].x;
+        out[size_t(3 + 4 * i)] = shape.m_vertices[i].y;
+        out[size_t(4 + 4 * i)] = shape.m_normals[i].x;
+        out[size_t(5 + 4 * i)] = shape.m_normals[i].y;
+    }
+    return out;
+}
 Overlap Settle(const WorldPolygon& a, const WorldPolygon& b) {
     if (a.count == 0 || b.count == 0) return Overlap::Unsure;
     const float gap = std::max(EdgeGap(a, b), EdgeGap(b, a));
@@ -245,8 +258,9 @@ void PhysicsWorld::runQueries() {
         c->queryShape(shape, xf);
         b2AABB box;
         shape.ComputeAABB(&box, xf, 0);
-        // Its own body and its placed polygon are wanted only once a box meets its box.
-        bool near = false;
+        // Its own body, its placed polygon and whether it stands as when last tested are wanted only
+        // once a box meets its box.
+        bool near = false, still = false;
         const b2Body* own = nullptr;
         WorldPolygon placed;
         now.clear();
@@ -258,17 +272,30 @@ void PhysicsWorld::runQueries() {
                 Rigidbody2D* rb = c->attachedRigidbody();
                 own = rb ? rb->body() : nullptr;
                 Place(placed, shape, xf);
+                const Collider2D::Pose pose = PoseOf(xf);
+                const auto outline = OutlineOf(shape);
+                still = pose == c->testedPose_ && outline == c->testedOutline_;
+                c->testedPose_ = pose;
+                c->testedOutline_ = outline;
             }
             if (k.fixture->GetBody() == own) return;
-            const Overlap settled = Settle(placed, k.placed);
-            if (settled == Overlap::No) return;
-            if (settled == Overlap::Unsure && !b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, k.fixture->GetBody()->GetTransform())) return;
+            const b2Transform& otherXf = k.fixture->GetBody()->GetTransform();
+            const Collider2D::Pose otherPose = PoseOf(otherXf);
             auto was = std::find_if(c->touching_.begin(), c->touching_.end(),
                                     [&](const Collider2D::Touch& t) { return t.fixture == k.fixture && t.collider == k.collider->handle(); });
-            if (was != c->touching_.end()) {
+            const bool found = was != c->touching_.end();
+            // Both shapes where they were when the tests found them touching: the same answer.
+            if (!(found && still && was->shape == k.collider->shapes_ && was->pose == otherPose)) {
+                const Overlap settled = Settle(placed, k.placed);
+                if (settled == Overlap::No) return;
+                if (settled == Overlap::Unsure && !b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, otherXf)) return;
+            }
+            if (found) {
                 now.push_back(std::move(*was));  // still touching: its handle moves on, no copy
+                now.back().shape = k.collider->shapes_;
+                now.back().pose = otherPose;
             } else {
-                now.push_back({k.collider->handle(), k.fixture});
+                now.push_back({k.collider->handle(), k.fixture, k.collider->shapes_, otherPose});
                 queueContact(c, k.collider, true);
             }
         };
@@ -589,6 +616,7 @@ void BoxCollider2D::makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) {
     fd.filter.maskBits = std::uint16_t(layerMasks()[size_t(layer)] & 0xFFFFu);
     fd.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Collider2D*>(this));
     fixture_ = body->CreateFixture(&fd);
+    ++shapes_;
 }
 
 }  // namespace gg

@@ -55,11 +55,19 @@ protected:
     bool inWorld() const { return fixture_ || querying_; }
     b2Fixture* fixture_ = nullptr;
     bool querying_ = false;
+    using Pose = std::array<float, 4>;  // a body's place: x, y and its turn's sine and cosine
     struct Touch {
         HandlePtr collider;
         const b2Fixture* fixture;
+        // What the test that found them touching saw of the other: its shape and where its body stood.
+        unsigned shape;
+        Pose pose;
     };
     std::vector<Touch> touching_;  // what a query-only collider overlapped at the last step
+    // A query-only collider's shape and place when it was last tested against anything near.
+    Pose testedPose_{};
+    std::array<float, 34> testedOutline_{};  // count, radius, then the vertices and normals
+    unsigned shapes_ = 0;  // fixtures made for it, so a fixture made anew at a freed address is told apart
     b2Body* ownBody_ = nullptr;  // a static body of its own when no rigidbody holds it
     Rigidbody2D* holder_ = nullptr;
 };

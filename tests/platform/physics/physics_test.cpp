@@ -186,3 +186,38 @@ TEST_F(PhysicsFixture, AQueryOnlyTriggerEntersExactlyWhereTheShapesOverlap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A piece that stays put keeps its touch without a new test while the other stays put too; a
+// collider made again in its place (here smaller, then as before) is tested afresh, so the piece
+// leaves it and enters it again. The target stands turned, so the smaller one's box still meets
+// the piece's box while the shapes are apart.
+TEST_F(PhysicsFixture, AStillPieceTestsAColliderMadeAgainInItsPlaceAfresh) {
+    auto* target = body("target", "T", {0, 0}, BodyType::Static, false);
+    target->SetLocalRotation(45);
+    auto* area = target->GetComponent<BoxCollider2D>();
+    area->size = {2, 2};
+    auto* piece = scene.CreateObject("piece");
+    piece->SetLocalPosition({0.6f, 0.6f, 0});
+    auto* box = piece->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->queryOnly = true;
+    box->size = {0.2f, 0.2f};
+    piece->AddComponent<TriggerCounter>();
+    scene.Finish();
+    auto remake = [&](float side) {
+        area->size = {side, side};
+        area->SetEnabled(false);
+        area->SetEnabled(true);
+    };
+    struct Case { float side; int entries; };
+    const Case cases[] = {{2, 1}, {2, 1}, {1.2f, 1}, {1.2f, 1}, {2, 2}, {2, 2}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (i > 0) remake(cases[i].side);
+        run(1);
+        EXPECT_EQ(g_entries["piece<T"], cases[i].entries) << "step " << i << ", target side " << cases[i].side;
+    }
+}
+
+}  // namespace
