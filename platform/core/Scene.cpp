@@ -1,7 +1,6 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -222,7 +221,7 @@ const GameObject::World& GameObject::world() const {
     }
     // cos and sin always belong to the rotation (0 to begin with): a move that leaves the
     // rotation's bits as they were needs no new ones.
-    if (std::bit_cast<std::uint32_t>(w.rotation) != std::bit_cast<std::uint32_t>(oldRotation)) {
+    if (!sameBits(w.rotation, oldRotation)) {
         float r = w.rotation * kDeg2Rad;
         w.cos = std::cos(r);
         w.sin = std::sin(r);

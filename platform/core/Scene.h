@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -174,9 +175,22 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     float localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; worldChanged(); }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; worldChanged(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; worldChanged(); }
+    // Writing the very same bits again (a body that did not move) leaves the cached world be.
+    void SetLocalPosition(Vec3 p) {
+        if (sameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        worldChanged();
+    }
+    void SetLocalRotation(float degrees) {
+        if (sameBits(degrees, localRotation_)) return;
+        localRotation_ = degrees;
+        worldChanged();
+    }
+    void SetLocalScale(Vec3 s) {
+        if (sameBits(s, localScale_)) return;
+        localScale_ = s;
+        worldChanged();
+    }
     Vec3 position() const;  // world
     void SetPosition(Vec3 world);
     void SetPosition(Vec2 world) { SetPosition(Vec3{world, position().z}); }
@@ -211,6 +225,8 @@ private:
         float rotation = 0, cos = 1, sin = 0;
     };
     const World& world() const;
+    static bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+    static bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
     void worldChanged() { if (!worldStale_) markSubtreeStale(); }
     void markSubtreeStale();
     mutable World world_;
