@@ -52,7 +52,6 @@ void buildSounds(Scene& s) {
     // Pool 1 holds the music; no sound call plays it.
     GameObject* music = s.CreateObject("Music", root);
     auto* m = s.CreateObject("Home", music)->AddComponent<AudioSource>();
-    m->SetClip(art::GetMusic("home"));
     m->SetLoop(true);
     m->SetBus(Bus::Music);
     m->SetVolume(0.35f);
@@ -97,6 +96,13 @@ SendingMessage* BuildMessage(Scene& s, GameObject* canvas) {
     msg->TargetDummy2 = msgLeave;
     bubble->gameObject().SetActive(false);
     return msg;
+}
+
+void GiveTheMusic(Scene& s) {
+    GameObject* root = s.Find("SoundSources");
+    GameObject* music = root ? root->FindChild("Music") : nullptr;
+    GameObject* home = music ? music->FindChild("Home") : nullptr;
+    if (auto* source = home ? home->GetComponent<AudioSource>() : nullptr) source->SetClip(art::GetMusic("home"));
 }
 
 void BuildPresentation(Scene& s) {

@@ -44,7 +44,8 @@ void BuildGameScene(gg::Scene& scene) {
     BuildPlayerAids(scene);
     BuildCreator(scene);
     BuildSettings(scene);
-    BuildSave(scene);  // last: it links to everything that is saved
+    BuildSave(scene);  // it links to everything that is saved
+    GiveTheMusic(scene);
 }
 
 void RegisterScenes() {

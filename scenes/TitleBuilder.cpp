@@ -39,7 +39,6 @@ void BuildTitleScene(Scene& s) {
     auto* fade = fader->AddComponent<FadeScript>();
     fade->Panel = &panel->gameObject();
     auto* music = fader->AddComponent<AudioSource>();
-    music->SetClip(art::GetMusic("home"));
     music->SetLoop(true);
     music->SetBus(Bus::Music);
     music->SetVolume(0.4f);
@@ -55,4 +54,6 @@ void BuildTitleScene(Scene& s) {
         tapSound->Play();
         fade->Fade();
     });
+    // Last: a start with nothing kept makes the music meanwhile.
+    music->SetClip(art::GetMusic("home"));
 }

@@ -651,20 +651,25 @@ void MakeAllInBackground(int threads) {
     std::lock_guard lock(lib.mutex);
     if (!lib.workers.empty()) return;
     lib.forWorkers = std::move(order);
-    // Sounds first: there are few, each long to make.
     for (int t = 0; t < threads; ++t)
-        lib.workers.emplace_back([&lib] {
-            // The first music first (the scene starts with it playing), the other after the sounds.
+        lib.workers.emplace_back([&lib, t] {
+            // The scene is built with the first music playing (and asks for it last): one worker
+            // makes it at once, on several threads. The others draw the pictures the scene is built
+            // on; sounds are made when no picture waits, or by the scene itself when it asks first.
             const auto sounds = SoundNames();
             const auto music = MusicNames();
-            for (std::size_t i; !lib.stopping && (i = lib.nextSoundForWorkers++) < sounds.size() + music.size();)
-                i == 0 ? GetMusic(music[0]) : i <= sounds.size() ? GetSound(sounds[i - 1]) : GetMusic(music[i - sounds.size()]);
+            if (t == 0) GetMusic(music[0]);
             t_worker = true;
-            // Pixels wanted first; then what the last run asked for; then wait for more.
+            // Pixels wanted first; then sounds; then what the last run asked for; then wait for more.
             bool lowered = false;
             std::unique_lock lock(lib.mutex);
             while (!lib.stopping) {
-                if (!lib.toDraw.empty()) {
+                if (const std::size_t k = lib.nextSoundForWorkers; lib.toDraw.empty() && k < sounds.size() + music.size() - 1) {
+                    lib.nextSoundForWorkers = k + 1;
+                    lock.unlock();
+                    k < sounds.size() ? GetSound(sounds[k]) : GetMusic(music[k - sounds.size() + 1]);
+                    lock.lock();
+                } else if (!lib.toDraw.empty()) {
                     const std::size_t i = lib.toDraw.front();
                     lib.toDraw.pop_front();
                     if (lib.pixels[i] != Pixels::Queued) continue;
