@@ -124,8 +124,48 @@ void GateWayHP::showDamage(float damage) {
     RanVec = {r.Range(0, 15) * 0.1f, r.Range(0, 15) * 0.1f, 0};
     gg::Vec3 p = gameObject().position();
     label->SetParent(DamaageFontUsedParent.get());
-    label->SetPosition(gg::Vec3{p.x + RanVec.x, p.y + RanVec.y, label->position().z});
-    if (auto* t = label->GetComponent<gg::Text>()) t->text = gg::FormatDecimal(gg::RoundToLong(damage));
+    auto* t = label->GetComponent<gg::Text>();
+    if (t) t->text = gg::FormatDecimal(gg::RoundToLong(damage));
+    const gg::Vec2 at = t ? clearSpotFor(*t, {p.x + RanVec.x, p.y + RanVec.y}) : gg::Vec2{p.x + RanVec.x, p.y + RanVec.y};
+    label->SetPosition(gg::Vec3{at.x, at.y, label->position().z});
+}
+
+namespace {
+
+// The part of a damage number that shows: its digits, not the whole label box.
+gg::Rect inkOf(const gg::Text& t, gg::Vec2 centre) {
+    const float u = std::abs(t.gameObject().lossyScale().y);
+    const float h = float(t.fontSize) * u;
+    const float w = (0.62f * float(t.fontSize) * float(std::max<size_t>(1, t.text.size())) + 6) * u;
+    return {centre.x - w / 2, centre.y - h / 2, w, h};
+}
+
+bool overlaps(const gg::Rect& a, const gg::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+gg::Vec2 GateWayHP::clearSpotFor(const gg::Text& label, gg::Vec2 spot) const {
+    // Many hits in the same moment would print their numbers over one another: the number goes to
+    // the nearest place beside or above its spot where no number shows yet (all rise alike, so
+    // they stay apart), or to its spot when every place is taken.
+    std::vector<gg::Rect> shown;
+    for (int i = 0; DamaageFontUsedParent && i < DamaageFontUsedParent->childCount(); ++i) {
+        const gg::GameObject* o = DamaageFontUsedParent->child(i);
+        if (o == &label.gameObject() || !o->activeSelf()) continue;
+        if (auto* t = o->GetComponent<gg::Text>()) shown.push_back(inkOf(*t, o->position().xy()));
+    }
+    const gg::Rect ink = inkOf(label, spot);
+    const float row = ink.h * 1.05f, column = ink.w * 1.05f;
+    static constexpr int kRows = 7, kColumns[] = {0, -1, 1, -2, 2};
+    for (int up = 0; up < kRows; ++up)
+        for (int side : kColumns) {
+            const gg::Vec2 c{spot.x + float(side) * column, spot.y + float(up) * row};
+            const gg::Rect r{c.x - ink.w / 2, c.y - ink.h / 2, ink.w, ink.h};
+            if (std::none_of(shown.begin(), shown.end(), [&](const gg::Rect& o) { return overlaps(o, r); })) return c;
+        }
+    return spot;
 }
 
 void GateWayHP::OnTriggerEnter2D(gg::Collider2D& other) { shotHit(other); }

@@ -6,7 +6,10 @@
 #include "platform/util/Random.h"
 #include "records/Records.h"
 
-namespace gg { class Collider2D; }
+namespace gg {
+class Collider2D;
+class Text;
+}  // namespace gg
 
 // The castle ("GateWayMain"): HP and MP with maxima, DEF against melee hits, RIS against shots,
 // regeneration every 0.2 s. The six levels in GateWayStat multiply the six base values.
@@ -68,6 +71,7 @@ private:
     void shotHit(gg::Collider2D& other);
     void applyDamage(float damage);
     void showDamage(float damage);
+    gg::Vec2 clearSpotFor(const gg::Text& label, gg::Vec2 spot) const;
     void refreshDisplays();
 };
 

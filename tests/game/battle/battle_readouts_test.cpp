@@ -2,9 +2,15 @@
 // controls (pause, speed) only while a battle runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Graphics.h"
+#include "platform/util/Format.h"
 #include "presentation/CameraControl.h"
 #include "scenes/PlayerInput.h"
 #include "tests/game/GameScene.h"
@@ -63,6 +69,62 @@ TEST_F(Readouts, PauseAndSpeedShowOnlyWhileABattleRuns) {
     ASSERT_FALSE(StageCurrent::IsItFighting);
     EXPECT_FALSE(reachable("ButtonPause"));
     EXPECT_FALSE(reachable("ButtonSpeed"));
+}
+
+// Many hits on the castle in the same moment each show their own number, readable: none is
+// printed over another, and together they are the damage taken.
+TEST_F(Readouts, DamageNumbersOfHitsTogetherDoNotCoverOneAnother) {
+    startBattle();
+    auto* castle = find("GateWayMain")->GetComponent<GateWayHP>();
+    castle->GateWayHPOri = 1e7f;
+    GameObject* used = castle->DamaageFontUsedParent.get();
+    ASSERT_TRUE(used);
+    // What a player reads of a number: its digits (thin ones, so this never asks too much).
+    auto ink = [](const GameObject* o) {
+        const Text* t = o->GetComponent<Text>();
+        const float u = std::abs(o->lossyScale().y);
+        const float w = 0.5f * float(t->fontSize) * float(t->text.size()) * u, h = 0.8f * float(t->fontSize) * u;
+        const Vec2 c = o->position().xy();
+        return Rect{c.x - w / 2, c.y - h / 2, w, h};
+    };
+    struct Case {
+        const char* what;
+        int hits, framesBetween;
+    } cases[] = {
+        {"eight shots in one frame", 8, 0},
+        {"a hit every tenth of a second", 9, 6},
+        {"twenty in a quarter second", 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seconds(1.2);  // the numbers of the case before are gone
+        std::multiset<std::string> dealt;
+        for (int k = 0; k < c.hits; ++k) {
+            const float attack = castle->GateWayRIS + 100 + float(k * 7);
+            castle->DamagedByMonMagic(attack);
+            dealt.insert(FormatDecimal(std::int64_t(100 + k * 7)));
+            frames(c.framesBetween);
+        }
+        frames(1);
+        std::vector<const GameObject*> shown;
+        for (int i = 0; i < used->childCount(); ++i)
+            if (used->child(i)->activeSelf()) shown.push_back(used->child(i));
+        std::multiset<std::string> read;
+        for (const GameObject* o : shown) read.insert(o->GetComponent<Text>()->text);
+        EXPECT_EQ(read, dealt) << "each hit shows its own damage";
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Rect a = ink(shown[i]), b = ink(shown[j]);
+                EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                    << shown[i]->GetComponent<Text>()->text << " over " << shown[j]->GetComponent<Text>()->text;
+            }
+        const Vec2 castleAt = castle->gameObject().position().xy();
+        for (const GameObject* o : shown) {
+            const Vec2 at = o->position().xy();
+            EXPECT_LT(std::abs(at.x - castleAt.x), 4.0f) << "beside the castle";
+            EXPECT_TRUE(at.y > castleAt.y - 0.5f && at.y < castleAt.y + 7.0f) << "over the castle";
+        }
+    }
 }
 
 }  // namespace
