@@ -234,8 +234,15 @@ void FirstSteps::LateUpdate() {
     // Pointing down from above; a target at the top of the screen is pointed at from below.
     const bool fromBelow = local.y + 60 > 330;
     if (Arrow) {
-        float y = fromBelow ? low.y - 360 - 34 - bob : local.y + 34 + bob;
-        Arrow->SetLocalPosition({local.x, y, 0});
+        float x = local.x, y = fromBelow ? low.y - 360 - 34 - bob : local.y + 34 + bob;
+        // The start button has its stage level just above it and the raid button above that: the
+        // arrow points down at the button's left half, beside the level, and bobs no higher than
+        // its rest, clear of the raid button.
+        if (step_ == Step::TapBattle && !fromBelow) {
+            x -= 62;
+            y = local.y + 30 - std::abs(bob);
+        }
+        Arrow->SetLocalPosition({x, y, 0});
         Arrow->SetLocalScale({1, fromBelow ? -1.0f : 1.0f, 1});
     }
     if (Bubble) {

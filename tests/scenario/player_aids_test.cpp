@@ -27,6 +27,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
+#include "slimes/SlimeInventory.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
 #include "tests/TempDir.h"
@@ -227,6 +228,47 @@ TEST_F(Game, HintsKeepOffEveryPanelTheyDoNotPointInto) {
         CameraController::CameraPosition = 0;
         seconds(1.5);
         EXPECT_TRUE(guide->Hint->activeSelf()) << "and comes back once it is closed";
+    }
+}
+
+// "Tap Battle!" points at the start button without covering the stage level above it or the raid
+// button above that, on both views that have the button, at every moment of its bob.
+TEST_F(Game, TheArrowToTheStartButtonKeepsClearOfWhatIsAboveIt) {
+    Scene& s = load();
+    frames(90);
+    auto* guide = find<FirstSteps>(s, "FirstSteps");
+    auto* copy = find<SlimeInventoryCopy>(s, "CasUICOPY");
+    for (int k = 0; k < 2; ++k) {
+        GameObject* slime = s.Find("SlimeParent")->child(k);
+        (*copy->SlimeList1)[size_t(k)] = slime;
+        slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex = k;
+    }
+    frames(10);
+    ASSERT_EQ(guide->step(), FirstSteps::Step::TapBattle);
+    auto rectOf = [](GameObject* o) { return o->GetComponent<UIImage>()->WorldRect(); };
+    auto overlap = [](const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; };
+    GameObject* start = s.Find("ButtonBattle");
+    GameObject* level = below(start, "StageLevel");
+    GameObject* raid = s.Find("ButtonRaid");
+    for (int view : {0, 2}) {
+        SCOPED_TRACE(view);
+        CameraController::CameraPosition = view;
+        seconds(1.5);
+        for (int f = 0; f < 90; ++f) {  // more than one bob
+            frames(1);
+            ASSERT_TRUE(guide->Arrow->activeInHierarchy());
+            const Rect arrow = rectOf(guide->Arrow.get()), button = rectOf(start), above = rectOf(raid);
+            // The level's digits, centred in their label.
+            const Text* t = level->GetComponent<Text>();
+            const Rect box = t->WorldRect();
+            const float w = 0.6f * float(t->fontSize) * float(t->text.size()) * std::abs(level->lossyScale().x);
+            const Rect digits{box.x + (box.w - w) / 2, box.y, w, box.h};
+            EXPECT_FALSE(overlap(arrow, above)) << "over the raid button at frame " << f;
+            EXPECT_FALSE(overlap(arrow, digits)) << "over the stage level at frame " << f;
+            const float tipX = arrow.x + arrow.w / 2, tipY = arrow.y, top = button.y + button.h;
+            EXPECT_TRUE(tipX > button.x && tipX < button.x + button.w) << "above the button";
+            EXPECT_NEAR(tipY, top, 10 * std::abs(start->lossyScale().y)) << "its tip at the button's top edge";
+        }
     }
 }
 
