@@ -9,9 +9,11 @@
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
 #include "presentation/Motion.h"
+#include "presentation/SmallBehaviours.h"
 #include "presentation/SoundController.h"
 #include "records/Records.h"
 #include "skills/SkillDatabase.h"
+#include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
@@ -201,9 +203,10 @@ void ChangeAngle::Update() {
 void MoveAimUI::Start() { selection_ = gameObject().scene()->Find("SC"); }
 
 void MoveAimUI::Update() {
-    // Out of battle a selected slime's menu takes the bottom of the view, launch control's place.
+    // Out of battle a selected slime's menu takes the bottom of the view, launch control's place,
+    // and the placement and inventory panels reach down to it.
     auto* sel = selection_ ? selection_->GetComponent<SlimeSelection>() : nullptr;
-    const bool menu = !StageCurrent::IsItFighting && sel && sel->SelectedSlime;
+    const bool menu = !StageCurrent::IsItFighting && ((sel && sel->SelectedSlime) || SlimeCasUITrans::SwitchCasUI || ButtonSwitch::Swit);
     if (YieldToStart && !StageCurrent::IsItFighting) {
         // At once: sliding away it would still cover the start button for a while.
         if (OriginalPlaceDummyUI) gameObject().SetLocalPosition(OriginalPlaceDummyUI->localPosition());

@@ -127,4 +127,31 @@ TEST_F(Readouts, DamageNumbersOfHitsTogetherDoNotCoverOneAnother) {
     }
 }
 
+// Out of a battle the launch control makes way for the panels opened in the battle view, whose
+// bottom edges reach down to it, and comes back when they close.
+TEST_F(Readouts, TheLaunchControlKeepsClearOfThePanelsOpenedInTheBattleView) {
+    place(0, 0);
+    CameraController::CameraPosition = 2;
+    seconds(1.5);
+    auto rectOf = [](GameObject* o) { return o->GetComponent<UIImage>()->WorldRect(); };
+    auto overlap = [](const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; };
+    GameObject* ring = below(find("Canvas"), "LunchGaugeBack");
+    ASSERT_TRUE(ring);
+    const Rect home = rectOf(ring);
+    struct Case {
+        const char *button, *panel;
+    } cases[] = {{"ButtonCastle", "SlimeCascleUI"}, {"ButtonInventory", "InventoryUI"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        ASSERT_TRUE(tap(find(c.button)));
+        seconds(1.5);
+        GameObject* panel = find(c.panel);
+        ASSERT_TRUE(panel && panel->activeInHierarchy());
+        EXPECT_FALSE(overlap(rectOf(ring), rectOf(panel))) << "the launch control over the panel's edge";
+        ASSERT_TRUE(tap(find(c.button)));
+        seconds(1.5);
+        EXPECT_NEAR(rectOf(ring).y, home.y, 0.05f) << "back in its place";
+    }
+}
+
 }  // namespace
