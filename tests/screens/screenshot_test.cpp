@@ -315,10 +315,12 @@ TEST_F(Screen, WhatIsZoomedOntoIsDrawnAtTheResolutionItIsShownAtAndDroppedAfter)
     const auto blurred = MostEnlarged();
     EXPECT_GT(blurred.second, 2.0f) << blurred.first;
     frames(40);
+    // The slime's squash and stretch bring new pictures on screen as it moves: the frame looked
+    // at is the one found sharp, not the one after it.
+    Image sharp = frames(1);
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
          MostEnlarged().second > 1.25f && std::chrono::steady_clock::now() < until;)
-        frames(1), std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Image sharp = frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)), sharp = frames(1);
     const auto worst = MostEnlarged();
     EXPECT_LE(worst.second, 1.25f) << worst.first << " is still drawn enlarged";
     std::set<std::string> shown;
