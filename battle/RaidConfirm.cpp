@@ -66,14 +66,10 @@ void RaidConfirm::RaidConfirming() {
 void RaidUISC::Update() {
     Original = at(OriginalDummy, Original);
     Target = at(TargetDummy, Target);
+    details_.Follow(RaidUISwit, gameObject().scene());
     if (RaidUISwit) {
-        wasOpen_ = true;
         SmoothMove(gameObject(), Target.xy());
         return;
-    }
-    if (wasOpen_) {
-        wasOpen_ = false;
-        if (Scene* s = gameObject().scene()) CloseShownDetails(*s);
     }
     SmoothMove(gameObject(), Original.xy());
     if (within(gameObject().position(), Original)) gameObject().SetActive(false);

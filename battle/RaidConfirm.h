@@ -2,6 +2,7 @@
 // Boss raids: the raid list with each entry's material cost, the confirmation pop-up that pays
 // and records the boss, and the "3", "2", "1", "Raid Start!" countdown that begins the raid
 // battle (the stage flow fights it).
+#include "items/ShowDetails.h"
 #include "platform/core/Scene.h"
 
 // On each entry of the raid list; the entry's place among its siblings is its boss index.
@@ -42,7 +43,7 @@ public:
     static void ResetStatics() { RaidUISwit = false; }
 
 private:
-    bool wasOpen_ = false;  // a cost's details close with the panel
+    DetailsCloseWithPanel details_;  // a cost's details close with the panel
 };
 
 // The countdown: each number slides in, rests a second, slides out; after "Raid Start!" the

@@ -205,14 +205,10 @@ void CraftButtonSetToggle::Update() {
 void CraftingTransformUI::Update() {
     if (OriginalDummy) Original = OriginalDummy->position();
     if (TargetDummy) Target = TargetDummy->position();
+    details_.Follow(CraftingSwit, gameObject().scene());
     if (CraftingSwit) {
-        wasOpen_ = true;
         SmoothMove(gameObject(), Target.xy());
         return;
-    }
-    if (wasOpen_) {
-        wasOpen_ = false;
-        if (Scene* s = gameObject().scene()) CloseShownDetails(*s);
     }
     const Vec3 p = gameObject().position();
     if (std::abs(p.x - Original.x) <= 0.3f && std::abs(p.y - Original.y) <= 0.3f) gameObject().SetActive(false);

@@ -9,6 +9,7 @@
 // control (CreateCraftItem) is a direct child of the row.
 #include <vector>
 
+#include "items/ShowDetails.h"
 #include "platform/core/Scene.h"
 #include "records/Records.h"
 
@@ -101,5 +102,5 @@ public:
     static void ResetStatics() { CraftingSwit = false; }
 
 private:
-    bool wasOpen_ = false;  // the details it opened close with it
+    DetailsCloseWithPanel details_;  // the details it opened close with it
 };
