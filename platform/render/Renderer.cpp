@@ -213,6 +213,12 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error, R
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r->renderer_, &info);
     r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (r->software_) {
+        // Drawing straight into the window's own pixels saves a copy of the whole view a frame and
+        // lets pictures be blended by our own loop, which is several times faster than SDL's.
+        const SDL_Surface* own = SDL_GetWindowSurface(window.Native());
+        r->direct_ = own && (own->format->format == SDL_PIXELFORMAT_ARGB8888 || own->format->format == SDL_PIXELFORMAT_RGB888);
+    }
 
     r->ttfReady_ = TTF_Init() == 0;
     if (!r->ttfReady_) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "text disabled: %s", TTF_GetError());
@@ -274,17 +280,41 @@ bool Renderer::BeginFrame() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     box_ = (SDL_GetWindowFlags(window_->Native()) & SDL_WINDOW_MINIMIZED) ? Letterbox{} : ComputeLetterbox(ow, oh);
-    if (box_.Empty() || !EnsureTarget()) return false;
-    SDL_SetRenderTarget(renderer_, target_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (box_.Empty()) return false;
+    if (direct_) {
+        // The view is drawn where it is shown, in the window's pixels: a viewport over the letterbox.
+        surface_ = SDL_GetWindowSurface(window_->Native());
+        if (!surface_) return false;
+        targetW_ = box_.width;
+        targetH_ = box_.height;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect view{box_.x, box_.y, box_.width, box_.height};
+        SDL_RenderSetViewport(renderer_, &view);
+    } else {
+        if (!EnsureTarget()) return false;
+        SDL_SetRenderTarget(renderer_, target_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     drawing_ = true;
     SetCamera(RenderCamera{});
     return true;
 }
 
 void Renderer::EndFrame() {
+    if (direct_) {
+        if (drawing_) drewFrame_ = true;
+        SDL_RenderPresent(renderer_);
+        drawing_ = false;
+        if (!prepared_.empty()) SweepPrepared();
+        if (++frame_ % kSweepEvery == 0) Sweep();
+        return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -445,7 +475,7 @@ void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotati
         // SDL's software renderer scales (and turns) the picture again at every draw; a copy made
         // once at the size and turn shown is drawn as it stands, with its pivot on a whole pixel.
         if (const PreparedEntry* e = PreparedFor(sprite, tex, w, h, {centre.x, centre.y}, -rotationDeg, fx, fy, tint)) {
-            if (e->texture) CopyPrepared(*e, p);
+            CopyPrepared(*e, p);
             return;
         }
     }
@@ -456,7 +486,52 @@ void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotati
 
 void Renderer::CopyPrepared(const PreparedEntry& e, Vec2 pivot) {
     const SDL_Rect at{int(std::lround(pivot.x)) + e.x, int(std::lround(pivot.y)) + e.y, e.w, e.h};
-    SDL_RenderCopy(renderer_, e.texture, nullptr, &at);
+    if (!e.pixels.empty()) {
+        Blend(e.pixels.data(), e.w, e.w, e.h, at.x, at.y, 255, e.opaque);
+        return;
+    }
+    if (e.texture) SDL_RenderCopy(renderer_, e.texture, nullptr, &at);
+}
+
+// Straight-alpha pixels (ARGB, `pitch` pixels a row) over the view at view pixel (x, y), faded by
+// `alpha`, within what the camera shows; what SDL was asked to draw before goes first.
+void Renderer::Blend(const std::uint32_t* px, int pitch, int w, int h, int x, int y, std::uint32_t alpha, bool opaque) {
+    if (!surface_ || alpha == 0) return;
+    const int vx0 = std::max(0, int(std::ceil(visible_.x))), vy0 = std::max(0, int(std::ceil(visible_.y)));
+    const int vx1 = std::min(targetW_, int(std::floor(visible_.x + visible_.w)));
+    const int vy1 = std::min(targetH_, int(std::floor(visible_.y + visible_.h)));
+    const int x0 = std::max(x, vx0), y0 = std::max(y, vy0), x1 = std::min(x + w, vx1), y1 = std::min(y + h, vy1);
+    if (x0 >= x1 || y0 >= y1) return;
+    SDL_RenderFlush(renderer_);
+    const bool lock = SDL_MUSTLOCK(surface_);
+    if (lock && SDL_LockSurface(surface_) != 0) return;
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    for (int row = y0; row < y1; ++row) {
+        const std::uint32_t* from = px + std::size_t(row - y) * std::size_t(pitch) + std::size_t(x0 - x);
+        auto* to = reinterpret_cast<std::uint32_t*>(base + std::size_t(box_.y + row) * std::size_t(surface_->pitch)) + (box_.x + x0);
+        const int n = x1 - x0;
+        if (opaque && alpha == 255) {
+            std::memcpy(to, from, std::size_t(n) * 4);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t s = from[i];
+            std::uint32_t a = s >> 24;
+            if (alpha != 255) a = (a * alpha + 127) / 255;
+            if (a == 0) continue;
+            if (a == 255) {
+                to[i] = s;
+                continue;
+            }
+            const std::uint32_t d = to[i], ia = 255 - a;
+            std::uint32_t rb = (s & 0x00ff00ffu) * a + (d & 0x00ff00ffu) * ia + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+            std::uint32_t g = ((s >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * ia + 0x80u;
+            g = ((g + (g >> 8)) >> 8) & 0xffu;
+            to[i] = 0xff000000u | rb | (g << 8);
+        }
+    }
+    if (lock) SDL_UnlockSurface(surface_);
 }
 
 // Whether a point of a picture (0..1 from its top-left) is in the part a fill shows, as
@@ -506,8 +581,8 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
             it->second.lastUsed = frame_;
             return &it->second;
         }
+        preparedBytes_ -= Held(it->second);
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        preparedBytes_ -= std::size_t(it->second.w) * std::size_t(it->second.h) * 4;
         prepared_.erase(it);
     }
     const float W = float(key.w4) / 4, H = float(key.h4) / 4, cx = float(key.cx4) / 4, cy = float(key.cy4) / 4;
@@ -611,6 +686,12 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
     e.x = x0, e.y = y0, e.w = ow, e.h = oh;
     e.opaque = opaque;
     e.lastUsed = frame_;
+    if (direct_) {
+        preparedBytes_ += out.size() * 4;
+        e.pixels = std::move(out);
+        ++stats_.spritesPrepared;
+        return &prepared_.emplace(key, std::move(e)).first->second;
+    }
     e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
     if (e.texture) {
         SDL_UpdateTexture(e.texture, nullptr, out.data(), ow * 4);
@@ -621,16 +702,18 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
     return &prepared_.emplace(key, std::move(e)).first->second;
 }
 
+std::size_t Renderer::Held(const PreparedEntry& e) {
+    return e.texture || !e.pixels.empty() ? std::size_t(e.w) * std::size_t(e.h) * 4 : 0;
+}
+
 // Copies not drawn for a while go; when they hold too much, all not drawn in this frame go.
 void Renderer::SweepPrepared() {
     const bool full = preparedBytes_ > kPreparedBudgetBytes;
     for (auto it = prepared_.begin(); it != prepared_.end();) {
         const PreparedEntry& e = it->second;
         if (full ? e.lastUsed < frame_ : frame_ - e.lastUsed > kPreparedKeepFrames) {
-            if (e.texture) {
-                SDL_DestroyTexture(e.texture);
-                preparedBytes_ -= std::size_t(e.w) * std::size_t(e.h) * 4;
-            }
+            preparedBytes_ -= Held(e);
+            if (e.texture) SDL_DestroyTexture(e.texture);
             it = prepared_.erase(it);
         } else {
             ++it;
@@ -708,7 +791,7 @@ void Renderer::DrawImage(const SpriteAsset& sprite, RectF rect, Rgba tint) {
     if (!tex) return;
     if (software_) {
         if (const PreparedEntry* e = PreparedFor(sprite, tex, dst.w, dst.h, {0, 0}, 0, false, false, tint)) {
-            if (e->texture) CopyPrepared(*e, a);
+            CopyPrepared(*e, a);
             return;
         }
     }
@@ -737,7 +820,7 @@ void Renderer::DrawImageFilled(const SpriteAsset& sprite, RectF rect, Rgba tint,
         // picture would come out blocky: the filled part is cut from a smoothly prepared copy.
         const Fill fill{int(method) + 1, reverse, int(std::lround(amount * kFillSteps))};
         if (const PreparedEntry* e = PreparedFor(sprite, tex, rect.w * a_, rect.h * a_, {0, 0}, 0, false, false, tint, fill)) {
-            if (e->texture) CopyPrepared(*e, ToOutput({rect.x, rect.y + rect.h}));
+            CopyPrepared(*e, ToOutput({rect.x, rect.y + rect.h}));
             return;
         }
     }
@@ -1018,6 +1101,15 @@ Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, Vec2 posi
     if (style.valign == VAlign::Bottom) y -= h;
     // Whole output pixels keep glyphs drawn 1:1, i.e. crisp.
     const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    if (direct_) {
+        void* from = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(e->texture, nullptr, &from, &pitch) == 0) {
+            Blend(static_cast<const std::uint32_t*>(from), pitch / 4, e->w, e->h, int(dst.x), int(dst.y), style.colour.a, false);
+            SDL_UnlockTexture(e->texture);
+            return size;
+        }
+    }
     SDL_Texture* tex = e->texture;
     if (software_ && style.colour.a != 255) {
         tex = FadedText(*e, style.colour.a);
@@ -1041,11 +1133,20 @@ bool Renderer::ReadTarget(Image& out, bool wholeWindow, std::string* error) {
         SetError(error, "nothing to read: the view is empty");
         return false;
     }
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, wholeWindow ? nullptr : target_);
     Image img(w, h);
-    const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4);
-    SDL_SetRenderTarget(renderer_, previous);
+    int rc = 0;
+    if (direct_) {
+        // Whole window: no viewport; the view: the letterbox (in window pixels, as SDL reads).
+        const SDL_Rect view{box_.x, box_.y, box_.width, box_.height};
+        SDL_RenderSetViewport(renderer_, nullptr);
+        rc = SDL_RenderReadPixels(renderer_, wholeWindow ? nullptr : &view, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4);
+        SDL_RenderSetViewport(renderer_, &view);
+    } else {
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, wholeWindow ? nullptr : target_);
+        rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4);
+        SDL_SetRenderTarget(renderer_, previous);
+    }
     if (drawing_) SetCamera(camera_);  // switching targets drops the clip rectangle
     if (rc != 0) {
         SetError(error, std::string("cannot read pixels: ") + SDL_GetError());

@@ -12,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
@@ -174,7 +175,8 @@ private:
     };
     struct PreparedEntry {
         std::weak_ptr<const Image> owner;
-        SDL_Texture* texture = nullptr;  // null: nothing to draw
+        SDL_Texture* texture = nullptr;  // null and no pixels: nothing to draw
+        std::vector<std::uint32_t> pixels;  // drawing into the window's pixels: ARGB, instead of a texture
         int x = 0, y = 0, w = 0, h = 0;  // placed relative to the pivot, output pixels
         bool opaque = false;
         std::uint64_t lastUsed = 0;
@@ -194,6 +196,8 @@ private:
     static constexpr int kFillSteps = 4096;
     static bool Filled(Fill fill, float x, float y);
     void CopyPrepared(const PreparedEntry& e, Vec2 pivot);
+    static std::size_t Held(const PreparedEntry& e);
+    void Blend(const std::uint32_t* px, int pitch, int w, int h, int x, int y, std::uint32_t alpha, bool opaque);
     const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h, Vec2 centre,
                                      float turnDeg, bool fx, bool fy, Rgba tint, Fill fill = {0, false, 0});
     SDL_Texture* FadedText(TextEntry& e, int alpha);
@@ -214,6 +218,8 @@ private:
     SDL_Texture* glow_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     bool software_ = false;
+    bool direct_ = false;               // software: drawing straight into the window's pixels
+    SDL_Surface* surface_ = nullptr;  // the window's pixels this frame (direct_)
     bool ttfReady_ = false;
     bool drawing_ = false;
     bool drewFrame_ = false;
