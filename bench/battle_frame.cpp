@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
@@ -140,16 +141,27 @@ void BM_BusiestBattleDrawn(benchmark::State& state) {
         return;
     }
     Battle b;
+    // The drawing thread's own CPU time: on a loaded machine the wall time also holds waits for a
+    // core and for the X server. (GL's rasteriser threads are not in it.)
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    double drawCpu = 0;
     for (auto _ : state) {
         window->PollEvents();
         b.step();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpu();
         if (renderer->BeginFrame()) {
             DrawScene(*b.s, *renderer);
             renderer->EndFrame();
         }
+        drawCpu += cpu() - c0;
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
+    state.counters["draw_cpu_ms"] = benchmark::Counter(drawCpu * 1e3 / double(std::max<std::int64_t>(1, state.iterations())));
     state.counters["software"] = renderer->Software();
     state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " window; per frame");
 }

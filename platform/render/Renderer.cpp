@@ -358,6 +358,7 @@ void Renderer::SetCamera(const RenderCamera& camera) {
 }
 
 void Renderer::Sweep() {
+    if (glowMasks_.size() > 512) glowMasks_.clear();  // sizes come and go with a zoom
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -903,9 +904,57 @@ void Renderer::DrawParticleGlow(Vec2 position, float radiusWorld, Rgba colour) {
     if (!drawing_ || !glow_ || !(radiusWorld > 0)) return;
     const Vec2 p = ToOutput(position);
     const float r = radiusWorld * a_;
+    if (direct_) {
+        AddGlow(p, r, colour);
+        return;
+    }
     const SDL_FRect dst{p.x - r, p.y - r, 2 * r, 2 * r};
     Mod(glow_, colour);
     SDL_RenderCopyF(renderer_, glow_, nullptr, &dst);
+}
+
+// The soft dot added onto the window's pixels, its centre on a whole pixel; its shape (as the glow
+// texture's) is kept per size in quarter pixels.
+void Renderer::AddGlow(Vec2 centre, float radius, Rgba colour) {
+    const int r4 = int(std::lround(radius * 4));
+    if (r4 <= 0 || colour.a == 0 || !surface_) return;
+    auto [it, made] = glowMasks_.try_emplace(r4);
+    GlowMask& m = it->second;
+    if (made) {
+        const float R = float(r4) / 4;
+        m.size = 2 * int(std::ceil(R));
+        m.alpha.resize(std::size_t(m.size) * std::size_t(m.size));
+        const float half = 0.5f * float(m.size);
+        for (int y = 0; y < m.size; ++y)
+            for (int x = 0; x < m.size; ++x) {
+                const float t = std::clamp(1.0f - std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / R, 0.0f, 1.0f);
+                m.alpha[std::size_t(y) * std::size_t(m.size) + std::size_t(x)] = std::uint8_t(std::lround(255.0f * t * t));
+            }
+    }
+    const int x = int(std::lround(centre.x)) - m.size / 2, y = int(std::lround(centre.y)) - m.size / 2;
+    const int vx0 = std::max(0, int(std::ceil(visible_.x))), vy0 = std::max(0, int(std::ceil(visible_.y)));
+    const int vx1 = std::min(targetW_, int(std::floor(visible_.x + visible_.w)));
+    const int vy1 = std::min(targetH_, int(std::floor(visible_.y + visible_.h)));
+    const int x0 = std::max(x, vx0), y0 = std::max(y, vy0), x1 = std::min(x + m.size, vx1), y1 = std::min(y + m.size, vy1);
+    if (x0 >= x1 || y0 >= y1) return;
+    SDL_RenderFlush(renderer_);
+    const bool lock = SDL_MUSTLOCK(surface_);
+    if (lock && SDL_LockSurface(surface_) != 0) return;
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    for (int row = y0; row < y1; ++row) {
+        const std::uint8_t* from = m.alpha.data() + std::size_t(row - y) * std::size_t(m.size) + std::size_t(x0 - x);
+        auto* to = reinterpret_cast<std::uint32_t*>(base + std::size_t(box_.y + row) * std::size_t(surface_->pitch)) + (box_.x + x0);
+        for (int i = 0; i < x1 - x0; ++i) {
+            const std::uint32_t k = (std::uint32_t(from[i]) * colour.a + 127) / 255;
+            if (k == 0) continue;
+            const std::uint32_t d = to[i];
+            const std::uint32_t r = std::min(255u, ((d >> 16) & 0xffu) + (colour.r * k + 127) / 255);
+            const std::uint32_t g = std::min(255u, ((d >> 8) & 0xffu) + (colour.g * k + 127) / 255);
+            const std::uint32_t b = std::min(255u, (d & 0xffu) + (colour.b * k + 127) / 255);
+            to[i] = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    }
+    if (lock) SDL_UnlockSurface(surface_);
 }
 
 // ---- shapes ----

@@ -198,6 +198,12 @@ private:
     void CopyPrepared(const PreparedEntry& e, Vec2 pivot);
     static std::size_t Held(const PreparedEntry& e);
     void Blend(const std::uint32_t* px, int pitch, int w, int h, int x, int y, std::uint32_t alpha, bool opaque);
+    void AddGlow(Vec2 centre, float radius, Rgba colour);
+    struct GlowMask {
+        int size = 0;
+        std::vector<std::uint8_t> alpha;
+    };
+    std::unordered_map<int, GlowMask> glowMasks_;  // direct_: the glow's shape by radius in quarter pixels
     const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h, Vec2 centre,
                                      float turnDeg, bool fx, bool fy, Rgba tint, Fill fill = {0, false, 0});
     SDL_Texture* FadedText(TextEntry& e, int alpha);
