@@ -555,7 +555,7 @@ bool Renderer::Filled(Fill fill, float x, float y) {
 
 std::size_t Renderer::PreparedHash::operator()(const PreparedKey& k) const {
     std::size_t h = std::hash<const void*>{}(k.image);
-    for (int v : {k.w4, k.h4, k.cx4, k.cy4, k.turn2, k.flips, int(k.tint), k.fill, k.fillSteps})
+    for (int v : {k.w4, k.h4, k.cx4, k.cy4, k.turn2, k.flips, int(k.tint), k.fill, k.fillSteps, k.l4, k.r4, k.t4, k.b4})
         h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
 }
@@ -567,14 +567,17 @@ std::size_t Renderer::PreparedHash::operator()(const PreparedKey& k) const {
 // the source cannot be read or the copy would be larger than two views (then SDL draws it,
 // clipped, as before).
 const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h,
-                                                     Vec2 centre, float turnDeg, bool fx, bool fy, Rgba tint, Fill fill) {
+                                                     Vec2 centre, float turnDeg, bool fx, bool fy, Rgba tint, Fill fill,
+                                                     const float* borders) {
     int turn2 = int(std::lround(double(turnDeg) * 2.0)) % 720;
     if (turn2 < 0) turn2 += 720;
     const PreparedKey key{sprite.image.get(),         int(std::lround(w * 4)), int(std::lround(h * 4)),
                           int(std::lround(centre.x * 4)), int(std::lround(centre.y * 4)), turn2,
                           (fx ? 1 : 0) | (fy ? 2 : 0),
                           std::uint32_t(tint.a) << 24 | std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b,
-                          fill.method * 2 + (fill.reverse ? 1 : 0), fill.steps};
+                          fill.method * 2 + (fill.reverse ? 1 : 0), fill.steps,
+                          borders ? int(std::lround(borders[0] * 4)) : 0, borders ? int(std::lround(borders[1] * 4)) : 0,
+                          borders ? int(std::lround(borders[2] * 4)) : 0, borders ? int(std::lround(borders[3] * 4)) : 0};
     if (key.w4 <= 0 || key.h4 <= 0) return nullptr;
     if (auto it = prepared_.find(key); it != prepared_.end()) {
         const std::weak_ptr<const Image>& owner = it->second.owner;
@@ -634,12 +637,35 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
         const int i = int(ft);
         return Tap{std::clamp(i, 0, texels - 1), std::clamp(i + 1, 0, texels - 1), std::uint32_t((t - ft) * 256.0f)};
     };
+    // Nine-slice (borders: left, right, top, bottom in output pixels): each of the three pieces
+    // along an axis maps onto its part of the picture and samples only inside it, as GL's inset
+    // texture coordinates do.
+    const int L = std::clamp(sprite.sliceLeft, 0, IW), R = std::clamp(sprite.sliceRight, 0, IW - L);
+    const int T = std::clamp(sprite.sliceTop, 0, IH), B = std::clamp(sprite.sliceBottom, 0, IH - T);
+    auto sliceTap = [](float d, float size, float lo, float hi, int first, int last, int texels) {
+        float at;
+        int a, b;
+        if (d < lo) {
+            at = d / lo * float(first), a = 0, b = first;
+        } else if (d >= size - hi) {
+            at = float(texels - last) + (d - (size - hi)) / hi * float(last), a = texels - last, b = texels;
+        } else {
+            at = float(first) + (d - lo) / std::max(size - lo - hi, 1e-6f) * float(texels - first - last);
+            a = first, b = texels - last;
+        }
+        const float t = at - 0.5f, ft = std::floor(t);
+        const int i = int(ft), top = std::max(a, b - 1);
+        return Tap{std::clamp(i, a, top), std::clamp(i + 1, a, top), std::uint32_t((t - ft) * 256.0f)};
+    };
     if (!turned && !fill.method) {
         // Unturned: each column and each row samples the same texels all the way along.
         std::vector<Tap> cols(static_cast<std::size_t>(ow));
-        for (int i = 0; i < ow; ++i) cols[std::size_t(i)] = tap(float(x0 + i) + 0.5f, cx, W, fx, su, IW);
+        for (int i = 0; i < ow; ++i)
+            cols[std::size_t(i)] = borders ? sliceTap(float(x0 + i) + 0.5f, W, borders[0], borders[1], L, R, IW)
+                                           : tap(float(x0 + i) + 0.5f, cx, W, fx, su, IW);
         for (int j = 0; j < oh; ++j) {
-            const Tap row = tap(float(y0 + j) + 0.5f, cy, H, fy, sv, IH);
+            const Tap row = borders ? sliceTap(float(y0 + j) + 0.5f, H, borders[2], borders[3], T, B, IH)
+                                    : tap(float(y0 + j) + 0.5f, cy, H, fy, sv, IH);
             const auto* r0 = reinterpret_cast<const std::uint32_t*>(src + std::size_t(row.a) * std::size_t(pitch));
             const auto* r1 = reinterpret_cast<const std::uint32_t*>(src + std::size_t(row.b) * std::size_t(pitch));
             std::uint32_t* to = out.data() + std::size_t(j) * std::size_t(ow);
@@ -746,6 +772,14 @@ void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSi
     }
     const Vec2 p = ToOutput(position);
     const float left = p.x - sprite.pivotX * tw, top = p.y - (1.0f - sprite.pivotY) * th;
+    if (software_) {
+        // SDL's software renderer would sample the nine pieces at the nearest texel, a triangle at a time.
+        const float borders[4] = {l, r, t, b};
+        if (const PreparedEntry* e = PreparedFor(sprite, tex, tw, th, {0, 0}, 0, false, false, tint, {0, false, 0}, borders)) {
+            CopyPrepared(*e, {left, top});
+            return;
+        }
+    }
     const float sx[4] = {0.0f, float(L), float(W - R), float(W)};
     const float sy[4] = {0.0f, float(T), float(H - B), float(H)};
     const float dx[4] = {left, left + l, left + tw - r, left + tw};

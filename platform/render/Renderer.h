@@ -168,6 +168,7 @@ private:
         int w4, h4, cx4, cy4, turn2, flips;
         std::uint32_t tint;
         int fill, fillSteps;
+        int l4, r4, t4, b4;  // nine-slice borders shown, quarter pixels
         bool operator==(const PreparedKey&) const = default;
     };
     struct PreparedHash {
@@ -205,7 +206,8 @@ private:
     };
     std::unordered_map<int, GlowMask> glowMasks_;  // direct_: the glow's shape by radius in quarter pixels
     const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h, Vec2 centre,
-                                     float turnDeg, bool fx, bool fy, Rgba tint, Fill fill = {0, false, 0});
+                                     float turnDeg, bool fx, bool fy, Rgba tint, Fill fill = {0, false, 0},
+                                     const float* borders = nullptr);
     SDL_Texture* FadedText(TextEntry& e, int alpha);
     void SweepPrepared();
     TextEntry* TextFor(std::string_view text, const TextStyle& style);
