@@ -497,23 +497,12 @@ void Renderer::CopyPrepared(const PreparedEntry& e, Vec2 pivot) {
 // Straight-alpha pixels (ARGB, `pitch` pixels a row) over the view at view pixel (x, y), faded by
 // `alpha`, within what the camera shows; what SDL was asked to draw before goes first.
 void Renderer::Blend(const std::uint32_t* px, int pitch, int w, int h, int x, int y, std::uint32_t alpha, bool opaque) {
-    if (!surface_ || alpha == 0) return;
-    const int vx0 = std::max(0, int(std::ceil(visible_.x))), vy0 = std::max(0, int(std::ceil(visible_.y)));
-    const int vx1 = std::min(targetW_, int(std::floor(visible_.x + visible_.w)));
-    const int vy1 = std::min(targetH_, int(std::floor(visible_.y + visible_.h)));
-    const int x0 = std::max(x, vx0), y0 = std::max(y, vy0), x1 = std::min(x + w, vx1), y1 = std::min(y + h, vy1);
-    if (x0 >= x1 || y0 >= y1) return;
-    SDL_RenderFlush(renderer_);
-    const bool lock = SDL_MUSTLOCK(surface_);
-    if (lock && SDL_LockSurface(surface_) != 0) return;
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    for (int row = y0; row < y1; ++row) {
-        const std::uint32_t* from = px + std::size_t(row - y) * std::size_t(pitch) + std::size_t(x0 - x);
-        auto* to = reinterpret_cast<std::uint32_t*>(base + std::size_t(box_.y + row) * std::size_t(surface_->pitch)) + (box_.x + x0);
-        const int n = x1 - x0;
+    if (alpha == 0) return;
+    OntoWindow(x, y, w, h, [&](std::uint32_t* to, int sx, int sy, int n) {
+        const std::uint32_t* from = px + std::size_t(sy) * std::size_t(pitch) + std::size_t(sx);
         if (opaque && alpha == 255) {
             std::memcpy(to, from, std::size_t(n) * 4);
-            continue;
+            return;
         }
         for (int i = 0; i < n; ++i) {
             const std::uint32_t s = from[i];
@@ -531,7 +520,27 @@ void Renderer::Blend(const std::uint32_t* px, int pitch, int w, int h, int x, in
             g = ((g + (g >> 8)) >> 8) & 0xffu;
             to[i] = 0xff000000u | rb | (g << 8);
         }
-    }
+    });
+}
+
+// Runs `row(to, sx, sy, n)` for each row of a w x h picture placed at view pixel (x, y): n pixels
+// of the window from `to` on, from (sx, sy) in the picture; only what the camera shows, and after
+// what SDL was asked to draw before.
+template <class Row>
+void Renderer::OntoWindow(int x, int y, int w, int h, Row row) {
+    if (!surface_) return;
+    const int vx0 = std::max(0, int(std::ceil(visible_.x))), vy0 = std::max(0, int(std::ceil(visible_.y)));
+    const int vx1 = std::min(targetW_, int(std::floor(visible_.x + visible_.w)));
+    const int vy1 = std::min(targetH_, int(std::floor(visible_.y + visible_.h)));
+    const int x0 = std::max(x, vx0), y0 = std::max(y, vy0), x1 = std::min(x + w, vx1), y1 = std::min(y + h, vy1);
+    if (x0 >= x1 || y0 >= y1) return;
+    SDL_RenderFlush(renderer_);
+    const bool lock = SDL_MUSTLOCK(surface_);
+    if (lock && SDL_LockSurface(surface_) != 0) return;
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    for (int r = y0; r < y1; ++r)
+        row(reinterpret_cast<std::uint32_t*>(base + std::size_t(box_.y + r) * std::size_t(surface_->pitch)) + (box_.x + x0), x0 - x,
+            r - y, x1 - x0);
     if (lock) SDL_UnlockSurface(surface_);
 }
 
@@ -966,19 +975,9 @@ void Renderer::AddGlow(Vec2 centre, float radius, Rgba colour) {
             }
     }
     const int x = int(std::lround(centre.x)) - m.size / 2, y = int(std::lround(centre.y)) - m.size / 2;
-    const int vx0 = std::max(0, int(std::ceil(visible_.x))), vy0 = std::max(0, int(std::ceil(visible_.y)));
-    const int vx1 = std::min(targetW_, int(std::floor(visible_.x + visible_.w)));
-    const int vy1 = std::min(targetH_, int(std::floor(visible_.y + visible_.h)));
-    const int x0 = std::max(x, vx0), y0 = std::max(y, vy0), x1 = std::min(x + m.size, vx1), y1 = std::min(y + m.size, vy1);
-    if (x0 >= x1 || y0 >= y1) return;
-    SDL_RenderFlush(renderer_);
-    const bool lock = SDL_MUSTLOCK(surface_);
-    if (lock && SDL_LockSurface(surface_) != 0) return;
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    for (int row = y0; row < y1; ++row) {
-        const std::uint8_t* from = m.alpha.data() + std::size_t(row - y) * std::size_t(m.size) + std::size_t(x0 - x);
-        auto* to = reinterpret_cast<std::uint32_t*>(base + std::size_t(box_.y + row) * std::size_t(surface_->pitch)) + (box_.x + x0);
-        for (int i = 0; i < x1 - x0; ++i) {
+    OntoWindow(x, y, m.size, m.size, [&](std::uint32_t* to, int sx, int sy, int n) {
+        const std::uint8_t* from = m.alpha.data() + std::size_t(sy) * std::size_t(m.size) + std::size_t(sx);
+        for (int i = 0; i < n; ++i) {
             const std::uint32_t k = (std::uint32_t(from[i]) * colour.a + 127) / 255;
             if (k == 0) continue;
             const std::uint32_t d = to[i];
@@ -987,8 +986,7 @@ void Renderer::AddGlow(Vec2 centre, float radius, Rgba colour) {
             const std::uint32_t b = std::min(255u, (d & 0xffu) + (colour.b * k + 127) / 255);
             to[i] = 0xff000000u | r << 16 | g << 8 | b;
         }
-    }
-    if (lock) SDL_UnlockSurface(surface_);
+    });
 }
 
 // ---- shapes ----

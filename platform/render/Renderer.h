@@ -200,6 +200,8 @@ private:
     static std::size_t Held(const PreparedEntry& e);
     void Blend(const std::uint32_t* px, int pitch, int w, int h, int x, int y, std::uint32_t alpha, bool opaque);
     void AddGlow(Vec2 centre, float radius, Rgba colour);
+    template <class Row>
+    void OntoWindow(int x, int y, int w, int h, Row row);
     struct GlowMask {
         int size = 0;
         std::vector<std::uint8_t> alpha;
