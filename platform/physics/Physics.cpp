@@ -223,6 +223,7 @@ void PhysicsWorld::runQueries() {
         bool done = false;
         float widestNarrow = 0;
         std::vector<Candidate> narrow, wide;
+        std::vector<b2AABB> narrowBoxes;  // the narrow ones' boxes side by side, for the sweep
     };
     std::array<Gathered, Physics2D::kLayers> candidates;
     auto gather = [&](int layer) -> const Gathered& {
@@ -247,6 +248,8 @@ void PhysicsWorld::runQueries() {
         }
         std::stable_sort(out.narrow.begin(), out.narrow.end(),
                          [](const Candidate& a, const Candidate& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+        out.narrowBoxes.reserve(out.narrow.size());
+        for (const Candidate& k : out.narrow) out.narrowBoxes.push_back(k.box);
         return out;
     };
     std::vector<Collider2D::Touch> now;
@@ -264,9 +267,9 @@ void PhysicsWorld::runQueries() {
         const b2Body* own = nullptr;
         WorldPolygon placed;
         now.clear();
+        // Called for the candidates whose box meets its box (each with its skin): boxes apart means
+        // shapes apart.
         auto test = [&](const Candidate& k) {
-            // Boxes apart (each with its skin) means shapes apart: the exact test only for the rest.
-            if (!b2TestOverlap(box, k.box)) return;
             if (!near) {
                 near = true;
                 Rigidbody2D* rb = c->attachedRigidbody();
@@ -302,9 +305,12 @@ void PhysicsWorld::runQueries() {
         const Gathered& g = gather(clampLayer(c->gameObject().layer));
         // No narrow box starting further left can reach this one.
         const float from = box.lowerBound.x - g.widestNarrow - 0.01f;
-        auto it = std::lower_bound(g.narrow.begin(), g.narrow.end(), from, [](const Candidate& k, float x) { return k.box.lowerBound.x < x; });
-        for (; it != g.narrow.end() && it->box.lowerBound.x <= box.upperBound.x; ++it) test(*it);
-        for (const Candidate& k : g.wide) test(k);
+        const auto& boxes = g.narrowBoxes;
+        size_t j = size_t(std::lower_bound(boxes.begin(), boxes.end(), from, [](const b2AABB& k, float x) { return k.lowerBound.x < x; }) - boxes.begin());
+        for (; j < boxes.size() && boxes[j].lowerBound.x <= box.upperBound.x; ++j)
+            if (b2TestOverlap(box, boxes[j])) test(g.narrow[j]);
+        for (const Candidate& k : g.wide)
+            if (b2TestOverlap(box, k.box)) test(k);
         c->touching_.swap(now);
     }
 }
@@ -312,13 +318,15 @@ void PhysicsWorld::runQueries() {
 void PhysicsWorld::AfterPhysicsStep() {
     std::vector<Pending> now;
     now.swap(pending_);
-    auto tell = [](Collider2D* self, Collider2D& other, bool trigger) {
-        std::vector<GameObject*> targets{self->object()};
+    std::vector<HandlePtr> hs;  // one buffer for every entry told
+    auto tell = [&hs](Collider2D* self, Collider2D& other, bool trigger) {
+        GameObject* targets[2] = {self->object(), nullptr};
         // A query-only collider sits on no body, so no body's object hears of it.
         if (Rigidbody2D* rb = self->queryOnly ? nullptr : self->attachedRigidbody(); rb && rb->object() != self->object())
-            targets.push_back(rb->object());
+            targets[1] = rb->object();
         for (GameObject* o : targets) {
-            std::vector<HandlePtr> hs;
+            if (!o) continue;
+            hs.clear();
             for (auto& b : o->behaviours()) hs.push_back(b->handle());
             for (auto& h : hs) {
                 auto* b = static_cast<Behaviour*>(h->ptr);
