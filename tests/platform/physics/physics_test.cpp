@@ -37,6 +37,17 @@ struct PhysicsFixture : ::testing::Test {
         o->AddComponent<TriggerCounter>();
         return o;
     }
+    // A shot piece: a query-only trigger box on no body.
+    GameObject* piece(Vec2 size, Vec2 at = {}) {
+        auto* o = scene.CreateObject("piece");
+        o->SetLocalPosition(Vec3{at});
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->isTrigger = true;
+        box->queryOnly = true;
+        box->size = size;
+        o->AddComponent<TriggerCounter>();
+        return o;
+    }
     void run(int frames) { for (int i = 0; i < frames; ++i) scene.Frame(0.02f); }
 };
 
@@ -147,12 +158,7 @@ TEST_F(PhysicsFixture, AQueryOnlyTriggerEntersExactlyWhereTheShapesOverlap) {
     auto* target = body("target", "T", {0, 0}, BodyType::Static, false);
     target->SetLocalRotation(30);
     target->GetComponent<BoxCollider2D>()->size = {1.2f, 0.4f};
-    auto* piece = scene.CreateObject("piece");
-    auto* box = piece->AddComponent<BoxCollider2D>();
-    box->isTrigger = true;
-    box->queryOnly = true;
-    box->size = {0.5f, 0.1f};
-    piece->AddComponent<TriggerCounter>();
+    GameObject* shot = piece({0.5f, 0.1f});
     scene.Finish();
     const b2Body* fixed = target->GetComponent<Rigidbody2D>()->body();
     ASSERT_NE(fixed, nullptr);
@@ -163,11 +169,11 @@ TEST_F(PhysicsFixture, AQueryOnlyTriggerEntersExactlyWhereTheShapesOverlap) {
             for (int step = 0; step <= 300; ++step) {
                 const float d = 0.004f * float(step);
                 const Vec2 at{d * std::cos(heading * kDeg2Rad), d * std::sin(heading * kDeg2Rad)};
-                piece->SetLocalPosition({100, 100, 0});  // away first, so an overlap is a new entry
-                piece->SetLocalRotation(turn);
+                shot->SetLocalPosition({100, 100, 0});  // away first, so an overlap is a new entry
+                shot->SetLocalRotation(turn);
                 run(1);
                 const int before = g_entries["piece<T"];
-                piece->SetLocalPosition(Vec3{at});
+                shot->SetLocalPosition(Vec3{at});
                 run(1);
                 const bool entered = g_entries["piece<T"] > before;
                 b2PolygonShape shape;
@@ -198,13 +204,7 @@ TEST_F(PhysicsFixture, AStillPieceTestsAColliderMadeAgainInItsPlaceAfresh) {
     target->SetLocalRotation(45);
     auto* area = target->GetComponent<BoxCollider2D>();
     area->size = {2, 2};
-    auto* piece = scene.CreateObject("piece");
-    piece->SetLocalPosition({0.6f, 0.6f, 0});
-    auto* box = piece->AddComponent<BoxCollider2D>();
-    box->isTrigger = true;
-    box->queryOnly = true;
-    box->size = {0.2f, 0.2f};
-    piece->AddComponent<TriggerCounter>();
+    piece({0.2f, 0.2f}, {0.6f, 0.6f});
     scene.Finish();
     auto remake = [&](float side) {
         area->size = {side, side};
