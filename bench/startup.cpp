@@ -35,10 +35,10 @@ struct Run {
     bool ok = false;
 };
 
-Run startOnce() {
+Run startOnce(const char* frames = "1", bool headless = g_headless) {
     fs::remove_all(kRoot / "data");  // a new game every time
-    std::vector<std::string> args{g_game.string(), "--scene", "game", "--frames", "1", "--data-dir", (kRoot / "data").string()};
-    if (g_headless) args.push_back("--headless");
+    std::vector<std::string> args{g_game.string(), "--scene", "game", "--frames", frames, "--data-dir", (kRoot / "data").string()};
+    if (headless) args.push_back("--headless");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -69,7 +69,12 @@ void measure(benchmark::State& state, Kept kept) {
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     fs::remove_all(cache);
-    if (kept != Kept::NoCacheAtAll) startOnce();
+    // A start as measured (for what the window keeps), then one long enough for every picture
+    // drawn in the background to be kept, as after a real session.
+    if (kept != Kept::NoCacheAtAll) {
+        startOnce();
+        startOnce("5000", true);
+    }
     double peak = 0;
     for (auto _ : state) {
         if (kept == Kept::Nothing) fs::remove_all(cache / "goo-garrison");

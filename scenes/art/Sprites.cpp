@@ -13,9 +13,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "scenes/art/DiskCache.h"
 #include "scenes/art/SpriteKit.h"
 #include "scenes/art/Sounds.h"
@@ -197,8 +194,6 @@ struct Library {
     std::vector<bool> heldForGood;            // could not be kept on disk
     std::vector<bool> shownSoon;              // to be shown in the first frame: drawn pixels wait in `held`
     std::vector<std::pair<int, int>> sizeSaid;  // width and height of the picture made by its size
-    std::vector<bool> yielding;                  // being drawn by a worker that yields to the game
-    bool firstKnown = false;                     // DrawFirst was told the first frame's pictures
 
     // Enlarged pictures (or parts) for what the camera shows zoomed in: made one at a time on
     // their own thread, kept while they are asked for.
@@ -234,7 +229,6 @@ struct Library {
         heldForGood.resize(entries.size(), false);
         shownSoon.resize(entries.size(), false);
         sizeSaid.resize(entries.size());
-        yielding.resize(entries.size(), false);
     }
     ~Library() {
         {
@@ -395,31 +389,17 @@ std::vector<gg::Rgba> DrawLater(Library& lib, std::size_t i, const std::filesyst
             lib.held[i] = std::move(px);
         }
         lib.pixels[i] = Pixels::Drawn;
-        lib.yielding[i] = false;
     }
     lib.madeOne.notify_all();
     return out;
 }
 
-// Workers drawing what no frame waits for yield to the game's own threads (and the renderer's).
-constexpr int kBackgroundNice = 10;
-
 // The fetch of a picture made by its size: draws it here when no worker has started it (it is
-// wanted now); waits for a worker drawing it, but draws it here as well when that worker yields
-// to the game (it would keep the game waiting); else takes the pixels held for it or reads its
-// file.
+// wanted now), waits for a worker drawing it, else takes the pixels held for it or reads its file.
 std::vector<gg::Rgba> LaterPixels(Library& lib, std::size_t i, const std::filesystem::path& file, int w, int h) {
     {
         std::unique_lock lock(lib.mutex);
-        lib.madeOne.wait(lock, [&] { return lib.pixels[i] != Pixels::Drawing || lib.yielding[i]; });
-        if (lib.pixels[i] == Pixels::Drawing) {
-            lock.unlock();
-            const gg::art::SizeOnly whole(false);
-            const auto plain = gg::art::ScaledDrawing::Plain();
-            const gg::Sprite s = lib.entries[i].make(lib.entries[i].name);
-            if (s && s->image && s->image->width == w && s->image->height == h) return s->image->pixels;
-            return {};
-        }
+        lib.madeOne.wait(lock, [&] { return lib.pixels[i] != Pixels::Drawing; });
         if (lib.pixels[i] == Pixels::Queued) {
             lib.pixels[i] = Pixels::Drawing;
             lock.unlock();
@@ -578,7 +558,6 @@ void DrawFirst(std::span<const gg::Sprite> shown) {
     Library& lib = Lib();
     {
         std::lock_guard lock(lib.mutex);
-        lib.firstKnown = true;
         // Backwards, so that the first shown ends up first in line.
         for (auto s = shown.rbegin(); s != shown.rend(); ++s) {
             if (!*s) continue;
@@ -661,7 +640,6 @@ void MakeAllInBackground(int threads) {
             if (t == 0) GetMusic(music[0]);
             t_worker = true;
             // Pixels wanted first; then sounds; then what the last run asked for; then wait for more.
-            bool lowered = false;
             std::unique_lock lock(lib.mutex);
             while (!lib.stopping) {
                 if (const std::size_t k = lib.nextSoundForWorkers; lib.toDraw.empty() && k < sounds.size() + music.size() - 1) {
@@ -673,13 +651,8 @@ void MakeAllInBackground(int threads) {
                     const std::size_t i = lib.toDraw.front();
                     lib.toDraw.pop_front();
                     if (lib.pixels[i] != Pixels::Queued) continue;
-                    // Once the first frame's pictures are known, the rest must not slow it.
-                    if (lib.firstKnown && !lib.shownSoon[i] && !lowered) {
-                        lowered = true;
-                        setpriority(PRIO_PROCESS, gettid(), kBackgroundNice);
-                    }
+                    // Not at a lower priority: a fetch may wait for it, and so does the exit.
                     lib.pixels[i] = Pixels::Drawing;
-                    lib.yielding[i] = lowered;
                     const auto [w, h] = lib.sizeSaid[i];
                     lock.unlock();
                     const std::filesystem::path dir = disk::Directory();  // none: kept in memory
