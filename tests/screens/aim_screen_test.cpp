@@ -16,6 +16,7 @@
 #include "scenes/Scenes.h"
 #include "slimes/SlimeState.h"
 #include "tests/TempDir.h"
+#include "tests/screens/DrawnView.h"
 
 using namespace gg;
 
@@ -45,14 +46,6 @@ TEST(AimScreen, TheArcAndTheGlowOfAChargedSlimeAreDrawn) {
     auto run = [&](int n) {
         for (int i = 0; i < n; ++i) s.Frame(1.0f / 60);
     };
-    auto draw = [&] {
-        renderer->BeginFrame();
-        DrawScene(s, *renderer);
-        renderer->EndFrame();
-        Image img;
-        EXPECT_TRUE(renderer->ReadView(img));
-        return img;
-    };
     run(90);
     GameObject* slime = s.Find("SlimeParent")->child(0);
     ASSERT_TRUE(play::TapObject(s, *slime));
@@ -73,7 +66,7 @@ TEST(AimScreen, TheArcAndTheGlowOfAChargedSlimeAreDrawn) {
     run(1);
     play::MoveTo(s, at + Vec2{-50, -35});
     run(2);
-    Image img = draw();
+    Image img = DrawnView(s, *renderer);
     renderer->SavePng((tmp / "aim-arc.png").string());
 
     auto* arc = s.Find("AimArcDots")->GetComponent<AimArc>();

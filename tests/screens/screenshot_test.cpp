@@ -20,6 +20,7 @@
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "tests/TempDir.h"
+#include "tests/screens/DrawnView.h"
 
 using namespace gg;
 
@@ -379,15 +380,7 @@ TEST_F(Screen, AStartWithNothingKeptDrawsItsFirstFrameWhole) {
     EXPECT_FALSE(names.count("view/3") || names.count("view/4")) << "views far off screen";
     for (const Sprite& p : shown) EXPECT_TRUE(p->image->pixels.empty()) << p->name << " is not drawn before the frame";
     art::DrawFirst(shown);
-    auto drawn = [&] {
-        renderer->BeginFrame();
-        DrawScene(s, *renderer);
-        renderer->EndFrame();
-        Image img;
-        EXPECT_TRUE(renderer->ReadView(img));
-        return img;
-    };
-    const Image first = drawn();
+    const Image first = DrawnView(s, *renderer);
     for (const Sprite& p : shown) {
         const gg::Sprite direct = art::DrawSprite(p->name);
         EXPECT_EQ(p->image->Pixels(), direct->image->pixels) << p->name << " as drawn directly";
@@ -396,7 +389,7 @@ TEST_F(Screen, AStartWithNothingKeptDrawsItsFirstFrameWhole) {
     std::string err;
     renderer = Renderer::Create(*window, &err);
     ASSERT_TRUE(renderer) << err;
-    const Image again = drawn();
+    const Image again = DrawnView(s, *renderer);
     ASSERT_EQ(first.pixels.size(), again.pixels.size());
     EXPECT_TRUE(first.pixels == again.pixels) << "nothing missing or different in the first frame";
     SceneManager::Unload();
