@@ -129,6 +129,15 @@ void SelectedItem::ShowCore(const CoreRef& core) {
     CoreUI::SwitchCoreUI = true;
 }
 
+bool SelectedItem::MaterialLeftInventory() const {
+    if (!selectedMT || selectedMT->IsThisDesc) return false;
+    const auto* inv = MaterialInv ? MaterialInv->GetComponent<MaterialInventory>() : nullptr;
+    if (!inv) return false;
+    for (const MaterialRef& m : inv->materials)
+        if (m.get() == selectedMT.get()) return false;
+    return true;
+}
+
 void SelectedItem::ShowMaterial(const MaterialRef& material) {
     selectedMT = material;
     MaterialUI::SwitchMaterialUI = true;
@@ -145,6 +154,11 @@ void SelectedItem::Update() {
         if (o && RankColor(rank, c))
             if (auto* t = o->GetComponent<Text>()) t->color = c;
     };
+
+    if (MaterialLeftInventory()) {
+        selectedMT = MaterialRef(nullptr);
+        MaterialUI::SwitchMaterialUI = false;
+    }
 
     if (CoreUI::SwitchCoreUI && selectedCore && CoreContent) {
         Core& c = ItemRefactorizing::ChangingCore(*selectedCore);

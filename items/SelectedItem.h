@@ -43,6 +43,9 @@ public:
     // The reinforcement panels, filled while open: 2 -> 0 picture, 3 name (+level), 4 "+level",
     // 5 "+next level", 6 success chance, 8 price.
     gg::Ref<gg::GameObject> ReinforceUIA, ReinforceUICore;
+    // The player's materials. A used-up stack leaves its slot to a fresh record: a selection still
+    // on the old one is dropped and its panels close, so nothing sells units already spent.
+    gg::Ref<gg::GameObject> MaterialInv;
 
     void Start() override;
     void Update() override;
@@ -54,6 +57,8 @@ public:
     void ShowCore(const CoreRef& core);
     void ShowMaterial(const MaterialRef& material);
     void ShowEquipment(const EquipmentRef& eq);
+    // The selected material is the player's own and no slot holds it any more.
+    bool MaterialLeftInventory() const;
 
     // The "SelectedItem" of the scene, or none.
     static SelectedItem* Find(gg::Scene& scene);

@@ -96,7 +96,7 @@ void SellButton::add(int n) {
 
 void SellButton::ClickP4() {
     auto* sel = selectionOn(SelectedIT);
-    if (sel && sel->selectedMT) add(sel->selectedMT->Amount);
+    if (sel && sel->selectedMT && !sel->MaterialLeftInventory()) add(sel->selectedMT->Amount);
 }
 
 void SellButton::ClickCancel() {
@@ -129,7 +129,7 @@ void SellButton::Update() {
 
 void SellButton::Confirm() {
     auto* sel = selectionOn(SelectedIT);
-    if (!sel || !sel->selectedMT || sel->selectedMT->IsThisDesc) return;
+    if (!sel || !sel->selectedMT || sel->selectedMT->IsThisDesc || sel->MaterialLeftInventory()) return;
     Material& m = *sel->selectedMT;
     // Two taps within one frame come before the frame's clamp: never sell more than the stack.
     const int sold = std::clamp(Amount, 0, std::max(0, m.Amount));

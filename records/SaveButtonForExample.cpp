@@ -326,7 +326,16 @@ void SaveButtonForExample::OnClickLoadButton() {
         return;
     }
     SaveSystem::LoadResult r = SaveSystem::Read(path);
-    if (r.status == SaveSystem::LoadResult::Status::Unreadable) {
+    if (r.backupOnly) {
+        const std::string bak = SaveSystem::BackupPath(SaveSystem::Resolve(path)).filename().string();
+        if (r.data) {
+            Log("No save file in " + path.parent_path().string() + ": the previous save " + bak + " is loaded");
+            showMessage("Previous save loaded: there was no save file, only " + bak + ".");
+        } else {
+            Log("Unreadable previous save " + bak + ": " + r.problem);
+            showMessage("New game begun; the unreadable " + bak + " is kept as " + r.keptAs.filename().string() + ".");
+        }
+    } else if (r.status == SaveSystem::LoadResult::Status::Unreadable) {
         Log("Unreadable save file " + path.string() + ": " + r.problem);
         keepOffFile_ = r.keptAs.empty();
         // The kept file's name is long: it starts the second line of the pop-up.

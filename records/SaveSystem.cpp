@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/core/Scene.h"
+#include "platform/util/Files.h"
 
 namespace fs = std::filesystem;
 namespace nrbf = gg::nrbf;
@@ -224,32 +225,9 @@ std::vector<T> fromList(const nrbf::Object& root, const char* member) {
 constexpr std::uintmax_t kMaxSaveBytes = 64u << 20;
 
 bool readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string& error) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        error = "it is a directory";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        error = "its size cannot be read";
-        return false;
-    }
-    if (static_cast<std::uintmax_t>(size) > kMaxSaveBytes) {
-        error = "it is " + std::to_string(size) + " bytes, far larger than any save";
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
-        error = "reading stopped early";
-        return false;
-    }
+    std::string bytes;
+    if (!gg::ReadRegularFile(path, kMaxSaveBytes, bytes, error)) return false;
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -624,7 +602,21 @@ SaveSystem::LoadResult SaveSystem::Read(const fs::path& filePath) {
     r.recovered = Recover(filePath);
     const fs::path target = Resolve(filePath);
     std::error_code ec;
+    const fs::path bak = BackupPath(target);
     if (!fs::exists(fs::symlink_status(target, ec))) {
+        // Only the previous save is left: it is the progress there is, and it becomes the save
+        // file again rather than being replaced by a new game's first save.
+        if (fs::exists(fs::symlink_status(bak, ec))) {
+            r.backupOnly = true;
+            if ((r.data = readSave(bak, &r.problem))) {
+                r.status = LoadResult::Status::Loaded;
+                if (::link(bak.c_str(), target.c_str()) == 0) syncDirectory(target.parent_path());
+            } else {
+                r.status = LoadResult::Status::Unreadable;
+                r.keptAs = SetAside(bak);
+            }
+            return r;
+        }
         gg::Log("Save file not found in " + filePath.string());
         return r;
     }
@@ -635,7 +627,6 @@ SaveSystem::LoadResult SaveSystem::Read(const fs::path& filePath) {
     r.status = LoadResult::Status::Unreadable;
     r.keptAs = SetAside(target);
     // The previous good save stands in, and is the save file again from now on.
-    const fs::path bak = BackupPath(target);
     if ((r.data = readSave(bak))) {
         r.fromBackup = true;
         if (!r.keptAs.empty() && ::link(bak.c_str(), target.c_str()) == 0) syncDirectory(target.parent_path());
@@ -647,8 +638,10 @@ std::optional<PlayerData> SaveSystem::Load(const fs::path& filePath) { return Re
 
 std::optional<std::string> SaveSystem::Checksum(const fs::path& filePath) {
     Recover(filePath);
-    const fs::path target = Resolve(filePath);
+    fs::path target = Resolve(filePath);
     std::error_code ec;
+    // A lone backup is what a start takes up.
+    if (!fs::exists(fs::symlink_status(target, ec))) target = BackupPath(target);
     if (!fs::exists(fs::symlink_status(target, ec))) return std::nullopt;
     std::vector<std::uint8_t> bytes;
     std::string why;

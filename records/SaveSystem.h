@@ -68,10 +68,14 @@ public:
         std::filesystem::path keptAs;      // when Unreadable: where the file now is (empty if it could not be moved)
         bool fromBackup = false;           // when Unreadable: data is the previous save, save.dat.bak
         bool recovered = false;            // an interrupted save was completed first
+        // There was no save file, only the previous save (save.dat.bak): Loaded from it (it is the
+        // save file again), or Unreadable with the backup kept as keptAs.
+        bool backupOnly = false;
     };
 
-    // Recovers an interrupted save, then reads the file. No file: logs "Save file not found in
-    // <path>". A file that cannot be read as a PlayerData is renamed aside and the backup read.
+    // Recovers an interrupted save, then reads the file. No file: the backup alone is read, else
+    // logs "Save file not found in <path>". A file that cannot be read as a PlayerData (or is not
+    // a regular file) is renamed aside and the backup read.
     static LoadResult Read(const std::filesystem::path& filePath);
 
     // The PlayerData at the path (or its backup), or nothing (no file, or an unreadable one, set aside).

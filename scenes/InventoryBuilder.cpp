@@ -360,6 +360,7 @@ GameObject* BuildInventoryScreen(Scene& s, GameObject* canvas) {
     }
     auto* sel = s.CreateObject("SelectedItem")->AddComponent<SelectedItem>();
     sel->ColorCon = colours;
+    sel->MaterialInv = s.Find("MaterialInventory");
     if (GameObject* eq = s.Find("EquipmentInventory")) eq->AddComponent<EuipmentIndexController>();
 
     GameObject* dragCanvas = kit::MakeCanvas(s, "Canvas1", kDragCanvasOrder);

@@ -2,6 +2,7 @@
 // materials in a chosen quantity, never a record shown for information.
 #include "tests/game/items/InventoryScreen.h"
 
+#include "items/Crafting.h"
 #include "items/Selling.h"
 
 using namespace gg;
@@ -130,6 +131,35 @@ TEST_F(Selling, RecordsShownForInformationAreNeverSold) {
     EXPECT_EQ(proto->EquipmentID, 2);
     EXPECT_EQ(core->coreID, 3);
     EXPECT_EQ(mat->Amount, 1);
+}
+
+// Crafting can use up the stack whose sell panel is open: its slot then holds a fresh record, and
+// the panels must not go on selling the spent units of the old one.
+TEST_F(Selling, AStackUsedUpByCraftingLeavesNothingToSell) {
+    ownMaterial(5, 5, 5);
+    openSellPanel();
+    CraftingItemsSlot* recipe = nullptr;
+    for (CraftingItemsSlot* r : scene.FindAll<CraftingItemsSlot>(true))
+        if (r->TypeOfItem == 1 && !recipe) recipe = r;
+    ASSERT_TRUE(recipe);
+    MaterialRef need;
+    need->materialID = 5;
+    need->Amount = 5;
+    recipe->RequireMT.clear();
+    recipe->RequireMT.push_back(need);
+    PlayerInfor::Money = 1000;
+    ASSERT_TRUE(recipe->CreateItemOfCraft());
+    EXPECT_FALSE(materials->IsThereSuchMaterial(5));
+    // "All" and "Confirm" in the frame of the craft, then after it.
+    seller()->ClickP4();
+    seller()->Confirm();
+    EXPECT_EQ(PlayerInfor::Money, 1000);
+    frame();
+    EXPECT_FALSE(sellPanel()->activeSelf());
+    EXPECT_FALSE(MaterialUI::SwitchMaterialUI);
+    seller()->ClickP4();
+    seller()->Confirm();
+    EXPECT_EQ(PlayerInfor::Money, 1000);
 }
 
 TEST_F(Selling, MoneyNeverWrapsAround) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -300,7 +302,9 @@ TEST(DumpSaveCommand, UnreadableFilesGiveAnErrorNamingTheFile) {
         {"garbage", "garbage.dat", {0, 1, 2, 3}, true, false},
         {"not a save tree", "other.dat",
          gg::nrbf::write(gg::nrbf::makeObject("Settings", SaveSystem::kLibrary, {{"Volume", gg::nrbf::makeInt32(3)}})), true, true},
+        {"a pipe", "pipe.dat", {}, false, false},  // opened for reading it would wait for a writer
     };
+    ASSERT_EQ(::mkfifo((tmp.path / "pipe.dat").c_str(), 0644), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path file = tmp.path / c.name;

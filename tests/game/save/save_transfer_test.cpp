@@ -114,6 +114,7 @@ TEST(SaveTransfer, AFileThatIsNotAWholeSaveIsRefusedAndNothingChanges) {
          "not a save of this game"},
         {"directory", {}, "is a directory"},
         {"missing", {}, "no such file"},
+        {"pipe", {}, "not a regular file"},  // opened for reading it would wait for a writer
     };
     const std::vector<std::string> files = dirEntries(data);
     const std::vector<std::uint8_t> current = bytesOf(save), backup = bytesOf(SaveSystem::BackupPath(save));
@@ -121,6 +122,7 @@ TEST(SaveTransfer, AFileThatIsNotAWholeSaveIsRefusedAndNothingChanges) {
         SCOPED_TRACE(c.what);
         const fs::path file = tmp.path / (std::string(c.what) + ".dat");
         if (std::string(c.what) == "directory") fs::create_directory(file);
+        else if (std::string(c.what) == "pipe") ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
         else if (std::string(c.what) != "missing") writeBytes(file, c.bytes);
         std::ostringstream out, err;
         EXPECT_EQ(ImportSave(file, save, out, err), 1);
