@@ -111,6 +111,7 @@ std::vector<Recipe> readRecipes(Scene& s) {
             if (!materialExists(s, need.id)) n.Problem("id", "names no material of the catalogue");
             r.needs.push_back(need);
         }
+        if (r.needs.empty()) e.Problem("needs", "a recipe needs at least one material, or it is made for nothing");
         if (int(r.needs.size()) > kMaxNeeds) e.Problem("needs", "a recipe shows at most " + std::to_string(kMaxNeeds) + " requirements");
         if (++perTab[r.tab] > kMaxRecipesPerTab) e.Problem("tab", "a tab shows at most " + std::to_string(kMaxRecipesPerTab) + " recipes");
         out.push_back(std::move(r));

@@ -12,6 +12,7 @@
 #include "items/Inventories.h"
 #include "items/ItemRefactorizing.h"
 #include "items/PickUp.h"
+#include "items/ReinforceGain.h"
 #include "platform/physics/Physics.h"
 #include "presentation/SmallBehaviours.h"
 #include "scenes/InventoryBuilder.h"
@@ -87,6 +88,25 @@ template <class T, class F>
 void require(ContentFile& f, const char* key, const std::vector<gg::Record<T>>& list, int id, const char* what, F&& ok) {
     bool present = id < int(list.size()) && ok(*list[size_t(id)]);
     if (!present) f.Problem("top level", key, "needs entry " + std::to_string(id) + ": " + what);
+}
+
+// Reinforcement levels checked for a price and a change. Values only grow with the level, so
+// an item that pays and changes at these pays and changes at every level above them.
+constexpr int kReinforceLevelsChecked = 10;
+
+// Every reinforcement costs something and changes something: an item whose attempt at some
+// level would be free, or would leave every value as it was, is refused.
+template <class T>
+void requireWorthReinforcing(ContentFile::Entry& e, const T& item, int T::*level, const char* field, const char* what) {
+    T probe = item;
+    for (int l = 0; l < kReinforceLevelsChecked; ++l) {
+        probe.*level = l;
+        const ReinforceGain g = ReinforceGain::Of(probe);
+        if (g.worthIt()) continue;
+        e.Problem(field, std::string("reinforcing it from +") + std::to_string(l) + (g.price <= 0 ? " would cost 0" : " would change nothing") +
+                             ": " + what);
+        return;
+    }
 }
 
 void wireCastleUpgrades() {
@@ -201,6 +221,8 @@ std::vector<EquipmentRef> LoadEquipmentCatalogue(ContentFile& f) {
         q->EquipmentImage = art::GetItemIcon(kind, variant, art::RankIndex(q->EquipmentRank));
         looks[id] = {kind, variant, art::RankIndex(q->EquipmentRank)};
         ItemRefactorizing::ChaningEQ(*q);
+        requireWorthReinforcing(e, *q, &Equipment::EqLevel, "physical",
+                                "give it a physical or magical attack, or an element of at least 3");
         if (cat.Claim(e, id)) cat.Put(id, std::move(q));
     }
     auto list = cat.Finish();
@@ -233,6 +255,7 @@ std::vector<CoreRef> LoadCoreCatalogue(ContentFile& f) {
         int element = dominantElement(c->Originalfire, c->Originalice, c->Originallight, c->Originaldark);
         c->itemImage = art::GetItemIcon(art::ItemKind::Core, element, art::RankIndex(c->coreRank));
         ItemRefactorizing::ChangingCore(*c);
+        requireWorthReinforcing(e, *c, &Core::coreLevel, "str", "give it an attribute (str, int, dex, luk) or an element of at least 3");
         if (cat.Claim(e, id)) cat.Put(id, std::move(c));
     }
     auto list = cat.Finish();

@@ -6,6 +6,7 @@
 #include "items/DetailSwitches.h"
 #include "items/SelectedItem.h"
 #include "platform/core/Graphics.h"
+#include "presentation/ReinforcePreview.h"
 #include "presentation/SoundController.h"
 #include "scenes/InventoryBuilder.h"
 #include "scenes/SceneKit.h"
@@ -23,9 +24,9 @@ constexpr Vec2 kHidden{0, -820};
 
 // A reinforcement panel, by child index as SelectedItem fills it:
 //   0 title  1 cancel  2 -> 0 picture  3 name (+level)  4 "+level"  5 "+next"  6 chance
-//   7 arrow  8 price  9 coin  10 the warning  11 the confirm control
+//   7 arrow  8 price  9 coin  10 the warning  11 the confirm control  12 what the next level changes
 template <class Panel>
-GameObject* ReinforcePanel(Scene& s, GameObject* canvas, const char* name, const char* what, std::function<void()> cancel,
+GameObject* ReinforcePanel(Scene& s, GameObject* canvas, const char* name, const char* what, bool core, std::function<void()> cancel,
                            std::function<void(ButtonConfirmCoreUpgrade*)> confirm) {
     GameObject* panel = kit::Image(s, canvas, name, art::GetSprite(art::sprite::Panel), kHidden, {460, 440})->object();
     auto* slide = panel->AddComponent<Panel>();
@@ -52,6 +53,11 @@ GameObject* ReinforcePanel(Scene& s, GameObject* canvas, const char* name, const
     c->SoundDB = s.Find("SoundSources");
     if (GameObject* main = s.Find("Canvas")) c->Message = main->FindChild("Message");
     go->AddListener([confirm, c] { confirm(c); });
+    auto* preview = panel->AddComponent<ReinforcePreview>();
+    preview->ForCore = core;
+    preview->SelectedItem = s.Find("SelectedItem");
+    preview->Line = kit::Label(s, panel, "Gain", "", {0, 40}, {420, 28}, 20, Color{0.15f, 0.55f, 0.2f, 1}, Text::Align::MiddleCenter, true);
+    preview->Confirm = go;
     panel->SetActive(false);
     return panel;
 }
@@ -72,10 +78,10 @@ void BuildReinforcement(Scene& s) {
         if (auto* snd = SoundController::Find(*scene)) snd->CallCancelSound();
     };
     GameObject* eq = ReinforcePanel<ReinforceUI>(
-        s, canvas, "ReinforceUI", "Equipment", [click] { click(); ReinforceUI::SwitchReinUI = false; },
+        s, canvas, "ReinforceUI", "Equipment", false, [click] { click(); ReinforceUI::SwitchReinUI = false; },
         [](ButtonConfirmCoreUpgrade* c) { c->ClickUpgradeEquip(); });
     GameObject* core = ReinforcePanel<ReinforceCoreUI>(
-        s, canvas, "ReinforceCoreUI", "Core", [click] { click(); ReinforceCoreUI::SwitchReinCoreUI = false; },
+        s, canvas, "ReinforceCoreUI", "Core", true, [click] { click(); ReinforceCoreUI::SwitchReinCoreUI = false; },
         [](ButtonConfirmCoreUpgrade* c) { c->ClickUpgradeButton(); });
 
     if (auto* sel = SelectedItem::Find(s)) {

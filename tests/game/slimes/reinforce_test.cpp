@@ -9,6 +9,7 @@
 #include "items/Inventories.h"
 #include "items/SelectedItem.h"
 #include "platform/util/Random.h"
+#include "presentation/ReinforcePreview.h"
 #include "slimes/Reinforcement.h"
 #include "slimes/SlimeState.h"
 #include "tests/game/GameWorld.h"
@@ -105,6 +106,28 @@ TEST_F(Reinforcing, TheWornWeaponsPanelShowsItsLevelsChanceAndPrice) {
     tap(p->child(1));
     seconds(1);
     EXPECT_FALSE(p->activeSelf()) << "cancelled, it slides away";
+}
+
+// The line under the levels tells what the next level brings; an item on which nothing grows
+// (a ring kept from before every item had something to reinforce) cannot be confirmed.
+TEST_F(Reinforcing, TheNextLevelsGainShowsAndAnItemThatWouldNotChangeCannotBeConfirmed) {
+    openWeaponReinforcement();
+    Equipment& w = *rec().Weapon;
+    ASSERT_EQ(w.PhysicalAttackOrigin, 4) << "the starter sword";
+    frames(1);
+    EXPECT_EQ(field(eqPanel(), 12), "Physical 4 \xE2\x86\x92 5");
+    EXPECT_TRUE(eqPanel()->child(11)->GetComponent<Button>()->interactable);
+
+    w.PhysicalAttackOrigin = 0;
+    w.CriticalPoint = 0.01f;
+    frames(1);
+    EXPECT_EQ(field(eqPanel(), 12), ReinforcePreview::kNothingGrows);
+    EXPECT_FALSE(eqPanel()->child(11)->GetComponent<Button>()->interactable);
+    PlayerInfor::Money = 1000;
+    confirm(eqPanel());
+    EXPECT_EQ(PlayerInfor::Money, 1000);
+    EXPECT_EQ(w.EqLevel, 0);
+    EXPECT_EQ(messages(), "");
 }
 
 TEST_F(Reinforcing, BelowLevelFiveItAlwaysSucceedsAndExactMoneyLeavesNothing) {
