@@ -162,6 +162,22 @@ bool startReplay(const std::string& file, std::optional<std::uint64_t>& seed, st
     return true;
 }
 
+// The end of a recorded or replayed run, once its final save is written: a record ends with
+// that save's checksum, and a replay that played to its end must have come to the same save.
+// Returns the message when it did not.
+std::string endRecordOrReplay(const std::string& replay) {
+    std::string diverged;
+    if (gg::InputLog::Replaying() && gg::InputLog::Finished() && gg::InputLog::RecordedEndSave()) {
+        const std::optional<std::string> save = SaveSystem::Checksum(GamePaths::SaveFile());
+        if (save != gg::InputLog::RecordedEndSave())
+            diverged = "replay " + replay + ": the run did not end as recorded (its save has checksum " + save.value_or("none") +
+                       ", the recorded run's " + *gg::InputLog::RecordedEndSave() +
+                       "): its seed or settings are not the ones it was recorded with";
+    }
+    gg::InputLog::Close(gg::InputLog::Recording() ? SaveSystem::Checksum(GamePaths::SaveFile()) : std::nullopt);
+    return diverged;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,8 +297,11 @@ int main(int argc, char** argv) {
         opt.renderer = renderer == "software"      ? gg::RenderBackend::Software
                        : renderer == "accelerated" ? gg::RenderBackend::Accelerated
                                                    : gg::RenderBackend::Auto;
-        const int status = window.Run(opt);
-        gg::InputLog::Close();
+        int status = window.Run(opt);
+        if (const std::string diverged = endRecordOrReplay(replay); !diverged.empty()) {
+            std::cerr << "goo-garrison: " << diverged << "\n";
+            status = 1;
+        }
         art::KeepListOfAskedPictures();
         return withFinalSave(status);
     }
@@ -299,9 +318,13 @@ int main(int argc, char** argv) {
     gg::HeadlessHost host;
     host.afterFrame = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished); };
     host.Run(frames ? *frames : -1);
-    gg::InputLog::Close();
     if (auto* s = gg::SceneManager::current()) s->ApplicationQuit();
+    const std::string diverged = endRecordOrReplay(replay);
     gg::SceneManager::Unload();
     art::KeepListOfAskedPictures();
+    if (!diverged.empty()) {
+        std::cerr << "goo-garrison: " << diverged << "\n";
+        return withFinalSave(1);
+    }
     return withFinalSave(0);
 }

@@ -2,11 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <system_error>
+
+#include "platform/util/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +62,14 @@ std::string Prefs::Refusal(std::string_view key, const nlohmann::json& value) {
 }
 
 namespace {
+// What the game does not know is not kept, so it is never written back.
+nlohmann::json knownOnly(const nlohmann::json& j) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const Field& f : kFields)
+        if (auto it = j.find(f.key); it != j.end()) out[f.key] = *it;
+    return out;
+}
+
 // Each refused field falls back to its default alone; the rest of the settings stand.
 void dropRefused(const std::string& where) {
     for (const Field& f : kFields) {
@@ -78,7 +90,7 @@ void Prefs::UseMemory() {
 
 void Prefs::UseFile(fs::path file) {
     file_ = std::move(file);
-    values() = jsonfile::ReadObject(file_, "settings file");
+    values() = knownOnly(jsonfile::ReadObject(file_, "settings file"));
     dropRefused(file_.string());
 }
 
@@ -113,17 +125,51 @@ void Prefs::write() {
     if (!file_.empty()) jsonfile::Write(file_, values());
 }
 
+namespace {
+// Settings and statistics are flat objects; a little room is left for what a later version adds.
+constexpr int kMaxJsonDepth = 16;
+
+// The deepest nesting of arrays and objects in JSON text (strings skipped), counted without
+// parsing, so that a hostile file costs no more than reading it.
+int nestingOf(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char ch : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 nlohmann::json jsonfile::ReadObject(const fs::path& file, std::string_view what) {
     std::error_code ec;
-    if (file.empty() || !fs::exists(file, ec)) return nlohmann::json::object();
-    std::ifstream in(file);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_discarded() && j.is_object()) return j;
+    if (file.empty() || !fs::exists(fs::symlink_status(file, ec))) return nlohmann::json::object();
+    std::string text, why;
+    if (gg::ReadRegularFile(file, gg::kMaxSmallJsonBytes, text, why)) {
+        if (nestingOf(text) > kMaxJsonDepth) {
+            why = "it is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        } else {
+            nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+            if (!j.is_discarded() && j.is_object()) return j;
+            why = j.is_discarded() ? "it is not JSON" : "it is not a JSON object";
+        }
+    }
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     fs::path aside = file;
     aside += ".bad-" + std::to_string(stamp);
     fs::rename(file, aside, ec);
-    std::cerr << "goo-garrison: " << file.string() << " is not a " << what << "; kept as " << aside.string() << ", defaults used\n";
+    std::cerr << "goo-garrison: " << file.string() << " is not a " << what << "; " << (ec ? "left as it is" : "kept as " + aside.string())
+              << ", defaults used (" << why << ")\n";
     return nlohmann::json::object();
 }
 
@@ -135,7 +181,7 @@ template <class Json> bool writeJson(const fs::path& file, const Json& value) {
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << value.dump(2) << "\n";
+        out << value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
         out.flush();
         if (!out) {
             std::cerr << "goo-garrison: cannot write " << tmp.string() << "\n";
@@ -157,6 +203,6 @@ std::string Prefs::Snapshot() { return values().dump(); }
 void Prefs::UseSnapshot(const std::string& json, const std::string& where) {
     UseMemory();
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (!j.is_discarded() && j.is_object()) values() = std::move(j);
+    if (!j.is_discarded() && j.is_object()) values() = knownOnly(j);
     dropRefused(where);
 }

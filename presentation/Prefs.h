@@ -23,8 +23,8 @@ inline constexpr const char* FrameRateCap = "frameRateCap";    // 0 (none) or 30
 
 class Prefs {
 public:
-    // Reads the file if there is one. A file that is not a JSON object is kept aside under a new
-    // name, with a line on standard error, and the defaults are used.
+    // Reads the file if there is one (jsonfile::ReadObject): a file it refuses is kept aside, with
+    // a line on standard error, and the defaults are used. Keys the game does not know are dropped.
     static void UseFile(std::filesystem::path file);
     static void UseMemory();
     static const std::filesystem::path& File() { return file_; }
@@ -51,8 +51,10 @@ private:
 
 // Small JSON files beside the settings: read whole, written whole through a temporary file.
 namespace jsonfile {
-// The object in `file`; a missing file gives an empty object, and a file that is not a JSON object
-// is moved aside (named on standard error as `what`) and gives an empty object.
+// The object in `file`; a missing file gives an empty object. A file that is not a JSON object, or
+// not a regular file, or larger than gg::kMaxSmallJsonBytes or nested deeper than a flat file
+// needs, is moved aside as <file>.bad-<time> (named on standard error as `what`) and gives an
+// empty object.
 nlohmann::json ReadObject(const std::filesystem::path& file, std::string_view what);
 // False (with a line on standard error) when the file could not be written.
 bool Write(const std::filesystem::path& file, const nlohmann::json& value);

@@ -15,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Input.h"
+#include "platform/util/Files.h"
 
 namespace gg {
 
@@ -24,8 +25,27 @@ using json = nlohmann::ordered_json;
 
 constexpr int kFormat = 1;
 constexpr const char* kFormatKey = "goo-garrison-replay";
-// No line of a replay comes near this (the start line's settings are a few hundred bytes).
-constexpr std::size_t kLongestLine = 1 << 16;
+// The start line holds the settings file's object, which may be as large as a settings file may
+// be; no other line comes near it.
+constexpr std::size_t kLongestLine = gg::kMaxSmallJsonBytes + (64u << 10);
+// About 19 days of play at 60 frames a second: further than any run, near enough to end.
+constexpr long long kLastFrame = 100'000'000;
+
+// One line of `in` into `text`, without its newline; false at the end of the input. A line longer
+// than `longest` is cut there (and `tooLong` set) instead of being read on into memory.
+bool readLine(std::istream& in, std::string& text, std::size_t longest, bool& tooLong) {
+    text.clear();
+    std::streambuf* buf = in.rdbuf();
+    for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
+        if (c == '\n') return true;
+        if (text.size() >= longest) {
+            tooLong = true;
+            return true;
+        }
+        text.push_back(char(c));
+    }
+    return !text.empty();
+}
 
 struct State {
     long frame = 0;
@@ -36,6 +56,7 @@ struct State {
     std::vector<ReplayEvent> events;
     std::size_t next = 0;
     long end = 0;
+    std::optional<std::string> endSave;  // a replay's: the save its recorded run ended with
     bool background = false;
 };
 
@@ -168,8 +189,10 @@ std::string InputLog::Line(const ReplayEvent& e) {
 std::vector<ReplayEvent> InputLog::ParseLine(const nlohmann::json& line) {
     if (!line.is_object()) bad("not a JSON object");
     auto frame = line.find("frame");
-    if (frame == line.end() || !frame->is_number_integer() || frame->get<long long>() < 0 || frame->get<long long>() > (1LL << 40))
+    if (frame == line.end() || !frame->is_number_integer() || frame->get<long long>() < 0)
         bad("\"frame\" is missing or not a whole number of at least 0");
+    if (frame->get<long long>() > kLastFrame)
+        bad("\"frame\" " + frame->dump() + " is past frame " + std::to_string(kLastFrame) + " (19 days of play), the last a replay may reach");
     ReplayEvent e;
     e.frame = long(frame->get<long long>());
     const std::string ev = field<std::string>(line, "event", "an event name");
@@ -268,10 +291,12 @@ bool InputLog::Load(const std::filesystem::path& file, std::string* error) {
     ReplayStart start;
     std::vector<ReplayEvent> events;
     long end = -1;
+    std::optional<std::string> endSave;
     bool haveStart = false;
-    for (std::string text; std::getline(in, text);) {
+    bool tooLong = false;
+    for (std::string text; readLine(in, text, kLongestLine, tooLong);) {
         ++lineNo;
-        if (text.size() > kLongestLine) return fail("the line is far longer than any replay's");
+        if (tooLong) return fail("the line is far longer than any replay's");
         // Blank lines and lines starting with # are for people writing replays by hand.
         const std::size_t first = text.find_first_not_of(" \t\r");
         if (first == std::string::npos || text[first] == '#') continue;
@@ -285,7 +310,10 @@ bool InputLog::Load(const std::filesystem::path& file, std::string* error) {
             }
             if (end >= 0) return fail("input after the end line");
             for (ReplayEvent& e : ParseLine(j)) events.push_back(e);
-            if (j.value("event", "") == "end") end = long(j["frame"].get<long long>());
+            if (j.value("event", "") == "end") {
+                end = long(j["frame"].get<long long>());
+                if (j.contains("save") && j["save"].is_string()) endSave = j["save"].get<std::string>();
+            }
         } catch (const std::exception& e) {
             return fail(e.what());
         }
@@ -303,6 +331,7 @@ bool InputLog::Load(const std::filesystem::path& file, std::string* error) {
     s.events = std::move(events);
     s.next = 0;
     s.end = end >= 0 ? end : last;
+    s.endSave = std::move(endSave);
     s.replaying = true;
     return true;
 }
@@ -313,16 +342,21 @@ const ReplayStart& InputLog::Start() { return state().start; }
 bool InputLog::Finished() { return state().replaying && state().frame >= state().end; }
 long InputLog::Frame() { return state().frame; }
 
-void InputLog::Close() {
+const std::optional<std::string>& InputLog::RecordedEndSave() { return state().endSave; }
+
+void InputLog::Close(const std::optional<std::string>& endSave) {
     State& s = state();
     if (s.out >= 0) {
-        writeLine(json{{"frame", s.frame}, {"event", "end"}}.dump());
+        json end{{"frame", s.frame}, {"event", "end"}};
+        if (endSave) end["save"] = *endSave;
+        writeLine(end.dump());
         ::fsync(s.out);
         ::close(s.out);
         s.out = -1;
         EventSystem::onDispatch = nullptr;
     }
     s.replaying = false;
+    s.endSave.reset();
     s.events.clear();
     s.next = 0;
     s.frame = 0;

@@ -53,8 +53,12 @@ public:
     static const ReplayStart& Start();
     // A replay has played its last frame (the end line's, or the one after its last input).
     static bool Finished();
-    // Ends the record with its end line (the frame count), or the replay; idempotent.
-    static void Close();
+    // Ends the record with its end line (the frame count, and the checksum of the save the run
+    // ended with when given), or the replay; idempotent.
+    static void Close(const std::optional<std::string>& endSave = std::nullopt);
+    // A replay's record of the save its run ended with: a replay that ends with another went
+    // another way (another seed or settings than the recording's). None in a hand-written record.
+    static const std::optional<std::string>& RecordedEndSave();
 
     // Hosts, around every step they run (game or paused frame): Begin gives a replay's input for
     // this frame to the scene (or the playing advert) and to the host's own handling.

@@ -2,7 +2,8 @@
 # Input records and save transfers through the game's command line:
 # - a recorded autoplayed run, replayed twice on fresh data directories, ends with the recorded
 #   run's save file, byte for byte;
-# - a replay on another start save, or of another version, is refused and changes nothing;
+# - a replay on another start save, or of another version, is refused and changes nothing; one
+#   with another seed says that its run did not end as recorded;
 # - the hand-written replay of a new game's first win places a slime and wins stage 1;
 # - --export-save then --import-save on another data directory brings the same progress, and a
 #   truncated file is refused and changes nothing.
@@ -42,6 +43,10 @@ cmp -s "$work/rec/save.dat" "$work/kept.dat" || fault "a refused replay changed 
 sed '1s/"version":"[^"]*"/"version":"0.0.0-other"/' "$work/run.jsonl" >"$work/other.jsonl"
 expect_refusal "another version" "version 0.0.0-other" --data-dir "$work/fresh" --replay "$work/other.jsonl"
 [ ! -e "$work/fresh" ] || fault "a refused replay made a data directory"
+# Another seed plays, but the run goes another way: it says so instead of ending as if it matched.
+sed '1s/"seed":3,/"seed":4,/' "$work/run.jsonl" >"$work/seed.jsonl"
+grep -q '"seed":4,' "$work/seed.jsonl" || fault "the seed was not changed"
+expect_refusal "another seed" "did not end as recorded" --data-dir "$work/seed" --replay "$work/seed.jsonl"
 
 # The hand-written first win, under this build's version.
 sed "s/\"version\": \"[^\"]*\"/\"version\": \"$("$game" --version)\"/" "$src/tests/data/replays/first-win.jsonl" >"$work/first-win.jsonl"

@@ -2,6 +2,8 @@
 // acts at once, survives a restart, and a bad file costs the player nothing but that file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -246,6 +248,74 @@ TEST_F(Settled, ABadFileIsKeptAsideAndBadValuesAreRefusedOneByOne) {
     EXPECT_FALSE(Prefs::SetNumber(pref::FrameRateCap, 10)) << "the game never stores a value it would refuse";
     EXPECT_FALSE(Prefs::SetNumber(pref::BattleSpeed, 4));
     EXPECT_TRUE(Prefs::SetNumber(pref::FrameRateCap, 0)) << "0 is no cap";
+}
+
+// Files made to cost the game its memory, its stack or its start: each is kept aside (or, for
+// keys the game does not know, dropped), the game starts on the defaults and its save is written.
+TEST_F(Settled, HostileSettingsAndStatisticsFilesCostNothingButThemselves) {
+    SceneManager::Unload();
+    const std::string deep100k = R"({"musicVolume": 0.3, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string deep20k = R"({"x": )" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    std::string bigArray = R"({"battles": 4, "x": [0)";
+    while (bigArray.size() < (2u << 20)) bigArray += ",0";
+    bigArray += "]}";
+    const std::string unknown = R"({"musicVolume": 0.3, "notes": ")" + std::string(500000, 'n') + R"(", "more": {"a": [1, {"b": 2}]}})";
+    struct Case {
+        const char* what;
+        const char* file;         // settings.json or stats.json
+        std::string content;      // empty: a pipe
+        bool keptAside;
+        const char* because;      // on standard error
+        double music;             // what the game then uses
+    };
+    const Case cases[] = {
+        {"settings nested 100,000 deep", "settings.json", deep100k, true, "nested deeper than", 0.8},
+        {"settings nested 20,000 deep", "settings.json", deep20k, true, "nested deeper than", 0.8},
+        {"settings of 2 MB", "settings.json", bigArray, true, "more than the 1048576", 0.8},
+        {"settings with keys the game does not know", "settings.json", unknown, false, "", 0.3},
+        {"a pipe as settings", "settings.json", "", true, "not a regular file", 0.8},
+        {"statistics nested 100,000 deep", "stats.json", deep100k, true, "nested deeper than", 0.8},
+        {"statistics of 2 MB", "stats.json", bigArray, true, "more than the 1048576", 0.8},
+        {"a pipe as statistics", "stats.json", "", true, "not a regular file", 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "config");
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "config");
+        const fs::path file = dir / "config" / c.file;
+        if (c.content.empty()) ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        else std::ofstream(file) << c.content;
+        testing::internal::CaptureStderr();
+        start();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FLOAT_EQ(Settings::MusicVolume(), float(c.music));
+        EXPECT_EQ(LifetimeStats::Get(LifetimeStats::Stat::Battles), 0);
+        int aside = 0;
+        for (const auto& e : fs::directory_iterator(dir / "config")) aside += e.path().filename().string().rfind(std::string(c.file) + ".bad-", 0) == 0;
+        EXPECT_EQ(aside, c.keptAside ? 1 : 0);
+        if (*c.because) {
+            EXPECT_NE(err.find(file.string() + " is not a "), std::string::npos) << err;
+            EXPECT_NE(err.find(c.because), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err.find(file.string()), std::string::npos) << err;
+        }
+        // What the game writes back holds only what it knows, and the save is written beside it.
+        tap("ButtonSettings");
+        tap("SettingMusicDown");
+        scene().ApplicationPause(true);
+        EXPECT_TRUE(fs::is_regular_file(dir / "data" / "save.dat"));
+        for (const char* written : {"settings.json", "stats.json"}) {
+            if (!fs::exists(dir / "config" / written)) continue;
+            EXPECT_TRUE(fs::is_regular_file(dir / "config" / written)) << written;
+            EXPECT_LT(fs::file_size(dir / "config" / written), 1000u) << written;
+        }
+        std::ifstream in(dir / "config" / "settings.json");
+        const nlohmann::json back = nlohmann::json::parse(in, nullptr, false);
+        EXPECT_FALSE(back.contains("notes") || back.contains("more") || back.contains("x")) << back.dump();
+        EXPECT_FALSE(fs::exists(dir / "config" / "settings.json.tmp"));
+        SceneManager::Unload();
+    }
 }
 
 TEST_F(Settled, LeftHandedControlsFitAndTheAutoplayerStillWins) {

@@ -96,7 +96,7 @@ TEST_F(InputLogTest, ARecordedRunPlaysBackAtTheSameFramesBitForBit) {
     // Frame 3 is the first paused one.
     host.Run(6);
     EXPECT_TRUE(Application::paused);
-    InputLog::Close();
+    InputLog::Close("0123456789abcdef");
 
     const std::vector<std::string> l = lines("run.jsonl");
     ASSERT_EQ(l.size(), 6u);
@@ -105,7 +105,7 @@ TEST_F(InputLogTest, ARecordedRunPlaysBackAtTheSameFramesBitForBit) {
     EXPECT_NE(l[0].find("\"save\":null"), std::string::npos) << l[0];
     EXPECT_NE(l[1].find(R"("pointer":3)"), std::string::npos) << l[1];
     EXPECT_EQ(l[4], R"({"frame":3,"event":"key","key":"p","down":true})");
-    EXPECT_EQ(l[5], R"({"frame":6,"event":"end"})");
+    EXPECT_EQ(l[5], R"({"frame":6,"event":"end","save":"0123456789abcdef"})");
     ASSERT_EQ(recorded.size(), 3u);
 
     Application::paused = false;
@@ -113,6 +113,7 @@ TEST_F(InputLogTest, ARecordedRunPlaysBackAtTheSameFramesBitForBit) {
     ASSERT_TRUE(InputLog::Load(dir / "run.jsonl", &error)) << error;
     EXPECT_EQ(InputLog::Start().seed, 42u);
     EXPECT_EQ(InputLog::Start().version, "9.9");
+    EXPECT_EQ(InputLog::RecordedEndSave(), "0123456789abcdef") << "what a replay's end is checked against";
     watch();
     HeadlessHost replay;
     EXPECT_EQ(replay.Run(-1), 6) << "a replay stops at its end line";
@@ -170,6 +171,8 @@ TEST_F(InputLogTest, AMalformedReplayIsRefusedNamingItsLine) {
          ":3: input after the end line"},
         {"an end before input", head + "\n" + R"({"frame": 5, "event": "tap", "x": 1, "y": 1})" + "\n" + R"({"frame": 2, "event": "end"})",
          "the end line's frame 2 comes before input at frame 5"},
+        {"an end years away", head + "\n" + R"({"frame":1099511627776,"event":"end"})", ":2: \"frame\" 1099511627776 is past frame 100000000"},
+        {"a line past any settings", head + "\n" + std::string(2u << 20, ' '), ":2: the line is far longer than any replay's"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,6 +186,15 @@ TEST_F(InputLogTest, AMalformedReplayIsRefusedNamingItsLine) {
     std::string error;
     EXPECT_FALSE(InputLog::Load(dir, &error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+// The start line carries the settings file's object, and a settings file may hold up to 1 MB.
+TEST_F(InputLogTest, AStartLineWithSettingsAsLargeAsASettingsFileIsRead) {
+    nlohmann::json settings{{"musicVolume", 0.5}, {"notes", std::string(900000, 'n')}};
+    write("big.jsonl", R"({"goo-garrison-replay": 1, "version": "1", "seed": 1, "save": null, "settings": )" + settings.dump() + "}");
+    std::string error;
+    ASSERT_TRUE(InputLog::Load(dir / "big.jsonl", &error)) << error;
+    EXPECT_EQ(InputLog::Start().settings["musicVolume"], 0.5);
 }
 
 TEST_F(InputLogTest, ARecordIsNeverWrittenThroughALinkOrIntoADirectory) {
