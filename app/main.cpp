@@ -29,7 +29,7 @@
 #include "records/SaveSystem.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 namespace fs = std::filesystem;
 

@@ -19,7 +19,7 @@
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
 #include "slimes/SlimeSelection.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "slimes/PanelSwitches.h"
 
 using namespace gg;

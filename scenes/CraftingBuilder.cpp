@@ -13,7 +13,7 @@
 #include "presentation/SoundController.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "slimes/SlimeRoster.h"
 
 using namespace gg;

@@ -21,7 +21,7 @@
 #include "scenes/PresentationBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeState.h"
 

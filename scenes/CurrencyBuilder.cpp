@@ -3,7 +3,7 @@
 #include "economy/MoneyUnitControl.h"
 #include "platform/core/Graphics.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 using namespace gg;
 

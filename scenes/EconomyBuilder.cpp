@@ -8,7 +8,7 @@
 #include "presentation/SoundController.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "skills/SkillUpgrade.h"
 #include "slimes/SlimeSelection.h"
 

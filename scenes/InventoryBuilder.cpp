@@ -12,7 +12,7 @@
 #include "presentation/SmallBehaviours.h"
 #include "scenes/ItemsBuilder.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 using namespace gg;
 

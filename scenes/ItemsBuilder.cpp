@@ -17,7 +17,7 @@
 #include "presentation/SmallBehaviours.h"
 #include "scenes/InventoryBuilder.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 using namespace gg;
 

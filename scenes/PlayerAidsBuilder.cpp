@@ -12,8 +12,8 @@
 #include "scenes/BattleBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "scenes/art/Sounds.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sounds.h"
+#include "art/Sprites.h"
 
 using namespace gg;
 

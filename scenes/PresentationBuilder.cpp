@@ -12,8 +12,8 @@
 #include "presentation/SoundController.h"
 #include "presentation/Title.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sounds.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sounds.h"
+#include "art/Sprites.h"
 #include "slimes/SlimeSelection.h"
 
 using namespace gg;

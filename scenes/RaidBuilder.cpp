@@ -27,7 +27,7 @@
 #include "scenes/InventoryBuilder.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "skills/SkillUpgrade.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeRoster.h"

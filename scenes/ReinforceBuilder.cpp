@@ -10,7 +10,7 @@
 #include "presentation/SoundController.h"
 #include "scenes/InventoryBuilder.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "slimes/Reinforcement.h"
 #include "slimes/SlimeRoster.h"
 

@@ -15,7 +15,7 @@
 #include "records/Holders.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeRoster.h"

@@ -1,6 +1,6 @@
 #include "scenes/SceneKit.h"
 
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 using namespace gg;
 

@@ -22,7 +22,7 @@
 #include "scenes/StatusBuilder.h"
 #include "scenes/Statics.h"
 #include "scenes/WorkBuilder.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 void BuildGameScene(gg::Scene& scene) {
     gg::PhysicsWorld::Install(scene);

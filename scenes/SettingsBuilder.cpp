@@ -8,7 +8,7 @@
 #include "scenes/PresentationBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShootingBuilder.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 using namespace gg;
 

@@ -16,8 +16,8 @@
 #include "scenes/Content.h"
 #include "scenes/CurrencyBuilder.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sounds.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sounds.h"
+#include "art/Sprites.h"
 
 using namespace gg;
 

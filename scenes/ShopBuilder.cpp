@@ -12,7 +12,7 @@
 #include "scenes/EconomyBuilder.h"
 #include "scenes/ItemsBuilder.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "slimes/SlimeRoster.h"
 
 using namespace gg;

@@ -10,7 +10,7 @@
 #include "scenes/BattleBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShootingBuilder.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "skills/SkillBar.h"
 #include "skills/SkillDatabase.h"
 #include "skills/SkillUpgrade.h"

@@ -6,7 +6,7 @@
 #include "platform/core/Graphics.h"
 #include "presentation/SendingMessage.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/Reinforcement.h"
 #include "slimes/SlimeRoster.h"

@@ -5,8 +5,8 @@
 #include "presentation/Title.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "scenes/art/Sounds.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sounds.h"
+#include "art/Sprites.h"
 
 using namespace gg;
 

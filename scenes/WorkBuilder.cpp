@@ -9,7 +9,7 @@
 #include "presentation/SoundController.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"

@@ -16,7 +16,7 @@
 #include "presentation/SendingMessage.h"
 #include "presentation/SmallBehaviours.h"
 #include "presentation/SoundController.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "skills/SkillUpgrade.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/Reinforcement.h"

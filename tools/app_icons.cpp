@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/art/Png.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

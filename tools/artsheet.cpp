@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/art/Png.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "scenes/art/Sounds.h"
+#include "art/Sounds.h"
 
 namespace {
 

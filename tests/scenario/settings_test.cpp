@@ -27,7 +27,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/PlayerInput.h"
 #include "scenes/Scenes.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "tests/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -271,7 +271,7 @@ TEST_F(Screen, AnUpgradeWithoutItsMaterialLooksDisabled) {
 #include <vector>
 
 #include "platform/engine/SceneRenderer.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 namespace {
 

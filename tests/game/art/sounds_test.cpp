@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/art/Sounds.h"
+#include "art/Sounds.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/art/Canvas.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "tests/TempDir.h"
 
 namespace {

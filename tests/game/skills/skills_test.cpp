@@ -15,7 +15,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/SkillsBuilder.h"
 #include "scenes/Statics.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "skills/SkillBar.h"
 #include "skills/SkillDatabase.h"
 #include "slimes/SlimeInventory.h"

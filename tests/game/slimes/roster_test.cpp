@@ -21,7 +21,7 @@
 #include "scenes/RosterBuilder.h"
 #include "scenes/Scenes.h"
 #include "scenes/Statics.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 #include "skills/SkillDatabase.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"

@@ -1,6 +1,6 @@
 // The game's icon for desktops and package managers: a happy slime before the castle, on a
 // rounded tile of the home view's sky and grass.
-#include "scenes/art/SpriteKit.h"
+#include "art/SpriteKit.h"
 
 namespace art {
 

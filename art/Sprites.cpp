@@ -1,4 +1,4 @@
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "scenes/art/DiskCache.h"
-#include "scenes/art/SpriteKit.h"
-#include "scenes/art/Sounds.h"
+#include "art/DiskCache.h"
+#include "art/SpriteKit.h"
+#include "art/Sounds.h"
 
 namespace art {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "scenes/art/SpriteKit.h"
+#include "art/SpriteKit.h"
 
 namespace art::kit {
 

@@ -1,7 +1,7 @@
 // Interface pictures: panels, buttons, gauges, slots, markers, banners, icons.
 #include <algorithm>
 
-#include "scenes/art/SpriteKit.h"
+#include "art/SpriteKit.h"
 
 namespace art::kit {
 

@@ -1,4 +1,4 @@
-#include "scenes/art/DiskCache.h"
+#include "art/DiskCache.h"
 
 #include <cstdio>
 #include <cstring>

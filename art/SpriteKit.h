@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/art/Canvas.h"
-#include "scenes/art/Sprites.h"
+#include "art/Sprites.h"
 
 namespace art::kit {
 

@@ -1,4 +1,4 @@
-#include "scenes/art/Sounds.h"
+#include "art/Sounds.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/audio/Synth.h"
-#include "scenes/art/DiskCache.h"
+#include "art/DiskCache.h"
 
 namespace art {
 namespace {
