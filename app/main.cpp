@@ -27,7 +27,7 @@
 #include "presentation/Prefs.h"
 #include "presentation/Settings.h"
 #include "records/SaveSystem.h"
-#include "scenes/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "scenes/Scenes.h"
 #include "art/Sprites.h"
 

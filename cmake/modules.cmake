@@ -23,10 +23,11 @@ function(gg_module name dir)
   endif()
 endfunction()
 
-# The game: every subsystem folder plus scenes/.
+# The game: every subsystem folder, the scene builders and the autoplayer (a player of the
+# built scene).
 function(gg_game_library name)
   set(srcs)
-  foreach(dir records battle slimes items creation skills economy presentation scenes)
+  foreach(dir records battle slimes items creation skills economy presentation scenes autoplay)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()

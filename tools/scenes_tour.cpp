@@ -20,7 +20,7 @@
 #include "platform/render/Window.h"
 #include "platform/util/Random.h"
 #include "records/Records.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "tools/TourKit.h"
 

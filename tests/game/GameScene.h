@@ -11,7 +11,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "records/Records.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeState.h"

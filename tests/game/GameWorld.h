@@ -9,7 +9,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/util/Random.h"
 #include "records/Holders.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/Statics.h"
 #include "tests/game/save/SaveTestUtil.h"

@@ -14,7 +14,7 @@
 #include "platform/util/Random.h"
 #include "presentation/Prefs.h"
 #include "records/Records.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeState.h"
 #include "tests/TempDir.h"

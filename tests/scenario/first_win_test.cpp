@@ -18,7 +18,7 @@
 #include "presentation/FirstSteps.h"
 #include "presentation/Prefs.h"
 #include "records/Records.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "tests/TempDir.h"
 

@@ -12,7 +12,7 @@
 #include "platform/util/Random.h"
 #include "battle/AimPreview.h"
 #include "battle/StageCurrent.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeState.h"
 #include "tests/TempDir.h"

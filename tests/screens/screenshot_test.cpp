@@ -17,7 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "presentation/CameraControl.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "tests/TempDir.h"
 #include "tests/screens/DrawnView.h"

@@ -13,7 +13,7 @@
 #include "records/Records.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/Content.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/PresentationBuilder.h"
 #include "tests/game/GameScene.h"
 #include "tests/TempDir.h"

@@ -12,7 +12,7 @@
 #include "platform/core/Graphics.h"
 #include "platform/util/Format.h"
 #include "presentation/CameraControl.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "tests/game/GameScene.h"
 
 using namespace gg;

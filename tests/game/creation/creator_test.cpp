@@ -22,7 +22,7 @@
 #include "records/Holders.h"
 #include "records/SaveSystem.h"
 #include "scenes/CreatorBuilder.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/Statics.h"
 #include "slimes/SlimeRoster.h"

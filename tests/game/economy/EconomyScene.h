@@ -9,7 +9,7 @@
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/core/Graphics.h"
 #include "platform/engine/SceneManager.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "tests/TempDir.h"
 

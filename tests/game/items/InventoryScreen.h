@@ -11,7 +11,7 @@
 #include "items/SelectedItem.h"
 #include "platform/core/Graphics.h"
 #include "records/Records.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/Statics.h"
 #include "slimes/SlimeSelection.h"

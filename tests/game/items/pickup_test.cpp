@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemsScene.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "presentation/CameraControl.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/ItemsBuilder.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "scenes/Scenes.h"

@@ -6,7 +6,7 @@
 #include "items/Inventories.h"
 #include "presentation/CameraControl.h"
 #include "presentation/SmallBehaviours.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeSelection.h"
 #include "tests/game/GameScene.h"

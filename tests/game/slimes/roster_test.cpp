@@ -14,7 +14,7 @@
 #include "presentation/SendingMessage.h"
 #include "presentation/SmallBehaviours.h"
 #include "records/Holders.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/Content.h"
 #include "scenes/PresentationBuilder.h"

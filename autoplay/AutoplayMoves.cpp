@@ -1,4 +1,4 @@
-#include "scenes/AutoplayMoves.h"
+#include "autoplay/AutoplayMoves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,12 @@
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "records/Holders.h"
-#include "scenes/Autoplay.h"
-#include "scenes/AutoplayGrowth.h"
-#include "scenes/AutoplayItems.h"
-#include "scenes/AutoplayWorkshop.h"
-#include "scenes/AutoplayShop.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/AutoplayGrowth.h"
+#include "autoplay/AutoplayItems.h"
+#include "autoplay/AutoplayWorkshop.h"
+#include "autoplay/AutoplayShop.h"
+#include "autoplay/PlayerInput.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"

@@ -19,7 +19,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "records/Records.h"
-#include "scenes/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "scenes/Scenes.h"
 #include "skills/SkillDatabase.h"
 #include "slimes/SlimeState.h"

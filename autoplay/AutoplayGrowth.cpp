@@ -1,4 +1,4 @@
-#include "scenes/AutoplayGrowth.h"
+#include "autoplay/AutoplayGrowth.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,9 +14,9 @@
 #include "platform/core/Graphics.h"
 #include "presentation/CameraControl.h"
 #include "records/Records.h"
-#include "scenes/Autoplay.h"
-#include "scenes/AutoplayShop.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/AutoplayShop.h"
+#include "autoplay/PlayerInput.h"
 #include "skills/SkillDatabase.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeSelection.h"

@@ -1,4 +1,4 @@
-#include "scenes/Autoplay.h"
+#include "autoplay/Autoplay.h"
 
 #include <cstdio>
 
@@ -8,12 +8,12 @@
 #include "platform/engine/SceneManager.h"
 #include "records/Records.h"
 #include "records/SaveButtonForExample.h"
-#include "scenes/AutoplayGrowth.h"
-#include "scenes/AutoplayItems.h"
-#include "scenes/AutoplayMoves.h"
-#include "scenes/AutoplayWorkshop.h"
-#include "scenes/AutoplayShop.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/AutoplayGrowth.h"
+#include "autoplay/AutoplayItems.h"
+#include "autoplay/AutoplayMoves.h"
+#include "autoplay/AutoplayWorkshop.h"
+#include "autoplay/AutoplayShop.h"
+#include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeWork.h"
 

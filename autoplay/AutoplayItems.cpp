@@ -1,4 +1,4 @@
-#include "scenes/AutoplayItems.h"
+#include "autoplay/AutoplayItems.h"
 
 #include <algorithm>
 #include <set>
@@ -8,11 +8,11 @@
 #include "items/DetailSwitches.h"
 #include "items/Inventories.h"
 #include "presentation/SmallBehaviours.h"
-#include "scenes/Autoplay.h"
-#include "scenes/AutoplayMoves.h"
-#include "scenes/AutoplayWorkshop.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/AutoplayMoves.h"
+#include "autoplay/AutoplayWorkshop.h"
 #include "scenes/ItemsBuilder.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 
 using namespace gg;
 

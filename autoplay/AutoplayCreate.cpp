@@ -7,9 +7,9 @@
 #include "creation/SlimeHomeward.h"
 #include "items/Inventories.h"
 #include "presentation/CameraControl.h"
-#include "scenes/AutoplayMoves.h"
+#include "autoplay/AutoplayMoves.h"
 #include "scenes/CreatorBuilder.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/PlayerInput.h"
 #include "slimes/SlimeRoster.h"
 
 using namespace gg;

@@ -9,7 +9,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "records/SaveSystem.h"
-#include "scenes/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "scenes/Scenes.h"
 #include "tests/TempDir.h"
 

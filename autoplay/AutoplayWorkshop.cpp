@@ -1,4 +1,4 @@
-#include "scenes/AutoplayWorkshop.h"
+#include "autoplay/AutoplayWorkshop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "items/RequiredMaterial.h"
 #include "platform/core/Graphics.h"
 #include "presentation/CameraControl.h"
-#include "scenes/Autoplay.h"
-#include "scenes/AutoplayMoves.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/AutoplayMoves.h"
+#include "autoplay/PlayerInput.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"

@@ -1,4 +1,4 @@
-#include "scenes/AutoplayShop.h"
+#include "autoplay/AutoplayShop.h"
 
 #include <cmath>
 #include <string>
@@ -11,8 +11,8 @@
 #include "platform/ads/Advertising.h"
 #include "presentation/CameraControl.h"
 #include "records/Records.h"
-#include "scenes/Autoplay.h"
-#include "scenes/PlayerInput.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/PlayerInput.h"
 #include "slimes/SlimeRoster.h"
 
 using namespace gg;
