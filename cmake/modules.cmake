@@ -23,11 +23,11 @@ function(gg_module name dir)
   endif()
 endfunction()
 
-# The game: every subsystem folder, the scene builders and the autoplayer (a player of the
-# built scene).
+# The game: every subsystem folder, our aids around the rules, the scene builders and the
+# autoplayer (a player of the built scene).
 function(gg_game_library name)
   set(srcs)
-  foreach(dir records battle slimes items creation skills economy presentation scenes autoplay)
+  foreach(dir records battle slimes items creation skills economy presentation aids scenes autoplay)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()

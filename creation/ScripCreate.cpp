@@ -7,7 +7,7 @@
 #include "items/ItemRefactorizing.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
-#include "presentation/LifetimeStats.h"
+#include "aids/LifetimeStats.h"
 #include "presentation/SendingMessage.h"
 #include "presentation/SmallBehaviours.h"
 #include "slimes/SlimeRoster.h"

@@ -1,6 +1,6 @@
 #include "items/Crafting.h"
 
-#include "presentation/LifetimeStats.h"
+#include "aids/LifetimeStats.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "scenes/SettingsBuilder.h"
 
-#include "presentation/LifetimeStats.h"
-#include "presentation/PauseMenu.h"
+#include "aids/LifetimeStats.h"
+#include "aids/PauseMenu.h"
 #include "presentation/SendingMessage.h"
-#include "presentation/Settings.h"
+#include "aids/Settings.h"
 #include "records/SaveButtonForExample.h"
 #include "scenes/PresentationBuilder.h"
 #include "scenes/SceneKit.h"

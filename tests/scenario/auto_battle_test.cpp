@@ -12,7 +12,7 @@
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
-#include "presentation/Prefs.h"
+#include "aids/Prefs.h"
 #include "records/Records.h"
 #include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"

@@ -8,7 +8,7 @@
 #include "economy/MoneyUnitControl.h"
 #include "economy/PurchaseController.h"
 #include "items/DetailSwitches.h"
-#include "presentation/FirstSteps.h"
+#include "aids/FirstSteps.h"
 #include "items/Inventories.h"
 #include "items/SelectedItem.h"
 #include "records/Records.h"

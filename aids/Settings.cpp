@@ -1,4 +1,4 @@
-#include "presentation/Settings.h"
+#include "aids/Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +11,10 @@
 #include "items/Crafting.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
-#include "presentation/FirstSteps.h"
-#include "presentation/LifetimeStats.h"
+#include "aids/FirstSteps.h"
+#include "aids/LifetimeStats.h"
 #include "presentation/SendingMessage.h"
-#include "presentation/Prefs.h"
+#include "aids/Prefs.h"
 
 using namespace gg;
 

@@ -1,4 +1,4 @@
-#include "presentation/FirstSteps.h"
+#include "aids/FirstSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "presentation/CameraControl.h"
 #include "presentation/SmallBehaviours.h"
 #include "skills/SkillUpgrade.h"
-#include "presentation/Prefs.h"
+#include "aids/Prefs.h"
 #include "records/Records.h"
 #include "economy/PurchaseController.h"
 #include "slimes/PanelSwitches.h"

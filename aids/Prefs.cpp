@@ -1,4 +1,4 @@
-#include "presentation/Prefs.h"
+#include "aids/Prefs.h"
 
 #include <nlohmann/json.hpp>
 

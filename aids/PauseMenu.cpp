@@ -1,9 +1,9 @@
-#include "presentation/PauseMenu.h"
+#include "aids/PauseMenu.h"
 
 #include "platform/core/Application.h"
 #include "platform/engine/SceneManager.h"
-#include "presentation/Prefs.h"
-#include "presentation/Settings.h"
+#include "aids/Prefs.h"
+#include "aids/Settings.h"
 
 using namespace gg;
 

@@ -1,4 +1,4 @@
-#include "presentation/BattleResults.h"
+#include "aids/BattleResults.h"
 
 #include <cstdio>
 
@@ -9,7 +9,7 @@
 #include "battle/StageCurrent.h"
 #include "economy/MoneyUnitControl.h"
 #include "presentation/CameraControl.h"
-#include "presentation/LifetimeStats.h"
+#include "aids/LifetimeStats.h"
 #include "items/Inventories.h"
 #include "platform/physics/Physics.h"
 #include "records/Records.h"

@@ -1,4 +1,4 @@
-#include "presentation/LifetimeStats.h"
+#include "aids/LifetimeStats.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/core/Application.h"
-#include "presentation/Prefs.h"
+#include "aids/Prefs.h"
 #include "records/Records.h"
 
 namespace fs = std::filesystem;
