@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "battle/AimPreview.h"
+#include "aids/AimPreview.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/AimPreview.h"
-#include "battle/BattleSpeed.h"
+#include "aids/AimPreview.h"
+#include "aids/BattleSpeed.h"
 #include "battle/Launching.h"
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/AutoBattle.h"
+#include "aids/AutoBattle.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/AutoBattle.h"
+#include "aids/AutoBattle.h"
 #include "battle/Projectiles.h"
 #include "battle/StageCurrent.h"
 #include "platform/physics/Physics.h"

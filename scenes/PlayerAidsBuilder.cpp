@@ -1,8 +1,8 @@
 #include "scenes/PlayerAidsBuilder.h"
 
-#include "battle/AimPreview.h"
-#include "battle/AutoBattle.h"
-#include "battle/BattleSpeed.h"
+#include "aids/AimPreview.h"
+#include "aids/AutoBattle.h"
+#include "aids/BattleSpeed.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "platform/engine/AudioSource.h"

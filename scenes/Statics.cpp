@@ -1,7 +1,7 @@
 #include "scenes/Statics.h"
 
-#include "battle/AutoBattle.h"
-#include "battle/BattleSpeed.h"
+#include "aids/AutoBattle.h"
+#include "aids/BattleSpeed.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/Projectiles.h"
 #include "battle/RaidConfirm.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/AimPreview.h"
+#include "aids/AimPreview.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"

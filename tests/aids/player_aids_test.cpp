@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "battle/AimPreview.h"
+#include "aids/AimPreview.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
@@ -16,7 +16,7 @@
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/WindowHost.h"
-#include "battle/BattleSpeed.h"
+#include "aids/BattleSpeed.h"
 #include "platform/physics/Physics.h"
 #include "platform/util/Random.h"
 #include "aids/BattleResults.h"

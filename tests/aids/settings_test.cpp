@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "battle/AimPreview.h"
-#include "battle/BattleSpeed.h"
+#include "aids/AimPreview.h"
+#include "aids/BattleSpeed.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/StageCurrent.h"
 #include "platform/audio/AudioMixer.h"

@@ -10,7 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/util/Random.h"
-#include "battle/AimPreview.h"
+#include "aids/AimPreview.h"
 #include "battle/StageCurrent.h"
 #include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "../GameScene.h"
-#include "battle/BattleSpeed.h"
+#include "aids/BattleSpeed.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"

@@ -1,4 +1,4 @@
-#include "battle/AimPreview.h"
+#include "aids/AimPreview.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/AutoBattle.h"
+#include "aids/AutoBattle.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"

@@ -1,4 +1,4 @@
-#include "battle/BattleSpeed.h"
+#include "aids/BattleSpeed.h"
 
 #include <cmath>
 #include <string>

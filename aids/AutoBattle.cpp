@@ -1,4 +1,4 @@
-#include "battle/AutoBattle.h"
+#include "aids/AutoBattle.h"
 
 #include <algorithm>
 #include <cmath>
