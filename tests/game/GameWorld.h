@@ -12,7 +12,7 @@
 #include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/Statics.h"
-#include "tests/game/save/SaveTestUtil.h"
+#include "tests/game/records/SaveTestUtil.h"
 
 namespace game_test {
 

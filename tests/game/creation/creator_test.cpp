@@ -28,7 +28,7 @@
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
-#include "tests/game/save/SaveTestUtil.h"
+#include "tests/game/records/SaveTestUtil.h"
 
 using namespace gg;
 

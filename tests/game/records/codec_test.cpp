@@ -3,7 +3,7 @@
 #include <random>
 
 #include "records/SaveSystem.h"
-#include "tests/game/save/SaveTestUtil.h"
+#include "tests/game/records/SaveTestUtil.h"
 
 namespace nrbf = gg::nrbf;
 using namespace savetest;

@@ -18,7 +18,7 @@
 #include "skills/SkillDatabase.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeState.h"
-#include "tests/game/save/SaveTestUtil.h"
+#include "tests/game/records/SaveTestUtil.h"
 
 using namespace gg;
 

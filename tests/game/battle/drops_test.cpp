@@ -6,7 +6,7 @@
 #include "items/Inventories.h"
 #include "items/PickUp.h"
 #include "platform/core/Camera.h"
-#include "tests/game/shooting/ShotScene.h"
+#include "tests/game/battle/ShotScene.h"
 
 using namespace gg;
 using namespace shottest;

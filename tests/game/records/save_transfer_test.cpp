@@ -14,7 +14,7 @@
 #include "scenes/Scenes.h"
 #include "slimes/SlimeState.h"
 #include "tests/game/GameScene.h"
-#include "tests/game/save/SaveTestUtil.h"
+#include "tests/game/records/SaveTestUtil.h"
 
 namespace fs = std::filesystem;
 using namespace savetest;

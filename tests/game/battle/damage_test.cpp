@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/game/shooting/ShotScene.h"
+#include "tests/game/battle/ShotScene.h"
 
 using namespace gg;
 using namespace shottest;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/game/shooting/ShotScene.h"
+#include "tests/game/battle/ShotScene.h"
 
 using namespace gg;
 using namespace shottest;

@@ -15,7 +15,7 @@
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeState.h"
 #include "slimes/SlimeWork.h"
-#include "tests/game/save/SaveTestUtil.h"
+#include "tests/game/records/SaveTestUtil.h"
 
 using namespace gg;
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 
 #include "platform/core/Scene.h"
 #include "records/SaveSystem.h"
-#include "tests/game/save/SaveTestUtil.h"
+#include "tests/game/records/SaveTestUtil.h"
 
 namespace fs = std::filesystem;
 using namespace savetest;
