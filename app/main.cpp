@@ -82,6 +82,16 @@ void usePictureCache() {
     art::SetCacheDirectory(root / mine);
 }
 
+// Why a folder the game reads from cannot be one; empty when it is a folder or does not exist yet.
+std::string folderProblem(const fs::path& dir) {
+    if (dir.empty()) return {};
+    std::error_code ec;
+    const fs::file_status st = fs::status(dir, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return "cannot be looked into: " + ec.message();
+    if (fs::exists(st) && !fs::is_directory(st)) return "is not a folder";
+    return {};
+}
+
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "goo-garrison";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "goo-garrison";
@@ -103,6 +113,17 @@ const CLI::Validator kCount(
         return {};
     },
     "N");
+
+// A seed is any value of 64 bits, written as a whole number from 0 to 18446744073709551615: a
+// sign or a larger number would be wrapped into another seed and play another game.
+const CLI::Validator kSeed(
+    [](std::string& s) -> std::string {
+        const bool digits = !s.empty() && s.size() <= 20 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || (s.size() == 20 && s > "18446744073709551615"))
+            return "expected a whole number from 0 to 18446744073709551615, got '" + s + "'";
+        return {};
+    },
+    "S");
 
 // Content beside the program, where an installation puts it (bin/../share/goo-garrison, wherever
 // the prefix is), in the source tree above a build tree, or where this program was built from.
@@ -182,6 +203,7 @@ std::string endRecordOrReplay(const std::string& replay) {
 
 int main(int argc, char** argv) {
     installSignalHandlers();
+    gg::SetLogSink([](std::string_view line) { std::cerr << "goo-garrison: " << line << std::endl; });
     CLI::App app{"Goo Garrison: raise slimes, hold the castle.", "goo-garrison"};
     bool headless = false;
     std::optional<long> frames;
@@ -200,7 +222,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", GG_VERSION, "Print the game's version (as input records name it) and exit");
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
     app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
-    app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs");
+    app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs")->check(kSeed);
     app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
     app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
     auto* autoplayOpt = app.add_option("--autoplay", autoplay, "Let a simple player play N battles, one line each")->check(kCount);
@@ -232,7 +254,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "goo-garrison: " << e.what() << "\n" << app.help() << std::flush;
+        std::cerr << "goo-garrison: " << e.what() << "\ngoo-garrison: see goo-garrison --help for the options\n" << std::flush;
         return 2;
     }
 
@@ -241,6 +263,11 @@ int main(int argc, char** argv) {
     // the window (and for --stats); headless runs keep both for the run only unless asked.
     const fs::path settingsDir = !configDir.empty() ? fs::path(configDir) : !headless || stats ? defaultConfigDir() : fs::path();
     if (stats) {
+        // Zeros from a folder that cannot be read would look like a player who never played.
+        if (const std::string why = folderProblem(settingsDir); !why.empty()) {
+            std::cerr << "goo-garrison: no statistics read: the settings folder " << settingsDir.string() << " " << why << "\n";
+            return 1;
+        }
         if (!settingsDir.empty()) LifetimeStats::UseFile(settingsDir / "stats.json");
         std::cout << LifetimeStats::ToJson().dump(2) << "\n";
         return 0;
@@ -315,6 +342,8 @@ int main(int argc, char** argv) {
         std::cerr << "goo-garrison: " << e.what() << "\n";
         return 1;
     }
+    if (!frames && !autoplay && replay.empty())
+        std::cerr << "goo-garrison: headless without --frames, --autoplay or --replay: runs until Ctrl-C or SIGTERM\n";
     gg::HeadlessHost host;
     host.afterFrame = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished); };
     host.Run(frames ? *frames : -1);

@@ -652,7 +652,7 @@ gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
         for (const Entry& e : catalogue.entries)
             if (e.name == name) entry = &e;
         if (!entry) {
-            if (catalogue.reported.emplace(name).second) std::cerr << "unknown " << catalogue.kind << " \"" << name << "\"\n";
+            if (catalogue.reported.emplace(name).second) std::cerr << "goo-garrison: unknown " << catalogue.kind << " \"" << name << "\"\n";
             return nullptr;
         }
         catalogue.making.emplace(name);

@@ -373,7 +373,7 @@ std::vector<gg::Rgba> DrawLater(Library& lib, std::size_t i, const std::filesyst
     // Ending, the picture may be drawn with nothing painted: it is not kept.
     const bool ending = lib.stopping || gg::art::Canvas::Stopped();
     const bool fits = !ending && s && s->image && s->image->width == w && s->image->height == h && s->image->pixels.size() == n;
-    if (!fits && !ending) std::fprintf(stderr, "art: \"%s\" is not drawn at the size it gave\n", lib.entries[i].name.c_str());
+    if (!fits && !ending) std::fprintf(stderr, "goo-garrison: the picture \"%s\" is not drawn at the size it gave\n", lib.entries[i].name.c_str());
     const bool kept = fits && !file.empty() && WriteCached(file, *s);
     std::vector<gg::Rgba> px;
     if (fits && s.use_count() == 1 && s->image.use_count() == 1) px = std::move(const_cast<gg::Image&>(*s->image).pixels);  // fresh from kit::Make
@@ -510,7 +510,7 @@ gg::Sprite GetSprite(std::string_view name) {
         std::lock_guard lock(lib.mutex);
         const auto it = lib.index.find(std::string(name));
         if (it == lib.index.end()) {
-            std::fprintf(stderr, "art: no sprite named \"%.*s\"\n", int(name.size()), name.data());
+            std::fprintf(stderr, "goo-garrison: no picture named \"%.*s\"\n", int(name.size()), name.data());
             return nullptr;
         }
         i = it->second;

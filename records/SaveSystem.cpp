@@ -604,6 +604,7 @@ SaveSystem::LoadResult SaveSystem::Read(const fs::path& filePath) {
     std::error_code ec;
     const fs::path bak = BackupPath(target);
     if (!fs::exists(fs::symlink_status(target, ec))) {
+        const std::error_code lookedFor = ec;
         // Only the previous save is left: it is the progress there is, and it becomes the save
         // file again rather than being replaced by a new game's first save.
         if (fs::exists(fs::symlink_status(bak, ec))) {
@@ -617,7 +618,11 @@ SaveSystem::LoadResult SaveSystem::Read(const fs::path& filePath) {
             }
             return r;
         }
-        gg::Log("Save file not found in " + filePath.string());
+        // No save yet is a new game, not a fault; a data folder that cannot be looked into is.
+        if (lookedFor && lookedFor != std::errc::no_such_file_or_directory)
+            gg::Log("cannot look for the save file " + filePath.string() + ": " + (lookedFor.value() == ENOTDIR ? plainWords(ENOTDIR) : lookedFor.message()));
+        else
+            gg::DebugLog("Save file not found in " + filePath.string());
         return r;
     }
     if ((r.data = readSave(target, &r.problem))) {
@@ -660,11 +665,11 @@ int DumpSave(const std::string& path, std::ostream& out, std::ostream& err) {
     std::string why;
     std::error_code ec;
     if (!fs::exists(fs::status(path, ec))) {
-        err << "cannot read save file '" << path << "': no such file\n";
+        err << "goo-garrison: cannot read save file '" << path << "': no such file\n";
         return 1;
     }
     if (!readFile(path, bytes, why)) {
-        err << "cannot read save file '" << path << "': " << why << "\n";
+        err << "goo-garrison: cannot read save file '" << path << "': " << why << "\n";
         return 1;
     }
     return DumpSaveBytes(bytes, path, out, err);
@@ -675,7 +680,7 @@ int DumpSaveBytes(std::span<const std::uint8_t> bytes, const std::string& path, 
     try {
         root = nrbf::read(bytes);
     } catch (const std::exception& e) {
-        err << "'" << path << "' is not a save file: " << e.what() << "\n";
+        err << "goo-garrison: '" << path << "' is not a save file: " << e.what() << "\n";
         return 1;
     }
     std::string problem;
@@ -688,11 +693,11 @@ int DumpSaveBytes(std::span<const std::uint8_t> bytes, const std::string& path, 
         DumpWriter w(root);
         out << w.convert(root.get()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     } catch (const std::exception& e) {
-        err << "'" << path << "' cannot be shown: " << e.what() << "\n";
+        err << "goo-garrison: '" << path << "' cannot be shown: " << e.what() << "\n";
         return 1;
     }
     if (!problem.empty()) {
-        err << "'" << path << "' is not a save file of this game: " << problem << "\n";
+        err << "goo-garrison: '" << path << "' is not a save file of this game: " << problem << "\n";
         return 1;
     }
     return 0;

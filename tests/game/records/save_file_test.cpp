@@ -219,15 +219,29 @@ TEST(SaveFile, AFailedSaveSaysSoAndLeavesTheOldFile) {
     EXPECT_EQ(dirEntries(tmp.path), (std::vector<std::string>{"notadir", "save.dat"}));
 }
 
-TEST(SaveFile, AMissingFileIsLoggedAndGivesNothing) {
+// No save yet is a new game and says nothing; a data folder that is a file is told, since
+// every save after it fails for that reason.
+TEST(SaveFile, AMissingFileGivesNothingAndAFolderThatIsAFileIsTold) {
     TempDir tmp;
-    LogCapture log;
-    const fs::path file = tmp.path / "save.dat";
-    const SaveSystem::LoadResult r = SaveSystem::Read(file);
-    EXPECT_EQ(r.status, SaveSystem::LoadResult::Status::NotFound);
-    EXPECT_FALSE(r.data);
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Save file not found in " + file.string()});
-    EXPECT_TRUE(fs::is_empty(tmp.path));
+    writeBytes(tmp.path / "notadir", {1});
+    struct Case {
+        const char* what;
+        fs::path file;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"no save yet", tmp.path / "save.dat", {}},
+        {"the folder is a file", tmp.path / "notadir" / "save.dat",
+         {"cannot look for the save file " + (tmp.path / "notadir" / "save.dat").string() + ": a file stands where a folder should be"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        const SaveSystem::LoadResult r = SaveSystem::Read(c.file);
+        EXPECT_EQ(r.status, SaveSystem::LoadResult::Status::NotFound);
+        EXPECT_FALSE(r.data);
+        EXPECT_EQ(log.lines, c.logged);
+        EXPECT_EQ(dirEntries(tmp.path), std::vector<std::string>{"notadir"});
+    }
 }
 
 // Whatever is wrong with it, an unreadable file is moved aside intact, never overwritten.
@@ -312,6 +326,7 @@ TEST(DumpSaveCommand, UnreadableFilesGiveAnErrorNamingTheFile) {
         std::ostringstream out, err;
         EXPECT_EQ(DumpSave(file.string(), out, err), 1);
         EXPECT_NE(err.str().find(file.string()), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().rfind("goo-garrison: ", 0), 0u) << err.str();
         EXPECT_EQ(out.str().empty(), !c.printsTree);
         if (c.create) {
             EXPECT_TRUE(fs::exists(file)) << "dumping never moves a file";

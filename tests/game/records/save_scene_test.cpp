@@ -323,7 +323,7 @@ TEST_F(SaveGame, LoadingAgainReplacesTheRosterInsteadOfAddingToIt) {
 
 TEST_F(SaveGame, WithoutAFileANewGameStarts) {
     SaveWorld w;
-    EXPECT_EQ(log, std::vector<std::string>{"Save file not found in " + file.string()});
+    EXPECT_TRUE(log.empty()) << "a new game is no fault: " << log.front();
     EXPECT_EQ(PlayerInfor::Stage, 1);
     EXPECT_EQ(PlayerInfor::Money, 0);
     EXPECT_EQ(PlayerInfor::Diamond, 0);
