@@ -74,7 +74,7 @@ public:
     };
 
     // Recovers an interrupted save, then reads the file. No file: the backup alone is read, else
-    // logs "Save file not found in <path>". A file that cannot be read as a PlayerData (or is not
+    // nothing (a new game; a folder that cannot be looked into is logged). A file that cannot be read as a PlayerData (or is not
     // a regular file) is renamed aside and the backup read.
     static LoadResult Read(const std::filesystem::path& filePath);
 
