@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/SceneManager.h"
-#include "scenes/Scenes.h"
+#include "platform/engine/SceneList.h"
 
 using namespace gg;
 

@@ -13,7 +13,7 @@
 #include "presentation/SendingMessage.h"
 #include "records/Holders.h"
 #include "records/SaveSystem.h"
-#include "scenes/Scenes.h"
+#include "records/GamePaths.h"
 #include "skills/SkillDatabase.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeState.h"
