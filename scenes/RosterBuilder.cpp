@@ -28,6 +28,26 @@ using namespace gg;
 
 namespace {
 
+// The generated slime pictures, as the slime behaviours ask for them.
+class GeneratedSlimeSprites final : public SlimeSpriteSource {
+public:
+    gg::Sprite Get(int element, std::string_view rank, Pose pose) const override {
+        return art::GetSlimeSprite(element, art::RankIndex(rank), ArtPose(pose));
+    }
+
+private:
+    static art::SlimePose ArtPose(Pose p) {
+        switch (p) {
+            case Pose::Squash: return art::SlimePose::Squash;
+            case Pose::Stretch: return art::SlimePose::Stretch;
+            case Pose::Work: return art::SlimePose::Work;
+            case Pose::Idle: break;
+        }
+        return art::SlimePose::Idle;
+    }
+};
+const GeneratedSlimeSprites kSlimeSprites;
+
 constexpr float kFootDepth = 0.4f;  // slime units the collider reaches below the feet
 constexpr float kSlimeArtScale = 2.0f;  // slime pictures against the 144-px-per-unit item pictures
 
@@ -213,7 +233,9 @@ GameObject* MakeSlimeObject(Scene& s, GameObject* parent, const SlimeLayout& L, 
     o->AddComponent<SlimeAttackFillIn>();
     o->AddComponent<SlimeWork>();
     o->AddComponent<SlimeClick>();
-    o->AddComponent<SlimeLook>()->period = L.bounceSeconds;
+    auto* look = o->AddComponent<SlimeLook>();
+    look->period = L.bounceSeconds;
+    look->sprites = &kSlimeSprites;
     auto* wander = o->AddComponent<SlimeWander>();
     wander->minX = L.fieldMinX;
     wander->maxX = L.fieldMaxX;

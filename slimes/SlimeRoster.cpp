@@ -16,7 +16,6 @@
 #include "presentation/SendingMessage.h"
 #include "presentation/SmallBehaviours.h"
 #include "presentation/SoundController.h"
-#include "art/Sprites.h"
 #include "skills/SkillUpgrade.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/Reinforcement.h"
@@ -177,21 +176,21 @@ void MoveSelectedSlimeUI::OpenInventoryUI() {
 void SlimeLook::Update() {
     auto* st = GetComponent<SlimeState>();
     auto* sr = GetComponent<SpriteRenderer>();
-    if (!st || !st->slimeState || !sr) return;
+    if (!sprites || !st || !st->slimeState || !sr) return;
+    using Pose = SlimeSpriteSource::Pose;
     Slime& rec = *st->slimeState;
-    const int rank = art::RankIndex(rec.SlimeRank);
-    rec.SlimeSprite = art::GetSlimeSprite(st->TypeOfElement, rank, art::SlimePose::Idle);
+    rec.SlimeSprite = sprites->Get(st->TypeOfElement, rec.SlimeRank, Pose::Idle);
 
     GameObject* body = gameObject().child(SlimeChildren::Body);
     auto* anim = body ? body->GetComponent<Animator>() : nullptr;
-    art::SlimePose pose = art::SlimePose::Idle;
+    Pose pose = Pose::Idle;
     if (anim && anim->GetBool("FarmingState")) {
-        pose = art::SlimePose::Work;
+        pose = Pose::Work;
     } else {
         const float t = std::fmod(float(Time::time) + phase, period) / period;
-        pose = t < 0.55f ? art::SlimePose::Idle : t < 0.72f ? art::SlimePose::Squash : t < 0.88f ? art::SlimePose::Stretch : art::SlimePose::Idle;
+        pose = t < 0.55f ? Pose::Idle : t < 0.72f ? Pose::Squash : t < 0.88f ? Pose::Stretch : Pose::Idle;
     }
-    sr->sprite = art::GetSlimeSprite(st->TypeOfElement, rank, pose);
+    sr->sprite = sprites->Get(st->TypeOfElement, rec.SlimeRank, pose);
 }
 
 void SlimeWander::FixedUpdate() {

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/util/Random.h"
 #include "records/Records.h"
+#include "slimes/SlimeSprites.h"
 
 // On each slime: a tap selects it while nothing is selected and taps are allowed.
 class SlimeClick : public gg::BehaviourOf<SlimeClick> {
@@ -90,6 +91,7 @@ public:
 class SlimeLook : public gg::BehaviourOf<SlimeLook> {
 public:
     float period = 0.9f;  // seconds of one bounce
+    const SlimeSpriteSource* sprites = nullptr;  // set by the scene; without one the look stays as it is
     void Awake() override { r = gg::Random(); phase = r.RangeFloat(0, period); }
     void Update() override;
 
