@@ -28,6 +28,7 @@
 #include "aids/Settings.h"
 #include "records/SaveSystem.h"
 #include "autoplay/Autoplay.h"
+#include "scenes/ItemsBuilder.h"
 #include "scenes/Scenes.h"
 #include "art/Sprites.h"
 
@@ -276,7 +277,16 @@ int main(int argc, char** argv) {
     GamePaths::assets = findAssets(argv[0]);
     GamePaths::dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
     if (!exportSave.empty()) return ExportSave(GamePaths::SaveFile(), exportSave, std::cout, std::cerr);
-    if (!importSave.empty()) return ImportSave(importSave, GamePaths::SaveFile(), std::cout, std::cerr);
+    if (!importSave.empty()) {
+        SaveBounds bounds;
+        try {
+            bounds = CatalogueBounds();
+        } catch (const std::exception& e) {
+            std::cerr << "goo-garrison: " << importSave << " not imported, the save is unchanged: " << e.what() << "\n";
+            return 1;
+        }
+        return ImportSave(importSave, GamePaths::SaveFile(), std::cout, std::cerr, bounds);
+    }
     if (!settingsDir.empty()) {
         Prefs::UseFile(settingsDir / "settings.json");
         LifetimeStats::UseFile(settingsDir / "stats.json");

@@ -12,6 +12,7 @@
 #include "items/ItemRefactorizing.h"
 #include "presentation/SendingMessage.h"
 #include "records/Holders.h"
+#include "records/SaveMending.h"
 #include "records/SaveSystem.h"
 #include "records/GamePaths.h"
 #include "skills/SkillDatabase.h"
@@ -344,6 +345,10 @@ void SaveButtonForExample::OnClickLoadButton() {
         else showMessage(outcome + "; unreadable save kept as " + r.keptAs.filename().string() + ".");
     }
     if (r.data) {
+        if (const std::vector<std::string> mended = MendSave(*r.data, bounds()); !mended.empty()) {
+            Log("Save file " + path.string() + " mended: " + MendWords(mended));
+            showMessage("Save mended: " + MendWords(mended) + ".");
+        }
         PD = Record<PlayerData>::Copy(std::move(*r.data));
         restore();
     } else {
@@ -354,6 +359,15 @@ void SaveButtonForExample::OnClickLoadButton() {
     baselineDue_ = true;
     lastSaved_ = Time::time;
     loaded_ = true;
+}
+
+SaveBounds SaveButtonForExample::bounds() const {
+    Scene* scene = gameObject().scene();
+    GameObject* mt = scene ? scene->Find("DatabaseMT") : nullptr;
+    auto* materials = behaviourOn<MaterialInventory>(Ref<GameObject>(mt));
+    auto* equipment = behaviourOn<EquipmentInventory>(OriginalEQDB);
+    auto* cores = behaviourOn<CoreInventory>(OriginalCoreDB);
+    return SaveBounds::Of(materials ? &materials->materials : nullptr, equipment ? &equipment->eqs : nullptr, cores ? &cores->cores : nullptr);
 }
 
 void SaveButtonForExample::restore() {

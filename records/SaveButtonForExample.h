@@ -8,6 +8,7 @@
 
 #include "platform/core/Scene.h"
 #include "records/Records.h"
+#include "records/SaveMending.h"
 #include "records/SaveRecords.h"
 
 class SaveButtonForExample : public gg::BehaviourOf<SaveButtonForExample> {
@@ -91,6 +92,8 @@ private:
     // A digest of what lasts: everything saved except money, positions and running timers.
     std::uint64_t progressDigest() const;
 
+    // The catalogues' identifiers, which a loaded save's items must be among.
+    SaveBounds bounds() const;
     void restore();
     void newGame();
     void recreateSlime(int i);

@@ -19,6 +19,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/util/Files.h"
+#include "records/SaveMending.h"
 
 namespace fs = std::filesystem;
 namespace nrbf = gg::nrbf;
@@ -776,14 +777,15 @@ int ExportSave(const fs::path& savePath, const fs::path& file, std::ostream& out
     return 0;
 }
 
-int ImportSave(const fs::path& file, const fs::path& savePath, std::ostream& out, std::ostream& err) {
+int ImportSave(const fs::path& file, const fs::path& savePath, std::ostream& out, std::ostream& err, const SaveBounds& bounds) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    const std::optional<PlayerData> data = readWhole(file, bytes, why);
+    std::optional<PlayerData> data = readWhole(file, bytes, why);
     if (!data) {
         err << "goo-garrison: " << file.string() << " not imported, the save is unchanged: " << why << "\n";
         return 1;
     }
+    const std::vector<std::string> mended = MendSave(*data, bounds);
     // What an interrupted save left is dealt with first, so the backup is the save the game would load.
     SaveSystem::Recover(savePath);
     const fs::path target = SaveSystem::Resolve(savePath);
@@ -815,6 +817,7 @@ int ImportSave(const fs::path& file, const fs::path& savePath, std::ostream& out
     out << "imported " << file.string() << " (" << progressWords(*data) << ") into " << savePath.string();
     if (!kept.empty()) out << "; the previous save is kept as " << kept.string();
     out << "\n";
+    if (!mended.empty()) err << "goo-garrison: " << file.string() << " mended on import: " << MendWords(mended) << "\n";
     return 0;
 }
 

@@ -105,8 +105,12 @@ int ExportSave(const std::filesystem::path& savePath, const std::filesystem::pat
 // `goo-garrison --import-save FILE`: reads `file` as a start-up load reads the save (a regular file
 // holding a whole PlayerData), keeps the current save as save.dat.before-import-<date>-<time>,
 // then saves the imported progress to `savePath` the usual way (atomically, keeping save.dat.bak).
-// A file that does not read is refused with the reason on `err` and nothing changes.
-int ImportSave(const std::filesystem::path& file, const std::filesystem::path& savePath, std::ostream& out, std::ostream& err);
+// A file that does not read is refused with the reason on `err` and nothing changes. Values no
+// play reaches are mended as a start-up load mends them (MendSave, against `bounds`), and named
+// on `err`.
+struct SaveBounds;
+int ImportSave(const std::filesystem::path& file, const std::filesystem::path& savePath, std::ostream& out, std::ostream& err,
+               const SaveBounds& bounds);
 
 // `goo-garrison --dump-save FILE`: the file's object tree as JSON on `out` (class names, fields
 // in member order, values), or a message naming the file on `err`. Returns the exit status:

@@ -265,6 +265,15 @@ std::vector<CoreRef> LoadCoreCatalogue(ContentFile& f) {
     return list;
 }
 
+SaveBounds CatalogueBounds() {
+    ContentFile mf("materials.json"), ef("equipment.json"), cf("cores.json");
+    const auto materials = LoadMaterialCatalogue(mf);
+    const auto equipment = LoadEquipmentCatalogue(ef);
+    const auto cores = LoadCoreCatalogue(cf);
+    for (ContentFile* f : {&mf, &ef, &cf}) f->Finish();
+    return SaveBounds::Of(&materials, &equipment, &cores);
+}
+
 void BuildItems(Scene& s) {
     GameObject* canvas = s.Find("Canvas");
     if (!canvas) throw std::logic_error("BuildItems: the interface canvas \"Canvas\" must be built first");

@@ -10,6 +10,7 @@
 
 #include "platform/core/Scene.h"
 #include "records/Records.h"
+#include "records/SaveMending.h"
 #include "scenes/Content.h"
 
 inline constexpr int kCoreSlots = 30;
@@ -29,6 +30,9 @@ void BuildItems(gg::Scene& scene);
 std::vector<MaterialRef> LoadMaterialCatalogue(ContentFile& file);
 std::vector<EquipmentRef> LoadEquipmentCatalogue(ContentFile& file);
 std::vector<CoreRef> LoadCoreCatalogue(ContentFile& file);
+// The identifiers the three catalogues hold, for checking a save without the scene (--import-save).
+// Throws ContentError for bad content files.
+SaveBounds CatalogueBounds();
 
 // Materials that change a core when a slime is made from them; the catalogue must hold them all.
 inline constexpr int kCreatorBonusMaterials[] = {11, 23, 24, 25, 27, 29, 31, 32, 33, 34, 35, 36, 38, 39};

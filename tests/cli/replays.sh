@@ -58,6 +58,8 @@ grep -q '"SlimePlaceIndex": [0-9]' "$work/hand.json" || fault "the hand-written 
 # Export, import elsewhere, the same progress; a truncated file changes nothing.
 "$game" --export-save "$work/copy.dat" --data-dir "$work/rec" >/dev/null 2>"$work/err" || fault "export: $(cat "$work/err")"
 "$game" --import-save "$work/copy.dat" --data-dir "$work/hand" >/dev/null 2>"$work/err" || fault "import: $(cat "$work/err")"
+! grep -q mended "$work/err" || fault "a save the game wrote was mended on import: $(cat "$work/err")"
+cmp -s "$work/copy.dat" "$work/hand/save.dat" || fault "the imported save is not the exported one, byte for byte"
 "$game" --dump-save "$work/rec/save.dat" >"$work/a.json"
 "$game" --dump-save "$work/hand/save.dat" >"$work/b.json"
 cmp -s "$work/a.json" "$work/b.json" || fault "the imported save differs from the exported one"

@@ -11,6 +11,7 @@
 #include "platform/util/Random.h"
 #include "records/Records.h"
 #include "records/SaveSystem.h"
+#include "scenes/ItemsBuilder.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeState.h"
 #include "tests/game/GameScene.h"
@@ -71,7 +72,7 @@ TEST(SaveTransfer, AnExportImportedOnAnotherDataDirectoryBringsTheSameProgress) 
     EXPECT_EQ(dirEntries(a), aFiles) << "exporting changes nothing in the data directory";
     EXPECT_EQ(dirEntries(tmp.path), (std::vector<std::string>{"a", "b", "copy.dat"})) << "no temporary file is left";
 
-    ASSERT_EQ(ImportSave(copy, b / "save.dat", out, err), 0) << err.str();
+    ASSERT_EQ(ImportSave(copy, b / "save.dat", out, err, CatalogueBounds()), 0) << err.str();
     EXPECT_EQ(err.str(), "");
     const std::vector<std::string> bFiles = dirEntries(b);
     ASSERT_EQ(bFiles.size(), 3u);
@@ -125,7 +126,7 @@ TEST(SaveTransfer, AFileThatIsNotAWholeSaveIsRefusedAndNothingChanges) {
         else if (std::string(c.what) == "pipe") ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
         else if (std::string(c.what) != "missing") writeBytes(file, c.bytes);
         std::ostringstream out, err;
-        EXPECT_EQ(ImportSave(file, save, out, err), 1);
+        EXPECT_EQ(ImportSave(file, save, out, err, SaveBounds{}), 1);
         EXPECT_EQ(out.str(), "");
         EXPECT_NE(err.str().find(file.string()), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
