@@ -826,7 +826,8 @@ gg::Sprite GetSlimeSprite(int element, int rank, SlimePose pose) {
 
 namespace kit {
 const char* const kEnemyNames[kEnemyKinds] = {"walker", "archer", "mage", "dragon", "tree",
-                                              "golem", "boss_ogre", "boss_dragon", "boss_treant"};
+                                              "golem", "boss_ogre", "boss_dragon", "boss_treant",
+                                              "boss_frost_dragon", "boss_colossus"};
 }
 
 const EnemyFrames& GetEnemyFrames(EnemyKind kind) {
@@ -861,8 +862,15 @@ gg::Sprite GetDropSprite(Drop drop) {
 
 namespace kit {
 const char* const kItemKindNames[kItemKinds] = {"material", "sword", "bow", "staff", "ring", "amulet", "aura", "core"};
-const int kItemVariants[kItemKinds] = {kMaterialVariants, 2, 2, 2, 2, 2, kElements, kElements};
+const int kItemVariants[kItemKinds] = {kMaterialVariants, kEquipmentVariants, kEquipmentVariants, kEquipmentVariants,
+                                       kEquipmentVariants, kEquipmentVariants, kElements, kElements};
 }  // namespace kit
+
+std::span<const std::string_view> ItemTintNames() {
+    static constexpr std::string_view names[kItemTints - 1] = {"red", "blue", "gold", "purple", "green", "orange",
+                                                               "teal", "pink", "brown", "white", "black"};
+    return names;
+}
 
 gg::Sprite GetItemIcon(ItemKind kind, int variant, int rank, int tint) {
     const int k = std::clamp(int(kind), 0, kItemKinds - 1);

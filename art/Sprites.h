@@ -182,8 +182,8 @@ constexpr int kSlimePoses = 5;
 // Idle, Squash and Stretch make a bounce loop; Work holds a pickaxe.
 gg::Sprite GetSlimeSprite(int element, int rank, SlimePose pose = SlimePose::Idle);
 
-enum class EnemyKind { Walker, Archer, Mage, Dragon, Tree, Golem, BossOgre, BossDragon, BossTreant };
-constexpr int kEnemyKinds = 9;
+enum class EnemyKind { Walker, Archer, Mage, Dragon, Tree, Golem, BossOgre, BossDragon, BossTreant, BossFrostDragon, BossColossus };
+constexpr int kEnemyKinds = 11;
 // Enemies face left, towards the castle.
 struct EnemyFrames {
     std::vector<gg::Sprite> walk;    // 4, a loop
@@ -201,15 +201,20 @@ constexpr int kDrops = 7;
 gg::Sprite GetDropSprite(Drop drop);
 
 // Item icons. Materials have kMaterialVariants looks (ore, herb, crystal, bone, wood, jelly,
-// feather, scale; the variant wraps around); for weapons and accessories the variant picks a
-// small style change; auras and cores take the element as their variant. The rank colours
-// the accent (gem, trim, sparkle).
+// feather, scale, clover, seed, potion, token, shard, fang; the variant wraps around); weapons and
+// accessories have kEquipmentVariants shapes each (a sword's 4 is a pickaxe); auras and cores take
+// the element as their variant. The rank colours the accent (gem, trim, sparkle) and, for auras
+// and cores, sets their shape.
 enum class ItemKind { Material, Sword, Bow, Staff, Ring, Amulet, Aura, Core };
 constexpr int kItemKinds = 8;
-constexpr int kMaterialVariants = 8;
-// Items that would share a picture tell themselves apart by a tint (0 is the plain picture, up to
-// kItemTints - 1); auras and cores differ by their element and take no tint.
-constexpr int kItemTints = 5;
+constexpr int kMaterialVariants = 14;
+constexpr int kEquipmentVariants = 5;
+// The colour of an item's body (a material's whole, a blade, a bow's wood, a staff's head, a
+// band, a chain), so that items of one look are told apart: 0 is the look's own colour, 1 to 4
+// are the elements' (fire, ice, light, dark), the rest named below. Auras and cores take none.
+constexpr int kItemTints = 12;
+// "red", "blue", ... for tints 1 to kItemTints - 1, as content names them.
+std::span<const std::string_view> ItemTintNames();
 gg::Sprite GetItemIcon(ItemKind kind, int variant, int rank, int tint = 0);
 
 }  // namespace art

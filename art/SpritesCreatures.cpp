@@ -541,6 +541,11 @@ void DrawGolem(const Pen& p, const Pose& pose, const Palette& pal) {
     q.Styled(Shape::RoundRect(q(-30, -196).x, q(0, -196).y, q(54), q(40), q(12)), Lighten(pal.main, 0.05f));
     q.c.Fill(Shape::RoundRect(q(-28, -182).x, q(0, -182).y, q(40), q(12), q(6)), Hex(0x2a2038));
     Eyes(q, q(-20, -176), q(-2, -176), q(4.5f), pal.eyes);
+    if (pal.boss) {
+        // Shoulder plates and a crown of gold set into the stone.
+        for (float x : {-40.0f, 40.0f}) q.Styled(Shape::Ellipse(q(x, -150), q(24), q(14)), pal.accent, 3);
+        Crown(q.c, q(-3, -198), q.k * 1.2f, 0, pal.accent);
+    }
     // Front arm: raised on the wind-up, slammed on the strike.
     Vec fist = q(-66, -66);
     if (pose.attack == 0) fist = q(-50, -196);
@@ -578,6 +583,8 @@ const Kind& KindOf(int kind) {
         {432, 448, 436, 2.2f, DrawKnight, {Hex(0x5a5470), Hex(0x3a3450), Hex(0xb050e0), Hex(0xff5050), true}},
         {640, 544, 520, 2.0f, DrawDragon, {Hex(0x5b3f9e), Hex(0x3a2870), Hex(0xffc531), Hex(0xff5050), true}},
         {480, 560, 548, 2.0f, DrawTreeEnemy, {Hex(0xd9822b), Hex(0x5e3c24), Hex(0xffe066), Hex(0xff5050), true}},
+        {640, 544, 520, 2.0f, DrawDragon, {Hex(0x6cbce8), Hex(0x2f6aa8), Hex(0xe8f8ff), Hex(0x6fe0ff), true}},
+        {480, 560, 548, 2.1f, DrawGolem, {Hex(0xa89c8a), Hex(0x7a6e60), Hex(0xffc531), Hex(0xffa040), true}},
     };
     return kinds[std::clamp(kind, 0, kEnemyKinds - 1)];
 }

@@ -172,12 +172,21 @@ gg::Sprite MakeDrop(const std::string& name) {
 
 // ---- item icons ---------------------------------------------------------------------------
 
-void Material(Canvas& c, int v, Color rc) {
+// An outlined fill, as the creatures are drawn.
+void InkFill(Canvas& c, const Shape& s, Color col, float ow = 4.0f) {
+    c.Fill(c.Cover(s, ow), kInk);
+    c.Fill(s, col);
+}
+
+// `body` is the item's own colour when it has one (see kItemTints), else the look's.
+void Material(Canvas& c, int v, int rank, const Color* body) {
+    const Color rc = RankColor(rank);
     const Vec o{64, 66};
+    auto own = [&](Color plain) { return body ? *body : plain; };
     switch (v) {
         case 0: {  // ore: a rock with veins of the rank colour
             const std::vector<Vec> rock = {{22, 80}, {30, 42}, {58, 26}, {92, 36}, {106, 70}, {90, 100}, {44, 104}};
-            c.Styled(Shape::Polygon(SmoothClosed(rock, 6)), Look(Hex(0x8a7f90)));
+            c.Styled(Shape::Polygon(SmoothClosed(rock, 6)), Look(body ? Mix(Hex(0x8a7f90), *body, 0.7f) : Hex(0x8a7f90)));
             for (Vec p : {Vec{50, 58}, Vec{76, 72}, Vec{58, 86}}) {
                 const std::vector<Vec> g = gg::art::StarPoints(p, 11, 11, 5, 0.3f);
                 c.Fill(Shape::Polyline(g, 4, true), InkFor(rc));
@@ -186,11 +195,12 @@ void Material(Canvas& c, int v, Color rc) {
             break;
         }
         case 1: {  // herb: three leaves and a flower
+            const Color leafCol = body ? Mix(Hex(0x6cc04a), *body, 0.6f) : Hex(0x6cc04a);
             for (float a : {-0.6f, 0.0f, 0.6f}) {
                 const Vec d{std::sin(a), -std::cos(a)};
                 const Shape leaf = Shape::Ellipse(o + Vec{0, 30} + d * 34, 13, 30, a);
-                c.Styled(leaf, Look(Hex(0x6cc04a)));
-                c.Fill(Shape::Line(o + Vec{0, 30} + d * 12, o + Vec{0, 30} + d * 56, 3), Hex(0x3f8a2a));
+                c.Styled(leaf, Look(leafCol));
+                c.Fill(Shape::Line(o + Vec{0, 30} + d * 12, o + Vec{0, 30} + d * 56, 3), Darken(leafCol, 0.35f));
             }
             for (int i = 0; i < 5; ++i) {
                 const float a = float(i) * 2 * kPi / 5;
@@ -199,31 +209,36 @@ void Material(Canvas& c, int v, Color rc) {
             c.Fill(Shape::Circle(o + Vec{24, 8}, 6), Hex(0xffe066));
             break;
         }
-        case 2:  // crystal cluster
+        case 2: {  // crystal cluster
+            const Color col = own(rc);
             for (auto [dx, h, w] : {std::tuple{-22.f, 54.f, 16.f}, std::tuple{20.f, 60.f, 17.f}, std::tuple{0.f, 80.f, 20.f}}) {
                 const Vec b{o.x + dx, 104};
                 const std::vector<Vec> pts = {b + Vec{-w, 0}, b + Vec{-w, -h}, b + Vec{0, -h - w}, b + Vec{w, -h}, b + Vec{w, 0}};
-                c.Fill(Shape::Polyline(pts, 5, true), InkFor(rc));
-                c.Fill(Shape::Polygon(pts), Paint::Linear(b + Vec{-w, 0}, b + Vec{w, 0}, Lighten(rc, 0.5f), Darken(rc, 0.15f)));
+                c.Fill(Shape::Polyline(pts, 5, true), InkFor(col));
+                c.Fill(Shape::Polygon(pts), Paint::Linear(b + Vec{-w, 0}, b + Vec{w, 0}, Lighten(col, 0.5f), Darken(col, 0.15f)));
                 c.Fill(Shape::Line(b + Vec{-w * 0.4f, -8}, b + Vec{-w * 0.4f, -h + 4}, 4), WithAlpha(kWhite, 0.6f));
             }
+            if (body) Sparkle(c, {40, 40}, 9, rc);
             break;
+        }
         case 3: {  // bone
+            const Color bone = body ? Mix(Hex(0xf4ecd8), *body, 0.55f) : Hex(0xf4ecd8);
             const Vec a{34, 92}, b{94, 36};
-            c.Fill(Shape::Line(a, b, 30), InkFor(Hex(0xf4ecd8)));
+            c.Fill(Shape::Line(a, b, 30), InkFor(bone));
             for (Vec e : {a, b})
-                for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 17), InkFor(Hex(0xf4ecd8)));
-            c.Fill(Shape::Line(a, b, 22), Hex(0xf4ecd8));
+                for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 17), InkFor(bone));
+            c.Fill(Shape::Line(a, b, 22), bone);
             for (Vec e : {a, b})
-                for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 13), Hex(0xf4ecd8));
+                for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 13), bone);
             c.Fill(Shape::Line(a + Vec{6, -14}, b + Vec{-14, 2}, 5), WithAlpha(kWhite, 0.8f));
             c.Fill(Shape::Circle(o, 8), WithAlpha(rc, 0.8f));
             break;
         }
         case 4: {  // wood log
-            c.Styled(Shape::RoundRect(18, 46, 84, 44, 20), Look(Hex(0xb0713c)));
-            c.Styled(Shape::Ellipse({98, 68}, 18, 24), Look(Hex(0xe8b878)));
-            for (float r : {14.0f, 8.0f}) c.Stroke(Shape::Ellipse({98, 68}, r * 0.75f, r), 2.5f, Hex(0xb0713c));
+            const Color bark = body ? Mix(Hex(0xb0713c), *body, 0.65f) : Hex(0xb0713c);
+            c.Styled(Shape::RoundRect(18, 46, 84, 44, 20), Look(bark));
+            c.Styled(Shape::Ellipse({98, 68}, 18, 24), Look(Lighten(bark, 0.45f)));
+            for (float r : {14.0f, 8.0f}) c.Stroke(Shape::Ellipse({98, 68}, r * 0.75f, r), 2.5f, bark);
             c.Fill(Shape::Ellipse({50, 44}, 12, 7, -0.3f), Hex(0x6cc04a));
             c.Fill(Shape::Circle({46, 40}, 5), rc);
             break;
@@ -233,63 +248,189 @@ void Material(Canvas& c, int v, Color rc) {
             gg::art::AppendCubic(blob, {24, 96}, {18, 60}, {44, 30}, {64, 30});
             gg::art::AppendCubic(blob, {64, 30}, {84, 30}, {110, 60}, {104, 96});
             gg::art::AppendQuad(blob, {104, 96}, {64, 106}, {24, 96});
-            Style st = Look(rc);
+            Style st = Look(own(rc));
             st.highlight = 0.8f;
             c.Styled(Shape::Polygon(blob), st);
             c.Fill(Shape::Ellipse({70, 88}, 20, 6), WithAlpha(kWhite, 0.3f));
+            if (body) Sparkle(c, {92, 40}, 8, rc);
             break;
         }
         case 6: {  // feather
+            const Color col = own(rc);
             std::vector<Vec> f;
             gg::art::AppendCubic(f, {30, 104}, {30, 70}, {60, 24}, {100, 18});
             gg::art::AppendCubic(f, {100, 18}, {100, 56}, {70, 96}, {30, 104});
-            c.Styled(Shape::Polygon(f), Look(rc));
-            c.Fill(Shape::Line({26, 110}, {92, 28}, 4), Darken(rc, 0.5f));
+            c.Styled(Shape::Polygon(f), Look(col));
+            c.Fill(Shape::Line({26, 110}, {92, 28}, 4), Darken(col, 0.5f));
             for (int i = 1; i < 5; ++i) {
                 const Vec p = Vec{26, 110} + Vec{66, -82} * (float(i) * 0.2f);
-                c.Fill(Shape::Line(p, p + Vec{-12, -8}, 2.5f), WithAlpha(Darken(rc, 0.4f), 0.7f));
+                c.Fill(Shape::Line(p, p + Vec{-12, -8}, 2.5f), WithAlpha(Darken(col, 0.4f), 0.7f));
             }
+            if (body) c.Fill(Shape::Circle({34, 100}, 6), rc);
             break;
         }
-        default: {  // scale
+        case 7: {  // scale
+            const Color col = own(rc);
             std::vector<Vec> s;
             gg::art::AppendCubic(s, {64, 106}, {28, 86}, {20, 48}, {30, 26});
             gg::art::AppendQuad(s, {30, 26}, {64, 14}, {98, 26});
             gg::art::AppendCubic(s, {98, 26}, {108, 48}, {100, 86}, {64, 106});
-            c.Styled(Shape::Polygon(s), Look(rc));
-            for (float y : {46.0f, 70.0f}) c.Fill(Shape::Arc({64, y - 28}, 28, kPi * 0.25f, kPi * 0.75f, 4), WithAlpha(Darken(rc, 0.4f), 0.6f));
+            c.Styled(Shape::Polygon(s), Look(col));
+            for (float y : {46.0f, 70.0f}) c.Fill(Shape::Arc({64, y - 28}, 28, kPi * 0.25f, kPi * 0.75f, 4), WithAlpha(Darken(col, 0.4f), 0.6f));
+            if (body) c.Fill(Shape::Circle({64, 84}, 6), rc);
+            break;
+        }
+        case 8: {  // clover: four heart-shaped leaves on a curled stem
+            const Color leafCol = own(Hex(0x4fb83f));
+            std::vector<Vec> stem;
+            gg::art::AppendQuad(stem, {64, 64}, {70, 96}, {54, 116});
+            c.Fill(Shape::Polyline(stem, 10), kInk);
+            c.Fill(Shape::Polyline(stem, 5), Darken(leafCol, 0.3f));
+            for (int i = 0; i < 4; ++i) {
+                const float a = kPi / 4 + float(i) * kPi / 2;
+                const Vec d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+                // Two lobes side by side make the heart.
+                for (float side : {-1.0f, 1.0f}) c.Styled(Shape::Circle(o + d * 26 + n * (side * 10), 15), Look(leafCol, 4));
+                c.Fill(Shape::Line(o + d * 6, o + d * 30, 3), Darken(leafCol, 0.35f));
+            }
+            c.Styled(Shape::Circle(o, 8), Look(rc, 3));
+            break;
+        }
+        case 9: {  // seed: a brown seed splitting, two sprouts
+            const Color shell = own(Hex(0xc98a4b));
+            for (float s : {-1.0f, 1.0f}) {
+                std::vector<Vec> sprout;
+                gg::art::AppendQuad(sprout, {64, 70}, {64 + s * 6, 44}, {64 + s * 22, 30});
+                c.Fill(Shape::Polyline(sprout, 9), kInk);
+                c.Fill(Shape::Polyline(sprout, 4), Hex(0x5aa83a));
+                c.Styled(Shape::Ellipse({64 + s * 30, 26}, 17, 9, s * 0.5f), Look(Hex(0x7ed957), 3.5f));
+            }
+            c.Styled(Shape::Ellipse({64, 88}, 30, 22), Look(shell));
+            c.Fill(Shape::Line({64, 70}, {64, 104}, 3), Darken(shell, 0.4f));
+            c.Fill(Shape::Ellipse({52, 82}, 8, 5, -0.5f), WithAlpha(kWhite, 0.5f));
+            c.Fill(Shape::Circle({84, 98}, 5), rc);
+            break;
+        }
+        case 10: {  // potion: a round flask of coloured liquid, corked in the rank colour
+            const Color liquid = own(Hex(0x6ad08a));
+            c.Styled(Shape::RoundRect(52, 18, 24, 30, 5), Look(Hex(0xe8f4ff)));
+            c.Styled(Shape::Circle({64, 78}, 34), Look(Hex(0xe8f4ff)));
+            Mask inside = c.Cover(Shape::Circle({64, 78}, 29));
+            inside.Intersect(c.Cover(Shape::Rect(20, 60, 88, 60)));
+            c.Fill(inside, Paint::Linear({40, 60}, {90, 110}, Lighten(liquid, 0.3f), Darken(liquid, 0.2f)));
+            c.Fill(Shape::Ellipse({50, 64}, 7, 12, 0.5f), WithAlpha(kWhite, 0.7f));
+            c.Styled(Shape::RoundRect(48, 10, 32, 14, 5), Look(rc, 3.5f));
+            for (Vec b : {Vec{70, 90}, Vec{58, 98}}) c.Fill(Shape::Circle(b, 4), WithAlpha(kWhite, 0.6f));
+            break;
+        }
+        case 11: {  // token: a medallion in the rank colour with as many stars as the rank is high
+            const Color face = own(rc);
+            c.Styled(Shape::Circle(o, 46), Look(Darken(face, 0.25f)));
+            c.Fill(Shape::Circle(o, 36), Paint::Linear(o - Vec{36, 36}, o + Vec{36, 36}, Lighten(face, 0.5f), face));
+            c.Stroke(Shape::Circle(o, 36), 4, Hex(0xffc531));
+            const int stars = std::max(1, 4 - rank);
+            for (int i = 0; i < stars; ++i) {
+                const float x = o.x + (float(i) - float(stars - 1) * 0.5f) * 18;
+                const std::vector<Vec> st = gg::art::StarPoints({x, o.y}, stars > 2 ? 10 : 15, stars > 2 ? 4.5f : 6.5f, 5);
+                c.Fill(Shape::Polyline(st, 4, true), kInk);
+                c.Fill(Shape::Polygon(st), kWhite);
+            }
+            break;
+        }
+        case 12: {  // shard: one long splinter of crystal
+            const Color col = own(rc);
+            const std::vector<Vec> pts = {{46, 108}, {34, 60}, {62, 14}, {92, 58}, {78, 108}};
+            c.Fill(Shape::Polyline(pts, 5, true), InkFor(col));
+            c.Fill(Shape::Polygon(pts), Paint::Linear({34, 60}, {92, 60}, Lighten(col, 0.5f), Darken(col, 0.2f)));
+            c.Fill(Shape::Polygon({{62, 14}, {62, 108}, {78, 108}, {92, 58}}), WithAlpha(Darken(col, 0.25f), 0.6f));
+            c.Fill(Shape::Line({48, 92}, {44, 62}, 4), WithAlpha(kWhite, 0.7f));
+            Sparkle(c, {88, 28}, 9, rc);
+            break;
+        }
+        default: {  // fang: a curved tooth
+            const Color tooth = own(Hex(0xf4ecd8));
+            std::vector<Vec> f;
+            gg::art::AppendCubic(f, {30, 28}, {60, 20}, {98, 24}, {102, 30});
+            gg::art::AppendCubic(f, {102, 30}, {100, 70}, {80, 100}, {46, 112});
+            gg::art::AppendCubic(f, {46, 112}, {62, 88}, {58, 52}, {30, 28});
+            c.Styled(Shape::Polygon(f), Look(tooth));
+            c.Fill(Shape::Line({80, 36}, {70, 80}, 5), WithAlpha(kWhite, 0.8f));
+            c.Fill(Shape::RoundRect(30, 18, 74, 14, 6), Darken(tooth, 0.3f));
+            c.Fill(Shape::Circle({40, 24}, 6), rc);
             break;
         }
     }
 }
 
-void SwordIcon(Canvas& c, int v, Color rc, int tint, Color body) {
+// Weapons and accessories: `v` picks the shape, `body` (when set) the colour of the part that is
+// not the rank's.
+void SwordIcon(Canvas& c, int v, Color rc, const Color* body) {
+    if (v == 4) {  // pickaxe
+        const Color head = body ? *body : Hex(0xb9bccb);
+        c.Fill(Shape::Line({34, 108}, {86, 32}, 16), kInk);
+        c.Fill(Shape::Line({34, 108}, {86, 32}, 9), Hex(0x8a5530));
+        std::vector<Vec> h;
+        gg::art::AppendQuad(h, {30, 34}, {70, 6}, {112, 44}, 12);
+        c.Fill(Shape::Polyline(h, 26), kInk);
+        c.Fill(Shape::Polyline(h, 18), Paint::Linear({30, 20}, {112, 44}, Lighten(head, 0.4f), Darken(head, 0.15f)));
+        InkFill(c, Shape::Circle({80, 30}, 10), rc, 3);
+        return;
+    }
+    const Color steel = body ? Lighten(*body, 0.15f) : Hex(0xe8ecf4);
     const Vec a{32, 98}, tip{104, 24};
     const Vec d = (tip - a) * (1.0f / std::sqrt((tip - a).x * (tip - a).x + (tip - a).y * (tip - a).y));
     const Vec n{-d.y, d.x};
-    const float w = v == 0 ? 10.0f : 7.0f;
+    // Broadsword, rapier, curved sabre, greatsword.
+    const float w = v == 0 ? 10.0f : v == 1 ? 5.0f : v == 2 ? 9.0f : 15.0f;
     const Vec g = a + d * 16;
-    const std::vector<Vec> blade = {g + n * w, tip - d * 14 + n * w, tip, tip - d * 14 - n * w, g - n * w};
+    std::vector<Vec> blade;
+    if (v == 2) {
+        gg::art::AppendQuad(blade, g + n * w, tip - d * 30 + n * (w + 12), tip, 10);
+        gg::art::AppendQuad(blade, tip, tip - d * 30 + n * 4, g - n * w, 10);
+    } else {
+        blade = {g + n * w, tip - d * 14 + n * w, tip, tip - d * 14 - n * w, g - n * w};
+    }
     c.Fill(Shape::Polyline(blade, 6, true), kInk);
-    c.Styled(Shape::Polygon(blade), Look(tint > 0 ? Lighten(body, 0.45f) : Hex(0xe8ecf4), 0));
-    c.Fill(Shape::Line(g + d * 4, tip - d * 16, 2.5f), WithAlpha(kWhite, 0.8f));
-    const float gw = v == 0 ? 22.0f : 16.0f;
-    c.Fill(Shape::Line(g + n * gw, g - n * gw, 16), kInk);
-    c.Fill(Shape::Line(g + n * gw, g - n * gw, 9), Lighten(rc, 0.15f));
+    c.Styled(Shape::Polygon(blade), Look(steel, 0));
+    c.Fill(Shape::Line(g + d * 4, tip - d * 16, v == 1 ? 1.5f : 2.5f), WithAlpha(kWhite, 0.8f));
+    if (v == 3) c.Fill(Shape::Line(g + d * 8, tip - d * 22, 3), WithAlpha(Darken(steel, 0.35f), 0.8f));
+    const float gw = v == 0 ? 22.0f : v == 1 ? 12.0f : v == 2 ? 16.0f : 28.0f;
+    if (v == 1) {  // a cup guard
+        InkFill(c, Shape::Circle(g, 13), Lighten(rc, 0.15f), 3);
+    } else {
+        c.Fill(Shape::Line(g + n * gw, g - n * gw, 16), kInk);
+        c.Fill(Shape::Line(g + n * gw, g - n * gw, 9), Lighten(rc, 0.15f));
+    }
     c.Fill(Shape::Line(a - d * 8, g, 16), kInk);
     c.Fill(Shape::Line(a - d * 8, g, 9), Hex(0x8a5530));
     c.Fill(Shape::Circle(a - d * 12, 9), kInk);
     c.Fill(Shape::Circle(a - d * 12, 6), rc);
-    c.Fill(Shape::Circle(g, 5.5f), Lighten(rc, 0.5f));
+    if (v == 3) DrawGem(c, g, 8, rc);
+    else c.Fill(Shape::Circle(g, 5.5f), Lighten(rc, 0.5f));
 }
 
-void BowIcon(Canvas& c, int v, Color rc, int tint, Color body) {
-    const Vec o{40, 64};
-    const Color wood = tint > 0 ? Lighten(body, 0.2f) : v == 0 ? Hex(0xc98a4b) : Hex(0xb9bccb);
-    c.Fill(Shape::Line({46, 20}, {46, 108}, 3), Hex(0xf4ecd8));
-    c.Fill(Shape::Arc(o, 48, -1.15f, 1.15f, 16), kInk);
-    c.Fill(Shape::Arc(o, 48, -1.15f, 1.15f, 9), wood);
-    c.Fill(Shape::Arc(o, 48, -0.2f, 0.2f, 12), rc);
+void BowIcon(Canvas& c, int v, Color rc, const Color* body) {
+    const Color wood = body ? Lighten(*body, 0.2f) : v % 2 == 0 ? Hex(0xc98a4b) : Hex(0xb9bccb);
+    if (v == 3) {  // crossbow
+        c.Fill(Shape::Line({22, 100}, {100, 40}, 18), kInk);
+        c.Fill(Shape::Line({22, 100}, {100, 40}, 10), Hex(0x8a5530));
+        c.Fill(Shape::Arc({96, 44}, 40, kPi * 0.55f, kPi * 1.45f, 14), kInk);
+        c.Fill(Shape::Arc({96, 44}, 40, kPi * 0.55f, kPi * 1.45f, 7), wood);
+        c.Fill(Shape::Line({89, 5}, {57, 37}, 3), Hex(0xf4ecd8));
+        c.Fill(Shape::Line({57, 37}, {66, 82}, 3), Hex(0xf4ecd8));
+        InkFill(c, Shape::Circle({60, 70}, 8), rc, 3);
+        return;
+    }
+    // Short bow, long bow, recurve.
+    const Vec o{v == 1 ? 34.0f : 40.0f, 64};
+    const float r = v == 1 ? 58.0f : 48.0f, span = v == 1 ? 1.0f : 1.15f;
+    const Vec top = o + Vec{std::cos(-span), std::sin(-span)} * r, bottom = o + Vec{std::cos(span), std::sin(span)} * r;
+    c.Fill(Shape::Line(top, bottom, 3), Hex(0xf4ecd8));
+    c.Fill(Shape::Arc(o, r, -span, span, 16), kInk);
+    c.Fill(Shape::Arc(o, r, -span, span, 9), wood);
+    if (v == 2)
+        for (Vec t : {top, bottom}) InkFill(c, Shape::Circle(t + Vec{-6, t.y < 64 ? -4.0f : 4.0f}, 8), wood, 3);
+    c.Fill(Shape::Arc(o, r, -0.2f, 0.2f, 12), rc);
     c.Fill(Shape::Line({30, 64}, {104, 64}, 8), kInk);
     c.Fill(Shape::Line({30, 64}, {104, 64}, 3.5f), Hex(0xd9a066));
     c.Fill(Shape::Polygon({{112, 64}, {98, 56}, {98, 72}}), kInk);
@@ -297,95 +438,154 @@ void BowIcon(Canvas& c, int v, Color rc, int tint, Color body) {
     c.Fill(Shape::Polygon({{24, 56}, {36, 64}, {24, 72}}), rc);
 }
 
-void StaffIcon(Canvas& c, int v, Color rc, int tint, Color body) {
+void StaffIcon(Canvas& c, int v, Color rc, const Color* body) {
+    const Color head = body ? *body : rc;
     c.Fill(Shape::Line({36, 110}, {82, 40}, 14), kInk);
-    c.Fill(Shape::Line({36, 110}, {82, 40}, 7), tint > 0 ? body : Hex(0x8a5530));
+    c.Fill(Shape::Line({36, 110}, {82, 40}, 7), v == 3 ? Hex(0x5a4a6a) : Hex(0x8a5530));
     const Vec top{88, 32};
-    c.Fill(Shape::Circle(top, 34), Paint::Radial(top, 34, WithAlpha(rc, 0.6f), WithAlpha(rc, 0)));
-    if (v == 0) {
-        c.Styled(Shape::Circle(top, 16), Look(rc, 4));
-    } else {
-        c.Fill(Shape::Arc(top, 18, kPi * 0.6f, kPi * 2.1f, 14), kInk);
-        c.Fill(Shape::Arc(top, 18, kPi * 0.6f, kPi * 2.1f, 7), Hex(0xffc531));
-        c.Styled(Shape::Circle(top, 8), Look(rc, 3));
+    c.Fill(Shape::Circle(top, 38), Paint::Radial(top, 38, WithAlpha(head, 0.7f), WithAlpha(head, 0)));
+    switch (v) {
+        case 0: c.Styled(Shape::Circle(top, 18), Look(head, 4)); break;  // an orb
+        case 1:                                                           // an orb in a crescent
+            c.Fill(Shape::Arc(top, 19, kPi * 0.6f, kPi * 2.1f, 14), kInk);
+            c.Fill(Shape::Arc(top, 19, kPi * 0.6f, kPi * 2.1f, 7), Hex(0xffc531));
+            c.Styled(Shape::Circle(top, 10), Look(head, 3));
+            break;
+        case 2: {  // a crystal point
+            const std::vector<Vec> cr = {top + Vec{0, -26}, top + Vec{14, 0}, top + Vec{0, 22}, top + Vec{-14, 0}};
+            c.Fill(Shape::Polyline(cr, 5, true), InkFor(head));
+            c.Fill(Shape::Polygon(cr), Paint::Linear(top - Vec{14, 0}, top + Vec{14, 0}, Lighten(head, 0.5f), Darken(head, 0.2f)));
+            break;
+        }
+        default: {  // a star between wings
+            for (float s : {-1.0f, 1.0f})
+                c.Styled(Shape::Ellipse(top + Vec{s * 20, 10}, 14, 7, s * -0.6f), Look(Hex(0xf4f0ff), 3));
+            const std::vector<Vec> st = gg::art::StarPoints(top, 22, 10, 5);
+            c.Fill(Shape::Polyline(st, 5, true), kInk);
+            c.Fill(Shape::Polygon(st), head);
+            break;
+        }
     }
-    Sparkle(c, top + Vec{16, -16}, 8, kWhite);
+    Sparkle(c, top + Vec{18, -18}, 8, v == 0 ? rc : kWhite);
+    if (v != 0) c.Fill(Shape::Circle({52, 86}, 6), rc);
 }
 
-void RingIcon(Canvas& c, int v, Color rc, int tint, Color body) {
+void RingIcon(Canvas& c, int v, Color rc, const Color* body) {
     const Vec o{64, 74};
-    const Color band = tint > 0 ? body : v == 0 ? Hex(0xffc531) : Hex(0xd9dde6);
-    c.Stroke(Shape::Ellipse(o, 36, 30), 18, kInk);
-    c.Stroke(Shape::Ellipse(o, 36, 30), 11, Paint::Linear(o - Vec{36, 30}, o + Vec{36, 30}, Lighten(band, 0.4f), Darken(band, 0.2f)));
+    const Color band = body ? *body : v % 2 == 0 ? Hex(0xffc531) : Hex(0xd9dde6);
+    const float thick = v == 2 ? 20.0f : 11.0f;
+    c.Stroke(Shape::Ellipse(o, 36, 30), thick + 7, kInk);
+    c.Stroke(Shape::Ellipse(o, 36, 30), thick, Paint::Linear(o - Vec{36, 30}, o + Vec{36, 30}, Lighten(band, 0.4f), Darken(band, 0.2f)));
     c.Fill(Shape::Arc(o, 32, kPi * 1.1f, kPi * 1.4f, 3), WithAlpha(kWhite, 0.8f));
-    if (v == 0) DrawGem(c, o + Vec{0, -38}, 18, rc);
-    else
-        for (float dx : {-14.0f, 14.0f}) DrawGem(c, o + Vec{dx, -36}, 12, rc);
+    switch (v) {
+        case 0: DrawGem(c, o + Vec{0, -38}, 18, rc); break;
+        case 1:
+            for (float dx : {-14.0f, 14.0f}) DrawGem(c, o + Vec{dx, -36}, 12, rc);
+            break;
+        case 2:  // a wide band set with a row of small stones
+            for (float a : {-2.4f, -1.57f, -0.74f}) InkFill(c, Shape::Circle(o + Vec{std::cos(a) * 36, std::sin(a) * 30}, 6), rc, 3);
+            break;
+        default:  // a signet
+            c.Styled(Shape::RoundRect(o.x - 22, o.y - 58, 44, 34, 8), Look(band));
+            InkFill(c, Shape::Circle(o + Vec{0, -41}, 9), rc, 3);
+            break;
+    }
 }
 
-void AmuletIcon(Canvas& c, int v, Color rc, int tint, Color body) {
+void AmuletIcon(Canvas& c, int v, Color rc, const Color* body) {
     std::vector<Vec> chain;
     gg::art::AppendQuad(chain, {24, 20}, {64, 90}, {104, 20}, 16);
-    const Color metal = tint > 0 ? body : Hex(0xffc531);
+    const Color metal = body ? *body : Hex(0xffc531);
     c.Fill(Shape::Polyline(chain, 7), kInk);
     c.Fill(Shape::Polyline(chain, 3), metal);
     const Vec o{64, 80};
-    if (v == 0) {
-        c.Styled(Shape::Circle(o, 26), Look(metal));
-        c.Styled(Shape::Circle(o, 15), Look(rc, 3));
-    } else {
-        std::vector<Vec> drop;
-        gg::art::AppendCubic(drop, o + Vec{0, -28}, o + Vec{10, -14}, o + Vec{24, 0}, o + Vec{24, 12});
-        gg::art::AppendCubic(drop, o + Vec{24, 12}, o + Vec{24, 40}, o + Vec{-24, 40}, o + Vec{-24, 12});
-        gg::art::AppendCubic(drop, o + Vec{-24, 12}, o + Vec{-24, 0}, o + Vec{-10, -14}, o + Vec{0, -28});
-        c.Styled(Shape::Polygon(drop), Look(rc));
-        c.Stroke(Shape::Polygon(drop), 4, metal);
+    switch (v) {
+        case 0:
+            c.Styled(Shape::Circle(o, 28), Look(metal));
+            c.Styled(Shape::Circle(o, 15), Look(rc, 3));
+            break;
+        case 1: {
+            std::vector<Vec> drop;
+            gg::art::AppendCubic(drop, o + Vec{0, -28}, o + Vec{10, -14}, o + Vec{24, 0}, o + Vec{24, 12});
+            gg::art::AppendCubic(drop, o + Vec{24, 12}, o + Vec{24, 40}, o + Vec{-24, 40}, o + Vec{-24, 12});
+            gg::art::AppendCubic(drop, o + Vec{-24, 12}, o + Vec{-24, 0}, o + Vec{-10, -14}, o + Vec{0, -28});
+            c.Styled(Shape::Polygon(drop), Look(rc));
+            c.Stroke(Shape::Polygon(drop), 5, metal);
+            break;
+        }
+        case 2: {  // a heart
+            std::vector<Vec> h;
+            gg::art::AppendCubic(h, o + Vec{0, 34}, o + Vec{-40, 6}, o + Vec{-26, -30}, o + Vec{0, -12});
+            gg::art::AppendCubic(h, o + Vec{0, -12}, o + Vec{26, -30}, o + Vec{40, 6}, o + Vec{0, 34});
+            c.Styled(Shape::Polygon(h), Look(metal));
+            c.Styled(Shape::Circle(o + Vec{0, 2}, 9), Look(rc, 3));
+            break;
+        }
+        default: {  // a star
+            const std::vector<Vec> st = gg::art::StarPoints(o + Vec{0, 4}, 32, 15, 5);
+            c.Fill(Shape::Polyline(st, 6, true), kInk);
+            c.Fill(Shape::Polygon(st), metal);
+            c.Styled(Shape::Circle(o + Vec{0, 6}, 8), Look(rc, 3));
+            break;
+        }
     }
 }
 
-void AuraIcon(Canvas& c, int element, Color rc) {
-    const Color col = ElementColor(element), glow = ElementGlow(element);
+// Auras and cores: the element gives the colour, the rank the shape (D plainest, S grandest).
+void AuraIcon(Canvas& c, int element, int rank) {
+    const Color col = ElementColor(element), glow = ElementGlow(element), rc = RankColor(rank);
     const Vec o{64, 64};
+    const int arms = 6 - rank;
     c.Fill(Shape::Circle(o, 58), Paint::Radial(o, 58, WithAlpha(glow, 0.8f), WithAlpha(col, 0)));
-    for (int arm = 0; arm < 3; ++arm) {
+    if (rank <= 2) c.Stroke(Shape::Circle(o, 50), rank == 0 ? 8.0f : 5.0f, WithAlpha(rc, 0.85f));
+    for (int arm = 0; arm < arms; ++arm) {
         std::vector<Vec> sp;
+        const float turn = 4.2f - float(4 - rank) * 0.4f;
         for (int i = 0; i <= 30; ++i) {
             const float t = float(i) / 30;
-            const float a = float(arm) * 2 * kPi / 3 + t * 4.2f;
+            const float a = float(arm) * 2 * kPi / float(arms) + t * turn;
             sp.push_back(o + Vec{std::cos(a), std::sin(a)} * (6 + t * 40));
         }
         c.Fill(Shape::Polyline(sp, 10), WithAlpha(Darken(col, 0.35f), 0.9f));
         c.Fill(Shape::Polyline(sp, 5), Lighten(col, 0.3f));
     }
-    c.Fill(Shape::Circle(o, 9), kWhite);
+    c.Fill(Shape::Circle(o, rank <= 1 ? 13.0f : 9.0f), kWhite);
     Sparkle(c, o + Vec{30, -34}, 10, Lighten(rc, 0.3f));
     Sparkle(c, o + Vec{-36, 28}, 7, kWhite);
 }
 
-void CoreIcon(Canvas& c, int element, Color rc) {
+void CoreIcon(Canvas& c, int element, int rank) {
+    const Color rc = RankColor(rank);
     const Vec o{64, 64};
-    c.Fill(Shape::Circle(o, 50), Paint::Radial(o, 50, WithAlpha(ElementGlow(element), 0.6f), WithAlpha(ElementColor(element), 0)));
-    // Setting in the rank colour, gem in the element colour.
-    const std::vector<Vec> setting = gg::art::StarPoints(o, 44, 44, 8, kPi / 8);
+    c.Fill(Shape::Circle(o, 54), Paint::Radial(o, 54, WithAlpha(ElementGlow(element), 0.6f), WithAlpha(ElementColor(element), 0)));
+    // Setting in the rank colour, more pointed the higher the rank; gem in the element colour.
+    static constexpr int kPoints[kRanks] = {12, 10, 8, 6, 5};
+    const std::vector<Vec> setting = gg::art::StarPoints(o, rank <= 1 ? 54.0f : 46.0f, 40, kPoints[rank], kPi / 8);
     c.Fill(Shape::Polyline(setting, 6, true), kInk);
     c.Fill(Shape::Polygon(setting), Paint::Linear(o - Vec{40, 40}, o + Vec{40, 40}, Lighten(rc, 0.4f), Darken(rc, 0.25f)));
     const Color col = ElementColor(element);
-    const std::vector<Vec> hexa = gg::art::StarPoints(o, 32, 32, 6, -kPi / 2);
-    c.Fill(Shape::Polyline(hexa, 5, true), InkFor(col));
-    c.Fill(Shape::Polygon(hexa), col);
-    for (int i = 0; i < 6; ++i) {
-        const float t = float(i) / 6;
+    const int sides = rank == 4 ? 12 : rank == 3 ? 6 : rank == 2 ? 4 : 8;
+    const float r = rank == 2 ? 34.0f : 30.0f;
+    const std::vector<Vec> gem = gg::art::StarPoints(o, r, r, sides, -kPi / 2);
+    c.Fill(Shape::Polyline(gem, 5, true), InkFor(col));
+    c.Fill(Shape::Polygon(gem), col);
+    for (int i = 0; i < sides; ++i) {
+        const float t = float(i) / float(sides);
         const Color f = t < 0.5f ? Lighten(col, 0.5f - t) : Darken(col, (t - 0.5f) * 0.6f);
-        c.Fill(Shape::Polygon({o, hexa[std::size_t(i)], hexa[std::size_t((i + 1) % 6)]}), f);
+        c.Fill(Shape::Polygon({o, gem[std::size_t(i)], gem[std::size_t((i + 1) % sides)]}), f);
     }
-    const std::vector<Vec> table = gg::art::StarPoints(o, 15, 15, 6, -kPi / 2);
+    const std::vector<Vec> table = gg::art::StarPoints(o, 14, 14, sides, -kPi / 2);
     c.Fill(Shape::Polygon(table), Lighten(col, 0.35f));
+    if (rank == 0) {
+        const std::vector<Vec> st = gg::art::StarPoints(o, 13, 6, 5);
+        c.Fill(Shape::Polygon(st), kWhite);
+    }
     Sparkle(c, o + Vec{-12, -14}, 9, kWhite);
 }
 
-// The tints that tell apart items which would otherwise share a picture (tint 0: none).
 Color TintColor(int tint) {
-    static const Color tints[kItemTints] = {Hex(0xffffff), Hex(0xe8553a), Hex(0x3f8fe0), Hex(0xe0b52a), Hex(0x8a55c8)};
+    static const Color tints[kItemTints] = {Hex(0xffffff), Hex(0xe8553a), Hex(0x3f8fe0), Hex(0xe0b52a), Hex(0x8a55c8), Hex(0x5cbf4a),
+                                            Hex(0xf08a2a), Hex(0x2ab8a8), Hex(0xf07ab0), Hex(0x9a6438), Hex(0xeef0f6), Hex(0x4a4458)};
     return tints[std::clamp(tint, 0, kItemTints - 1)];
 }
 
@@ -397,21 +597,26 @@ gg::Sprite MakeItem(const std::string& name) {
         if (parts[1] == kItemKindNames[i]) kind = i;
     const int v = std::stoi(parts[2]);
     const int tint = parts.size() > 4 ? std::stoi(parts[4]) : 0;
-    // A tinted material takes the tint as its own colour; tinted equipment carries it on the
-    // part that is not the rank's (blade, bow, shaft, band, chain).
-    const Color rc = RankColor(RankIndex(parts[3]));
-    const Color body = TintColor(tint);
+    const int rank = RankIndex(parts[3]);
+    const Color rc = RankColor(rank);
+    const Color tinted = TintColor(tint);
+    const Color* body = tint > 0 ? &tinted : nullptr;
     gg::Image img(128, 128);
     Canvas c(img);
+    if (tint >= 1 && tint <= 4) {
+        // An element's colour glows around the thing that holds it.
+        const Vec o{64, 64};
+        c.Fill(Shape::Circle(o, 62), Paint::Radial(o, 62, WithAlpha(ElementColor(tint), 0.55f), WithAlpha(ElementColor(tint), 0)));
+    }
     switch (ItemKind(kind)) {
-        case ItemKind::Material: Material(c, v, tint > 0 ? body : rc); break;
-        case ItemKind::Sword: SwordIcon(c, v, rc, tint, body); break;
-        case ItemKind::Bow: BowIcon(c, v, rc, tint, body); break;
-        case ItemKind::Staff: StaffIcon(c, v, rc, tint, body); break;
-        case ItemKind::Ring: RingIcon(c, v, rc, tint, body); break;
-        case ItemKind::Amulet: AmuletIcon(c, v, rc, tint, body); break;
-        case ItemKind::Aura: AuraIcon(c, v, rc); break;
-        case ItemKind::Core: CoreIcon(c, v, rc); break;
+        case ItemKind::Material: Material(c, v, rank, body); break;
+        case ItemKind::Sword: SwordIcon(c, v, rc, body); break;
+        case ItemKind::Bow: BowIcon(c, v, rc, body); break;
+        case ItemKind::Staff: StaffIcon(c, v, rc, body); break;
+        case ItemKind::Ring: RingIcon(c, v, rc, body); break;
+        case ItemKind::Amulet: AmuletIcon(c, v, rc, body); break;
+        case ItemKind::Aura: AuraIcon(c, v, rank); break;
+        case ItemKind::Core: CoreIcon(c, v, rank); break;
     }
     return Make(name, std::move(img), P);
 }

@@ -71,7 +71,8 @@ art::EnemyKind lookOf(const std::string& look) {
                                                               {"Mage", art::EnemyKind::Mage},     {"Dragon", art::EnemyKind::Dragon},
                                                               {"Tree", art::EnemyKind::Tree},     {"Golem", art::EnemyKind::Golem},
                                                               {"BossOgre", art::EnemyKind::BossOgre}, {"BossDragon", art::EnemyKind::BossDragon},
-                                                              {"BossTreant", art::EnemyKind::BossTreant}};
+                                                              {"BossTreant", art::EnemyKind::BossTreant}, {"BossFrostDragon", art::EnemyKind::BossFrostDragon},
+                                                              {"BossColossus", art::EnemyKind::BossColossus}};
     return looks.at(look);
 }
 
@@ -187,7 +188,8 @@ void buildEnemies(Scene& s, Catalogues& cat) {
     for (auto& e : f.Entries("enemies")) {
         std::string name = e.String("name");
         std::string kind = e.OneOf("kind", {"walker", "archer", "mage", "dragon", "tree", "pattern"});
-        std::string look = e.OneOf("look", {"Walker", "Archer", "Mage", "Dragon", "Tree", "Golem", "BossOgre", "BossDragon", "BossTreant"});
+        std::string look = e.OneOf("look", {"Walker", "Archer", "Mage", "Dragon", "Tree", "Golem", "BossOgre", "BossDragon", "BossTreant",
+                                                     "BossFrostDragon", "BossColossus"});
         GameObject* t = s.CreateTemplate("Enemy_" + name);
         t->tag = "Enemy";
         auto* st = t->AddComponent<EnemyState>();

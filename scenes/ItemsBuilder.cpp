@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -24,7 +25,16 @@ using namespace gg;
 namespace {
 
 const std::vector<std::string> kRanks = {"S", "A", "B", "C", "D"};
-const std::vector<std::string> kMaterialLooks = {"ore", "herb", "crystal", "bone", "wood", "jelly", "feather", "scale"};
+const std::vector<std::string> kMaterialLooks = {"ore",    "herb", "crystal", "bone",  "wood",  "jelly", "feather",
+                                                 "scale",  "clover", "seed", "potion", "token", "shard", "fang"};
+
+// An item's own colour, when its entry names one: 0 (the look's) else.
+int colourOf(ContentFile::Entry& e) {
+    if (!e.Has("colour")) return 0;
+    const auto names = art::ItemTintNames();
+    const std::string c = e.OneOf("colour", std::vector<std::string>(names.begin(), names.end()));
+    return int(std::find(names.begin(), names.end(), c) - names.begin()) + 1;
+}
 constexpr int kMaxItemID = 999;
 
 // The element an icon is tinted with: the one strictly above the other three, else none.
@@ -67,20 +77,26 @@ private:
     std::map<int, gg::Record<T>> byId_;
 };
 
-// Items whose looks would give them the same picture are told apart by a tint, in identifier
-// order: the first keeps the plain picture.
+// Items whose looks would still give them the same picture are told apart by the first colour
+// no other item of that look has taken, in identifier order: the first keeps its picture.
 struct ItemLook {
     art::ItemKind kind = art::ItemKind::Material;
     int variant = 0, rank = 0;
 };
 template <class T>
 void tellApart(std::vector<gg::Record<T>>& list, const std::map<int, ItemLook>& looks, gg::Sprite T::*image) {
-    std::map<const void*, int> seen;
+    std::set<const void*> taken;
     for (auto& rec : list) {
         auto it = looks.find(int(&rec - list.data()));
         if (it == looks.end() || !((*rec).*image)) continue;
-        const int tint = seen[((*rec).*image).get()]++;
-        if (tint > 0) (*rec).*image = art::GetItemIcon(it->second.kind, it->second.variant, it->second.rank, tint);
+        if (taken.insert(((*rec).*image).get()).second) continue;
+        for (int tint = 1; tint < art::kItemTints; ++tint) {
+            gg::Sprite other = art::GetItemIcon(it->second.kind, it->second.variant, it->second.rank, tint);
+            if (other && taken.insert(other.get()).second) {
+                (*rec).*image = other;
+                break;
+            }
+        }
     }
 }
 
@@ -154,7 +170,7 @@ std::vector<MaterialRef> LoadMaterialCatalogue(ContentFile& f) {
         m->Description = e.String("description");
         std::string look = e.OneOf("look", kMaterialLooks);
         int variant = int(std::find(kMaterialLooks.begin(), kMaterialLooks.end(), look) - kMaterialLooks.begin());
-        m->MaterialImage = art::GetItemIcon(art::ItemKind::Material, variant, art::RankIndex(m->MaterialRank));
+        m->MaterialImage = art::GetItemIcon(art::ItemKind::Material, variant, art::RankIndex(m->MaterialRank), colourOf(e));
         looks[id] = {art::ItemKind::Material, variant, art::RankIndex(m->MaterialRank)};
         if (cat.Claim(e, id)) cat.Put(id, std::move(m));
     }
@@ -216,9 +232,12 @@ std::vector<EquipmentRef> LoadEquipmentCatalogue(ContentFile& f) {
         else if (icon == "aura") kind = art::ItemKind::Aura;
         bool fits = weapon ? (icon == "sword" || icon == "bow" || icon == "staff") : accessory ? (icon == "ring" || icon == "amulet") : icon == "aura";
         if (!fits) e.Problem("icon", "\"" + icon + "\" does not fit a \"" + q->typeOfEQ + "\"");
-        // Auras show the colour of their element.
-        if (aura) variant = dominantElement(q->originalfire, q->originalice, q->originallight, q->originaldark);
-        q->EquipmentImage = art::GetItemIcon(kind, variant, art::RankIndex(q->EquipmentRank));
+        // Auras show the colour of their element; other gear of an element wears its colour,
+        // unless the entry names another.
+        const int element = dominantElement(q->originalfire, q->originalice, q->originallight, q->originaldark);
+        if (aura) variant = element;
+        const int colour = colourOf(e);
+        q->EquipmentImage = art::GetItemIcon(kind, variant, art::RankIndex(q->EquipmentRank), colour ? colour : element);
         looks[id] = {kind, variant, art::RankIndex(q->EquipmentRank)};
         ItemRefactorizing::ChaningEQ(*q);
         requireWorthReinforcing(e, *q, &Equipment::EqLevel, "physical",

@@ -1,5 +1,6 @@
 // Writes contact sheets of every generated picture, one PNG per group of names, for review.
-//   artsheet [OUTPUT_DIR]      (default build/artsheet)
+//   artsheet [OUTPUT_DIR]               (default build/artsheet)
+//   artsheet OUTPUT_DIR NAME...         only the named pictures, in that order, as chosen.png
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,8 +72,11 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<gg::Sprite>> groups;
     std::map<std::string, double> groupMs;
     std::vector<std::pair<double, std::string>> slowest;
+    std::vector<std::string> names(art::SpriteNames().begin(), art::SpriteNames().end());
+    const bool chosen = argc > 2;
+    if (chosen) names.assign(argv + 2, argv + argc);
     const auto t0 = std::chrono::steady_clock::now();
-    for (const std::string& name : art::SpriteNames()) {
+    for (const std::string& name : names) {
         const auto s0 = std::chrono::steady_clock::now();
         gg::Sprite s = art::GetSprite(name);
         const double one = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
@@ -82,17 +86,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "artsheet: %s did not draw\n", name.c_str());
             return 1;
         }
-        groups[name.substr(0, name.find('/'))].push_back(std::move(s));
+        groups[chosen ? "chosen" : name.substr(0, name.find('/'))].push_back(std::move(s));
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("drew %zu pictures in %.1f ms\n", art::SpriteNames().size(), ms);
+    std::printf("drew %zu pictures in %.1f ms\n", names.size(), ms);
     for (const auto& [g, t] : groupMs) std::printf("  %-8s %7.1f ms\n", g.c_str(), t);
     std::sort(slowest.rbegin(), slowest.rend());
     for (std::size_t i = 0; i < std::min<std::size_t>(30, slowest.size()); ++i)
         std::printf("  slow: %-28s %6.1f ms\n", slowest[i].second.c_str(), slowest[i].first);
 
     for (const auto& [group, sprites] : groups) {
-        // Shelf packing in name order.
+        // Shelf packing in name order (a chosen list: in its order).
         struct Cell { int x, y; };
         std::vector<Cell> cells;
         int x = kPad, y = kPad, rowH = 0, width = 0;

@@ -147,8 +147,10 @@ TEST(ItemContent, MistakesAreReportedWithFileEntryAndField) {
         {"materials.json", R"({"materials": [{"id": 11, "name": "A", "rank": "D", "price": 1, "look": "ore", "description": ""},
                                              {"id": 11, "name": "B", "rank": "Q", "price": 1, "look": "rock", "description": ""}]})",
          "materials[1] (\"B\"), field \"id\": 11 is already used by materials[0] (\"A\")"},
-        {"materials.json", R"({"materials": [{"id": 1, "name": "A", "rank": "Q", "price": 1, "look": "ore", "description": "", "colour": 1}]})",
-         "field \"colour\": unknown field"},
+        {"materials.json", R"({"materials": [{"id": 1, "name": "A", "rank": "Q", "price": 1, "look": "ore", "description": "", "color": "red"}]})",
+         "field \"color\": unknown field"},
+        {"materials.json", R"({"materials": [{"id": 1, "name": "A", "rank": "D", "price": 1, "look": "ore", "description": "", "colour": "mauve"}]})",
+         "field \"colour\": \"mauve\" is not one of \"red\""},
         {"materials.json", R"({"materials": []})", "needs entry 36: a material the slime creator gives a bonus for"},
         {"cores.json", R"({"cores": [{"id": 1, "name": "C", "rank": "D", "description": ""}]})", "needs entry 14: a core of the diamond shop"},
     };
