@@ -62,7 +62,7 @@ std::optional<Release> Plan(Scene& s, const LunchingAttack& lunch, const GameObj
     float dy = target->position().y + 0.5f - from.y;
     float v = std::sqrt(9.81f * d * d / std::max(0.5f, d - dy));
     float gauge = std::clamp(v / 12.0f, 0.15f, 1.0f);
-    return Release{ScreenPointOf(lunch.gameObject()), gauge * 2.0f};  // the gauge fills 0.01 a physics step
+    return Release{ScreenPointOf(lunch.gameObject()), gauge * 2.0f, {d, dy}};  // the gauge fills 0.01 a physics step
 }
 
 Sequence Throw(Hand& hand, Release r) {

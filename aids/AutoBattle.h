@@ -15,6 +15,8 @@ namespace auto_aim {
 struct Release {
     gg::Vec2 control{};
     float holdSeconds = 0;
+    // Where it aims, from the charged slimes: ahead and up, world units.
+    gg::Vec2 reach{};
 };
 
 // A release at the living enemy nearest the castle, lobbed at 45 degrees from the charged slimes;

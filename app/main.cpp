@@ -217,6 +217,7 @@ int main(int argc, char** argv) {
     std::string exportSave, importSave;
     std::string record, replay;
     std::string ads = "on";
+    std::string player = "expert";
     std::string configDir;
     std::string renderer = "auto";
     bool stats = false;
@@ -227,6 +228,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
     app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
     auto* autoplayOpt = app.add_option("--autoplay", autoplay, "Let a simple player play N battles, one line each")->check(kCount);
+    app.add_option("--player", player,
+                   "How the --autoplay player plays: novice (slow, aims roughly, follows the hints), casual, or expert (exact; the default)")
+        ->check(CLI::IsMember({"novice", "casual", "expert"}));
     app.add_option("--config-dir", configDir,
                    "Directory of the settings file (default in the window: $XDG_CONFIG_HOME/goo-garrison; headless runs keep "
                    "settings for the run only unless this is given)");
@@ -314,7 +318,10 @@ int main(int argc, char** argv) {
     art::MakeAllInBackground(int(std::clamp(std::thread::hardware_concurrency(), 2u, 9u)) - 1);
 
     RegisterScenes();
-    if (autoplay) Autoplayer::Install(int(std::min(*autoplay, 1000000L)), [](const std::string& line) { std::cout << line << std::endl; });
+    if (autoplay)
+        Autoplayer::Install(
+            int(std::min(*autoplay, 1000000L)), [](const std::string& line) { std::cout << line << std::endl; },
+            auto_moves::PlayerKindNamed(player).value_or(auto_moves::PlayerKind::Expert));
     const int firstScene = sceneName == "game" ? kGameScene : kTitleScene;
     if (!headless) {
         gg::WindowHost window;

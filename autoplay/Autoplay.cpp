@@ -6,6 +6,7 @@
 #include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/util/Random.h"
 #include "records/Records.h"
 #include "records/SaveButtonForExample.h"
 #include "autoplay/AutoplayGrowth.h"
@@ -19,7 +20,8 @@
 
 using namespace gg;
 
-void Autoplayer::Install(int battles, std::function<void(const std::string&)> reportLine) {
+void Autoplayer::Install(int battles, std::function<void(const std::string&)> reportLine, auto_moves::PlayerKind player) {
+    auto_moves::Player::Use(player, Random::BaseSeed());
     battlesWanted = battles;
     battlesDone = battlesWon = 0;
     finished = battles <= 0;
@@ -64,20 +66,29 @@ Sequence Autoplayer::PlayGame() {
     co_await WaitSeconds{1.2};  // the fade-in
     std::int64_t paidBefore = SlimeWork::PaidOut;
     int craftedBefore = auto_moves::Standing::crafted;
+    const auto_moves::PlayerModel& model = auto_moves::Player::Model();
     while (battlesDone < battlesWanted) {
-        // Between battles: craft what helps, put every slime on the castle but the one kept at
-        // work, spend what helps; then challenge a boss when the castle is strong, or start.
-        co_await auto_moves::CraftWhatHelps(*this);
-        co_await auto_moves::PrepareForBattle(*this);
-        if (GameObject* worker = auto_moves::PickWorker(s)) co_await auto_moves::SendToWork(*this, worker);
-        co_await auto_moves::SendIdleSlimesToWork(*this);
+        // A player new to the game does what the hints point at first, which may start the battle.
+        bool started = false;
+        if (model.followsHints) co_await auto_moves::FollowHints(*this, started);
         int stage = PlayerInfor::Stage;
         int boss = -1;
-        co_await auto_moves::ChallengeABoss(*this, boss);
-        GameObject* start = s.Find("ButtonBattle");
-        if (boss < 0 && (!start || !play::TapObject(s, *start))) {
-            co_await WaitSeconds{0.5};
-            continue;
+        if (!started) {
+            // Between battles: craft what helps, put every slime on the castle but the one kept
+            // at work, spend what helps; then challenge a boss when the castle is strong, or start.
+            if (model.crafts) co_await auto_moves::CraftWhatHelps(*this);
+            co_await auto_moves::PrepareForBattle(*this);
+            if (model.sendsToWork) {
+                if (GameObject* worker = auto_moves::PickWorker(s)) co_await auto_moves::SendToWork(*this, worker);
+                co_await auto_moves::SendIdleSlimesToWork(*this);
+            }
+            stage = PlayerInfor::Stage;
+            if (model.raids) co_await auto_moves::ChallengeABoss(*this, boss);
+            GameObject* start = s.Find("ButtonBattle");
+            if (boss < 0 && (!start || !play::TapObject(s, *start))) {
+                co_await WaitSeconds{0.5};
+                continue;
+            }
         }
         // Wait for the battle to begin (or for the start to be refused); a raid counts down first.
         double asked = Time::time;
@@ -87,6 +98,7 @@ Sequence Autoplayer::PlayGame() {
             continue;
         }
         double began = Time::time;
+        if (model.skillEveryMax > 0) auto_moves::Player::nextSkillAt = began + auto_moves::Player::Uniform(model.skillEveryMin, model.skillEveryMax);
         double ended = -1;
         StartSequence(watchTheEnd(ended));
         co_await NextFrame{};  // the battle's enemies are scheduled in its first frame

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Scene.h"
+#include "autoplay/AutoplayPlayers.h"
 
 class Autoplayer : public gg::BehaviourOf<Autoplayer> {
 public:
@@ -20,8 +21,10 @@ public:
     // How much before that the give-up is tapped: the battle ends a frame or two after it.
     static constexpr double kGiveUpLead = 0.1;
 
-    // Adds an autoplayer to every scene the run loads.
-    static void Install(int battles, std::function<void(const std::string&)> reportLine);
+    // Adds an autoplayer to every scene the run loads; it plays as `player` does, its own draws
+    // seeded from the run's base seed.
+    static void Install(int battles, std::function<void(const std::string&)> reportLine,
+                        auto_moves::PlayerKind player = auto_moves::PlayerKind::Expert);
 
     void Start() override;
 

@@ -39,6 +39,8 @@ constexpr int kMostPurchases = 400;
 constexpr double kMostSeconds = 60;
 
 int levelsBought = 0, skillsBought = 0, reinforced = 0;
+// Whether skill levels are on the list this preparation.
+bool withSkills = true;
 // Slimes this preparation could not open (one at work in the mine, say): their purchases wait,
 // and the others go ahead.
 std::vector<const GameObject*> outOfReach;
@@ -91,7 +93,7 @@ std::vector<Purchase> affordable(Scene& s) {
     GameObject* dbObj = s.Find("SelectedSkill");
     GameObject* castleObj = s.Find("GateWayMain");
     auto* castle = castleObj ? castleObj->GetComponent<GateWayHP>() : nullptr;
-    if (auto* db = dbObj ? dbObj->GetComponent<SkillDatabase>() : nullptr)
+    if (auto* db = withSkills && dbObj ? dbObj->GetComponent<SkillDatabase>() : nullptr)
         for (int i : kUsefulSkills) {
             const Skill& k = *db->SkillDB[size_t(i)];
             const bool payable = castle && float(SkillManaAt(k.ManaConOriginal, k.SkillLevel + 1)) <= castle->GateWayMPMax * 0.5f;
@@ -242,10 +244,11 @@ std::string TakeGrowthNotes() {
     return out;
 }
 
-Sequence BuyGrowth(Autoplayer& self) {
+Sequence BuyGrowth(Autoplayer& self, int most, bool skills) {
     Scene& s = *self.gameObject().scene();
     const int view = CameraController::CameraPosition;
-    int budget = kMostPurchases;
+    int budget = std::min(most, kMostPurchases);
+    withSkills = skills;
     const double until = Time::time + kMostSeconds;
     outOfReach.clear();
     for (int visits = 0; visits < 40 && budget > 0 && Time::time < until; ++visits) {

@@ -10,7 +10,8 @@ class Autoplayer;
 
 namespace auto_moves {
 
-gg::Sequence BuyGrowth(Autoplayer& self);
+// At most `most` purchases; skill levels only when `skills`.
+gg::Sequence BuyGrowth(Autoplayer& self, int most, bool skills);
 // What it bought since last asked, for the battle's line ("" when nothing).
 std::string TakeGrowthNotes();
 

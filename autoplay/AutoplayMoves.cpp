@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "aids/AutoBattle.h"
+#include "battle/ButtonStartBattle.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
+#include "aids/FirstSteps.h"
 #include "records/Holders.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/AutoplayGrowth.h"
 #include "autoplay/AutoplayItems.h"
+#include "autoplay/AutoplayPlayers.h"
 #include "autoplay/AutoplayWorkshop.h"
 #include "autoplay/AutoplayShop.h"
 #include "autoplay/PlayerInput.h"
@@ -87,10 +92,11 @@ Sequence buyUpgrades(Scene& s) {
 
 Sequence PrepareForBattle(Autoplayer& self) {
     Scene& s = *self.gameObject().scene();
-    co_await ManageItems(self);
-    co_await WatchAdvertAndShop(self);
-    co_await buyUpgrades(s);
-    co_await CreateSlimes(s);
+    const PlayerModel& model = Player::Model();
+    if (model.managesItems) co_await ManageItems(self);
+    co_await WatchAdvertAndShop(self, model.shops);
+    if (model.raisesCastle) co_await buyUpgrades(s);
+    if (model.createsSlimes) co_await CreateSlimes(s);
     GameObject* parent = s.Find("SlimeParent");
     GameObject* copyHolder = s.Find("CasUICOPY");
     auto* places = copyHolder ? copyHolder->GetComponent<SlimeInventoryCopy>() : nullptr;
@@ -115,11 +121,89 @@ Sequence PrepareForBattle(Autoplayer& self) {
         co_await tapWhenReachable(s, Ref<GameObject>(s.Find("ButtonCancel")), 2.0, ok);
         co_await frames(60);
     }
-    co_await BuyGrowth(self);
+    co_await BuyGrowth(self, model.mostPurchases, model.skillEveryMax > 0 || model.exact);
 }
+
+namespace {
+
+// The pull that sends a shot off at `degrees` above the horizontal: down and to the left, as
+// the shots fly the other way; as long as the exact player's.
+Vec2 pullFor(double degrees) {
+    const double r = degrees * 3.14159265358979 / 180.0;
+    return Vec2{float(-std::cos(r)), float(-std::sin(r))} * 72.0f;
+}
+
+// The angle at which a shot of speed v lands `reach` away (ahead, up): the flat arc or the
+// steep one; 45 degrees when it cannot get there.
+double angleFor(Vec2 reach, float v, bool steep) {
+    const double g = 9.81, d = std::max(1.0f, reach.x), v2 = double(v) * v;
+    const double disc = v2 * v2 - g * (g * d * d + 2 * reach.y * v2);
+    if (disc < 0) return 45.0;
+    return std::atan((v2 + (steep ? 1 : -1) * std::sqrt(disc)) / (g * d)) * 180.0 / 3.14159265358979;
+}
+// The speed the exact player's lob reads off a full ring.
+constexpr float kFullRingSpeed = 12.0f;
+
+// Taps one skill button on show, now and then.
+void maybeUseSkill(Scene& s) {
+    const PlayerModel& model = Player::Model();
+    if (model.skillEveryMax <= 0 || Time::time < Player::nextSkillAt) return;
+    Player::nextSkillAt = Time::time + Player::Uniform(model.skillEveryMin, model.skillEveryMax);
+    std::vector<GameObject*> shown;
+    for (int i = 0; i < 7; ++i)
+        if (GameObject* skill = s.Find("SkillButton" + std::to_string(i)); skill && play::Reaches(s, *skill)) shown.push_back(skill);
+    if (!shown.empty()) play::TapObject(s, *shown[std::min(shown.size() - 1, size_t(Player::Uniform(0, double(shown.size()))))]);
+}
+
+// A player who is not exact: it sees a chance, takes a moment to react, and aims by eye.
+Sequence humanFightStep(Scene& s, double until) {
+    const PlayerModel& model = Player::Model();
+    maybeUseSkill(s);
+    GameObject* control = s.Find("ButtonLunch");
+    auto* lunch = control ? control->GetComponent<LunchingAttack>() : nullptr;
+    std::optional<auto_aim::Release> r;
+    if (lunch) r = auto_aim::Plan(s, *lunch, s.Find("EnemyParent"));
+    if (!r) {
+        co_await WaitSeconds{std::clamp(until - Time::time, 0.0, 0.1)};
+        co_return;
+    }
+    const double react = Player::Reaction();
+    const double hold = model.holdsToFullRing ? 2.0 + model.lateReleaseMax : r->holdSeconds;
+    if (Time::time + react + hold + 0.2 > until) {
+        co_await NextFrame{};
+        co_return;
+    }
+    co_await WaitSeconds{react};
+    // The enemy has walked on meanwhile: aim at where it is now.
+    r = auto_aim::Plan(s, *lunch, s.Find("EnemyParent"));
+    if (!r) co_return;
+    play::Press(s, r->control);
+    double degrees = 45;
+    if (model.holdsToFullRing) {
+        for (double give = Time::time + 3.0; lunch->Gauge() < 1.0f && Time::time < give;) co_await NextFrame{};
+        co_await WaitSeconds{Player::Uniform(model.lateReleaseMin, model.lateReleaseMax)};
+        if (auto again = auto_aim::Plan(s, *lunch, s.Find("EnemyParent"))) r->reach = again->reach;
+        degrees = angleFor(r->reach, kFullRingSpeed, Player::Uniform(0, 1) < model.steepArcs);
+    } else {
+        co_await WaitSeconds{r->holdSeconds};
+    }
+    const Vec2 pull = pullFor(degrees + Player::AimError());
+    play::MoveTo(s, r->control + pull * 0.4f);
+    co_await NextFrame{};
+    play::MoveTo(s, r->control + pull);
+    co_await NextFrame{};
+    play::Release(s, r->control + pull);
+    co_await WaitSeconds{0.2};
+}
+
+}  // namespace
 
 Sequence FightStep(Autoplayer& self, double until) {
     Scene& s = *self.gameObject().scene();
+    if (!Player::Model().exact) {
+        co_await humanFightStep(s, until);
+        co_return;
+    }
     // Skills first: a tap on a skill that cannot be used now does nothing.
     for (int i = 0; i < 7; ++i)
         if (GameObject* skill = s.Find("SkillButton" + std::to_string(i))) play::TapObject(s, *skill);
@@ -140,6 +224,52 @@ Sequence FightStep(Autoplayer& self, double until) {
     auto_aim::Hand hand{[&s](Vec2 at) { play::Press(s, at); }, [&s](Vec2 to) { play::MoveTo(s, to); },
                         [&s](Vec2 at) { play::Release(s, at); }};
     co_await auto_aim::Throw(hand, *r);
+}
+
+namespace {
+
+// Where the hint's arrow points, as an eye follows it: the first thing below its tip that a tap
+// does something to (a button, or a thing in the world).
+bool hintPoint(Scene& s, Vec2& at) {
+    GameObject* hint = s.Find("FirstStepHint");
+    GameObject* arrow = hint && hint->activeInHierarchy() ? hint->FindChild("Arrow") : nullptr;
+    if (!arrow) return false;
+    const float dir = arrow->localScale().y < 0 ? 1.0f : -1.0f;  // a flipped arrow points up
+    const Vec2 tip = play::ScreenPointOf(*arrow) + Vec2{0, 26 * dir};
+    for (float d = 4; d < 160; d += 4) {
+        Scene::Hit hit = s.RaycastScreen(tip + Vec2{0, d * dir});
+        if (hit.object && (!hit.isInterface || hit.object->GetComponent<Button>())) {
+            at = tip + Vec2{0, (d + 8) * dir};
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Sequence FollowHints(Autoplayer& self, bool& started) {
+    Scene& s = *self.gameObject().scene();
+    started = false;
+    GameObject* guideObject = s.Find("FirstSteps");
+    auto* guide = guideObject ? guideObject->GetComponent<FirstSteps>() : nullptr;
+    for (int taps = 0; guide && guide->step() != FirstSteps::Step::Done && taps < 80; ++taps) {
+        Vec2 at;
+        bool shown = false;
+        for (const double until = Time::time + 3.0; !shown && Time::time < until;) {
+            shown = hintPoint(s, at);
+            if (!shown) co_await NextFrame{};
+        }
+        if (!shown) co_return;
+        co_await WaitSeconds{Player::Reaction()};
+        if (!hintPoint(s, at)) continue;
+        play::Tap(s, at);
+        co_await frames(45);  // a menu rises, a panel slides in, or the battle's banner shows
+        if (StageCurrent::IsItFighting || !ButtonStartBattle::Clickable) {
+            started = true;
+            co_return;
+        }
+    }
 }
 
 Sequence AfterBattleStep(Autoplayer&) { co_await NextFrame{}; }

@@ -17,6 +17,10 @@ gg::Sequence PrepareForBattle(Autoplayer& self);
 // One step of fighting: aim and fire when slimes are charged, use skills, collect drops. It
 // begins no aim that would still be held at game time `until`.
 gg::Sequence FightStep(Autoplayer& self, double until = 1e300);
+// Before a battle, while the first-steps hints show: taps what each hint's arrow points at, a
+// reaction's time after it shows, until no hint shows; `started` tells whether that started
+// the battle.
+gg::Sequence FollowHints(Autoplayer& self, bool& started);
 // While the result banner shows: collect what is left on the field.
 gg::Sequence AfterBattleStep(Autoplayer& self);
 // Between battles: turns every core it holds into a slime in the creator, while it holds a

@@ -85,18 +85,18 @@ Sequence GoToView(Scene& s, int view) {
     co_await wait(2);
 }
 
-Sequence WatchAdvertAndShop(Autoplayer& self) {
+Sequence WatchAdvertAndShop(Autoplayer& self, bool shops) {
     Scene& s = *self.gameObject().scene();
     AdvertisingService* ads = Advertising::Current();
     // A video is ready a few seconds after the game starts: worth the wait then.
     for (int i = 0; i < 300 && Time::time < 10 && ads && !ads->IsReady(kAdPlacement); ++i) co_await NextFrame{};
     const bool wantsAdvert = ads && ads->IsReady(kAdPlacement);
-    if (!wantsAdvert && nextGood(s) < 0) co_return;
+    if (!wantsAdvert && (!shops || nextGood(s) < 0)) co_return;
     const int view = CameraController::CameraPosition;
     co_await GoToView(s, 0);
     co_await watchAdvert(s);
 
-    co_await shop(s);
+    if (shops) co_await shop(s);
     co_await GoToView(s, view);
 }
 

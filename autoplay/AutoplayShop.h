@@ -9,7 +9,8 @@ class Autoplayer;
 
 namespace auto_moves {
 
-gg::Sequence WatchAdvertAndShop(Autoplayer& self);
+// Spends diamonds only when `shops`.
+gg::Sequence WatchAdvertAndShop(Autoplayer& self, bool shops);
 // Walks the camera to a view through the arrows between views.
 gg::Sequence GoToView(gg::Scene& s, int view);
 // What it watched and bought since last asked, for the battle's line ("" when nothing).

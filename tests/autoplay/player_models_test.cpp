@@ -1,0 +1,137 @@
+// The autoplayer's kinds of player in the real game scene, each from a new game: a seed gives
+// the same play every time, and the novice's rough aim misses where the expert hits.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/EnemyBehaviours.h"
+#include "battle/GateWayHP.h"
+#include "battle/StageCurrent.h"
+#include "platform/core/Graphics.h"
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/util/Random.h"
+#include "aids/Prefs.h"
+#include "records/Records.h"
+#include "autoplay/Autoplay.h"
+#include "scenes/Scenes.h"
+#include "slimes/SlimeState.h"
+#include "tests/TempDir.h"
+
+namespace fs = std::filesystem;
+using auto_moves::PlayerKind;
+
+namespace {
+
+struct Played {
+    std::vector<std::string> lines;
+    std::string save;  // the save file's bytes after the run
+};
+
+// N battles of a new game as `kind` plays them, with a first-time player's settings.
+Played play(PlayerKind kind, std::uint64_t seed, int battles, std::function<void(gg::Scene&)> everyFrame = nullptr) {
+    const testdir::TempDir dir{"gg-player-models"};
+    GamePaths::assets = GG_SOURCE_DIR "/assets";
+    GamePaths::dataDir = dir.path;
+    Prefs::UseMemory();
+    gg::Random::SetBaseSeed(seed);
+    RegisterScenes();
+    Played run;
+    Autoplayer::Install(battles, [&](const std::string& line) { run.lines.push_back(line); }, kind);
+    gg::SceneManager::LoadNow(kGameScene);
+    gg::HeadlessHost host;
+    host.afterFrame = [&](gg::Scene& s, long) {
+        if (everyFrame) everyFrame(s);
+        return Autoplayer::finished;
+    };
+    host.Run(60L * 60 * 3 * battles);
+    gg::SceneManager::current()->ApplicationQuit();
+    gg::SceneManager::Unload();
+    gg::SceneManager::onBuilt = nullptr;
+    gg::Random::SetBaseSeed(std::nullopt);
+    std::ifstream in(GamePaths::SaveFile(), std::ios::binary);
+    run.save.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
+const char* nameOf(PlayerKind k) { return k == PlayerKind::Novice ? "novice" : k == PlayerKind::Casual ? "casual" : "expert"; }
+
+TEST(PlayerModels, EachPlaysTheSameForTheSameSeed) {
+    for (PlayerKind kind : {PlayerKind::Novice, PlayerKind::Casual, PlayerKind::Expert}) {
+        SCOPED_TRACE(nameOf(kind));
+        const Played a = play(kind, 11, 2), b = play(kind, 11, 2);
+        ASSERT_EQ(a.lines.size(), 2u);
+        EXPECT_EQ(a.lines, b.lines);
+        EXPECT_FALSE(a.save.empty());
+        EXPECT_TRUE(a.save == b.save) << "the saves differ";
+    }
+}
+
+// A first battle with one enemy in it, held still where it first comes into view, never dying,
+// and a castle that never falls, until the autoplayer gives the battle up: how many of its
+// throws hit the enemy. A throw is a frame in which charged slimes go uncharged; it hit when
+// the enemy lost HP before the next throw.
+struct OneTarget {
+    const gg::GameObject* target = nullptr;
+    gg::Vec3 at{};
+    float lastHp = 0;
+    int throws = 0, hits = 0;
+    bool hitSinceThrow = false, standing = false;
+    std::set<const gg::GameObject*> charged;
+
+    void watch(gg::Scene& s) {
+        if (!StageCurrent::IsItFighting) return;
+        if (gg::GameObject* castle = s.Find("GateWayMain"))
+            if (auto* hp = castle->GetComponent<GateWayHP>(); hp && hp->GateWayHPNow > 0) hp->GateWayHPNow = hp->GateWayHpMax;
+        // The first enemy walks on until it is well in view, then stands; the others keep away.
+        bool seen = false;
+        for (EnemyState* e : s.FindAll<EnemyState>()) {
+            gg::GameObject* o = e->object();
+            if (!e->enemystate || o->destroyed() || !o->activeInHierarchy()) continue;
+            if (!target) target = o, lastHp = e->enemystate->EnemyHP;
+            if (o != target) {
+                o->SetPosition({100, o->position().y, o->position().z});  // out of view and out of reach
+                continue;
+            }
+            seen = true;
+            if (!standing && gg::ScreenPointOf(*o).x < gg::View::width * 0.7f) standing = true, at = o->position();
+            if (standing) o->SetPosition(at);
+            if (e->enemystate->EnemyNowHP < lastHp) hitSinceThrow = true;
+            e->enemystate->EnemyNowHP = lastHp = e->enemystate->EnemyHP;
+        }
+        if (!seen) target = nullptr, standing = false;
+        int fired = 0;
+        for (SlimeState* st : s.FindAll<SlimeState>())
+            if (st->slimeState && st->slimeState->SlimePlaceIndex != -1) fired += charged.count(st->object()) && !st->slimeState->AttackReady;
+        charged.clear();
+        for (SlimeState* st : s.FindAll<SlimeState>())
+            if (st->slimeState && st->slimeState->SlimePlaceIndex != -1 && st->slimeState->AttackReady) charged.insert(st->object());
+        if (fired && standing) {
+            if (throws > 0) hits += hitSinceThrow;
+            ++throws;
+            hitSinceThrow = false;
+        }
+    }
+    double rate() const { return throws > 1 ? double(hits) / (throws - 1) : 0; }
+};
+
+TEST(PlayerModels, TheNovicesAimMissesAnEnemyThatTheExpertsHits) {
+    OneTarget expert, novice;
+    play(PlayerKind::Expert, 3, 1, [&](gg::Scene& s) { expert.watch(s); });
+    play(PlayerKind::Novice, 3, 1, [&](gg::Scene& s) { novice.watch(s); });
+    std::printf("throws that hit: expert %d of %d, novice %d of %d\n", expert.hits, expert.throws - 1, novice.hits, novice.throws - 1);
+    ASSERT_GT(expert.throws, 10);
+    ASSERT_GT(novice.throws, 10);
+    EXPECT_GT(expert.rate(), 0.9);
+    EXPECT_LT(novice.rate(), 0.7);
+}
+
+}  // namespace
