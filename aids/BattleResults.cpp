@@ -10,6 +10,7 @@
 #include "economy/MoneyUnitControl.h"
 #include "presentation/CameraControl.h"
 #include "aids/LifetimeStats.h"
+#include "presentation/SendingMessage.h"
 #include "items/Inventories.h"
 #include "platform/physics/Physics.h"
 #include "records/Records.h"
@@ -153,4 +154,20 @@ void BattleReport::Update() {
     if (StageCurrent::IsItFighting && !fighting_) begin();
     if (fighting_) watch();
     if (!StageCurrent::IsItFighting && fighting_) end();
+}
+
+void GiveUpConfirm::OnEnable() {
+    asking_ = false;
+    if (Label) Label->text = kWords;
+}
+
+void GiveUpConfirm::Tap() {
+    if (!asking_) {
+        asking_ = true;
+        if (Label) Label->text = kAskWords;
+        if (auto* m = Message ? Message->GetComponent<SendingMessage>() : nullptr) m->ActTheText(kQuestion);
+        return;
+    }
+    auto actions = GiveUp;  // giving up hides this button
+    for (auto& fn : actions) fn();
 }

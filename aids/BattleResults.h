@@ -2,8 +2,10 @@
 // The results card: when a battle closes it tells how it went and, after a defeat, one concrete
 // thing to try next time, drawn from what happened. It only watches; the stage flow goes on
 // without waiting for it, and one tap (or the next battle) puts it away.
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Graphics.h"
 
@@ -59,4 +61,25 @@ private:
     int itemsAtStart_ = 0;
     std::set<gg::HandlePtr> dead_;  // enemies seen at 0 HP, by their state's handle
     Result last_;
+};
+
+class SendingMessage;
+
+// Giving up ends the battle as a defeat, and its button sits beside the battle's other controls:
+// the first tap in a battle asks, and the next one in the same battle gives up.
+class GiveUpConfirm : public gg::BehaviourOf<GiveUpConfirm> {
+public:
+    static constexpr const char* kWords = "Give Up";
+    static constexpr const char* kAskWords = "Tap again";
+    static constexpr const char* kQuestion = "Tap Give Up again to end this battle as a defeat.";
+    gg::Ref<gg::Text> Label;
+    gg::Ref<gg::GameObject> Message;  // the message template
+    std::vector<std::function<void()>> GiveUp;  // what giving up does
+
+    void Tap();
+    bool asking() const { return asking_; }
+    void OnEnable() override;  // each battle shows the button afresh and asks again
+
+private:
+    bool asking_ = false;
 };

@@ -15,6 +15,7 @@
 #include "presentation/SmallBehaviours.h"
 #include "skills/SkillUpgrade.h"
 #include "aids/Prefs.h"
+#include "presentation/SendingMessage.h"
 #include "records/Records.h"
 #include "economy/PurchaseController.h"
 #include "slimes/PanelSwitches.h"
@@ -268,7 +269,14 @@ void FirstSteps::LateUpdate() {
     std::vector<Ref<GameObject>> skip = FlowPanels;
     skip.push_back(Hint);
     for (Canvas* c : Canvas::all)
-        if (c->object() && c->gameObject().activeInHierarchy()) panelsBelow(c->gameObject(), t, skip, panels);
+        if (c->object() && c->gameObject().activeInHierarchy()) {
+            // A message on screen is read first: the hint waits rather than cover its words.
+            if (c->GetComponent<SendingMessage>()) {
+                if (auto* img = c->GetComponent<UIImage>()) panels.push_back(screenRect(*img));
+                continue;
+            }
+            panelsBelow(c->gameObject(), t, skip, panels);
+        }
     std::vector<Rect> pieces{{at.x - 2, at.y - 2, 4, 4}, {low.x - 2, low.y - 2, 4, 4}};
     for (GameObject* piece : {Arrow.get(), Bubble ? Bubble->object() : nullptr})
         if (auto* g = piece ? piece->GetComponent<UIImage>() : nullptr) pieces.push_back(screenRect(*g));

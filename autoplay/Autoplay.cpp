@@ -53,6 +53,8 @@ Sequence Autoplayer::fightUntil(double giveUpAt, bool& gaveUp) {
     while (StageCurrent::IsItFighting) {
         if (Time::time >= giveUpAt)
             if (GameObject* giveUp = s.Find("ButtonGiveUp"); giveUp && play::TapObject(s, *giveUp)) {
+                // The button asks on the first tap; the second, in the same frame, gives up on time.
+                play::TapObject(s, *giveUp);
                 gaveUp = true;
                 while (StageCurrent::IsItFighting) co_await NextFrame{};
                 co_return;
@@ -138,8 +140,10 @@ Sequence Autoplayer::PlayGame() {
         if (report) report(text);
         co_await WaitSeconds{0.5};
         // Read the results card, then put it away as a player would.
-        co_await WaitSeconds{1.0};
+        // The card has the screen until the tap lands: one frame, taken from the reading time.
+        co_await WaitSeconds{1.0 - kFrame};
         if (GameObject* card = s.Find("ResultsCard")) play::TapObject(s, *card);
+        co_await NextFrame{};
     }
     finished = true;
 }

@@ -20,6 +20,7 @@ public:
     static constexpr double kGiveUpAfter = 120.0;
     // How much before that the give-up is tapped: the battle ends a frame or two after it.
     static constexpr double kGiveUpLead = 0.1;
+    static constexpr double kFrame = 1.0 / 60;  // a headless frame
 
     // Adds an autoplayer to every scene the run loads; it plays as `player` does, its own draws
     // seeded from the run's base seed.

@@ -17,7 +17,7 @@ void SendingMessage::ActTheText(const std::string& text) {
     if (auto* label = copy->GetComponentInChildren<Text>(true)) label->text = text;
     if (auto* m = copy->GetComponent<SendingMessage>()) {
         m->SwitchMessage = true;
-        m->Invoke("SetFalseDF", 1.5, [m] { m->SetFalseDF(); });
+        m->Invoke("SetFalseDF", kShowSeconds, [m] { m->SetFalseDF(); });
     }
 }
 

@@ -4,9 +4,12 @@
 #include "platform/core/Graphics.h"
 
 // A short message to the player: each call makes its own copy of this (inactive) template,
-// which slides to the show marker, stays 1.5 s, slides to the leave marker and disappears.
+// which slides to the show marker, stays long enough to be read, slides to the leave marker and
+// disappears.
 class SendingMessage : public gg::BehaviourOf<SendingMessage> {
 public:
+    // A refusal of one line still wants reading time after the eye has found it.
+    static constexpr double kShowSeconds = 2.5;
     gg::Ref<gg::GameObject> OriginalDummy;
     gg::Ref<gg::GameObject> TargetDummy1;
     gg::Ref<gg::GameObject> TargetDummy2;

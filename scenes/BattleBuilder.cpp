@@ -17,6 +17,7 @@
 #include "presentation/CameraControl.h"
 #include "records/Holders.h"
 #include "scenes/Content.h"
+#include "scenes/PresentationBuilder.h"
 #include "scenes/SceneKit.h"
 #include "slimes/SlimeSelection.h"
 #include "art/Sprites.h"
@@ -330,9 +331,11 @@ void buildCastle(Scene& s, GameObject* battle, GameObject* hud, GameObject* canv
     bar("CastleHP", {-430, 300}, art::sprite::HpFill, gate->bar, gate->Text);
     bar("CastleMP", {-430, 264}, art::sprite::MpFill, gate->barMana, gate->TextMana);
 
-    // Damage numbers: a pool of labels, shown under their own parent on the canvas.
-    GameObject* pool = kit::Node(s, canvas, "DamageFontPool");
-    GameObject* used = kit::Node(s, canvas, "DamageFontUsed");
+    // Damage numbers: a pool of labels, shown under their own parent. They belong to the world, so
+    // their canvas lies under the interface: a panel opened in battle covers them.
+    GameObject* numbers = WorldNumbersCanvas(s);
+    GameObject* pool = kit::Node(s, numbers, "DamageFontPool");
+    GameObject* used = kit::Node(s, numbers, "DamageFontUsed");
     for (int i = 0; i < labels; ++i) {
         auto* t = kit::Label(s, pool, "Damage", "0", {0, 0}, {120, 40}, 30, Color{1, 0.35f, 0.3f, 1}, Text::Align::MiddleCenter, true);
         t->outlineColor = kit::kOutline;

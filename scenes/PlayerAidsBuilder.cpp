@@ -9,6 +9,7 @@
 #include "aids/BattleResults.h"
 #include "aids/FirstSteps.h"
 #include "aids/PauseMenu.h"
+#include "aids/Prefs.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -114,8 +115,19 @@ void buildHud(Scene& s, GameObject* hud, BattleReport* report) {
     autoBattle->OffSprite = art::GetSprite(art::sprite::Button);
     autoBattle->OnSprite = art::GetSprite(art::sprite::ButtonPressed);
     autoButton->AddListener([autoBattle] { autoBattle->Toggle(); });
+    // Giving up asks first: what the button did becomes what the confirmation does.
     if (GameObject* giveUp = findAnywhere(s, "ButtonGiveUp"))
-        if (auto* b = giveUp->GetComponent<Button>()) b->AddListener([report] { report->GaveUp(); });
+        if (auto* b = giveUp->GetComponent<Button>()) {
+            auto* confirm = giveUp->AddComponent<GiveUpConfirm>();
+            confirm->GiveUp = b->onClick;
+            confirm->GiveUp.push_back([report] { report->GaveUp(); });
+            confirm->Label = giveUp->FindChild("Text")->GetComponent<Text>();
+            confirm->Message = findAnywhere(s, "Message");
+            b->RemoveAllListeners();
+            b->AddListener([confirm] { confirm->Tap(); });
+        }
+    // The speed chosen in a battle is the speed the next ones start at, as the settings show it.
+    speed->AddListener([] { Prefs::SetNumber(pref::BattleSpeed, BattleSpeedControl::Chosen); });
 }
 
 BattleReport* buildResults(Scene& s, GameObject* canvas, LunchingAttack* lunch) {
@@ -129,6 +141,10 @@ BattleReport* buildResults(Scene& s, GameObject* canvas, LunchingAttack* lunch) 
     auto* card = kit::Image(s, canvas, "ResultsCard", art::GetSprite(art::sprite::Panel), {0, 10}, {560, 380}, Color::White(), true);
     card->gameObject().AddComponent<Button>()->AddListener([report] { report->Close(); });
     GameObject* c = card->object();
+    // The card has the whole screen while it shows: a tap anywhere closes it and reaches nothing
+    // beneath (left-handed, the start button lies where the launch control was pressed).
+    auto* shade = kit::Image(s, c, "ResultsShade", nullptr, {0, -10}, {1400, 800}, Color::Clear(), true);
+    shade->sprite = nullptr;
     report->Title = kit::Label(s, c, "ResultsTitle", "", {0, 148}, {500, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
     report->Reason = kit::Label(s, c, "Reason", "", {0, 102}, {500, 34}, 24, kit::kInk, Text::Align::MiddleCenter, false);
     report->Lines = kit::Label(s, c, "Lines", "", {0, 10}, {480, 140}, 22, kit::kInk, Text::Align::MiddleCenter, true);

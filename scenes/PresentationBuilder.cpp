@@ -82,6 +82,11 @@ void navMarker(Scene& s, GameObject* parent, int fromView, int toView, bool righ
 
 }  // namespace
 
+GameObject* WorldNumbersCanvas(Scene& s) {
+    if (GameObject* c = s.Find("WorldNumbers")) return c;
+    return kit::MakeCanvas(s, "WorldNumbers", kWorldNumbersOrder);
+}
+
 SendingMessage* BuildMessage(Scene& s, GameObject* canvas) {
     // Messages slide down from above the view, rest, and slide back up.
     GameObject* msgRest = kit::Marker(s, canvas, "MessageRest", {0, 440});
@@ -90,6 +95,11 @@ SendingMessage* BuildMessage(Scene& s, GameObject* canvas) {
     // Room for two lines: most messages take one, a kept-aside save file's name needs two.
     auto* bubble = kit::Image(s, canvas, "Message", art::GetSprite(art::sprite::Bubble), {0, 440}, {760, 104}, Color::White(), false);
     kit::Label(s, &bubble->gameObject(), "Text", "", {0, 3}, {720, 92}, 25, kit::kInk, Text::Align::MiddleCenter, true);
+    // Messages lie over every panel (a refusal is about the panel it comes from) and under the
+    // fade; the template stays among the main interface's children, where panels look for it.
+    auto* layer = bubble->gameObject().AddComponent<Canvas>();
+    layer->worldSpace = true;
+    layer->sortingOrder = kMessageOrder;
     auto* msg = bubble->gameObject().AddComponent<SendingMessage>();
     msg->OriginalDummy = msgRest;
     msg->TargetDummy1 = msgShow;

@@ -9,6 +9,12 @@ void BuildPresentation(gg::Scene& scene);
 // kept makes the music on a worker meanwhile.
 void GiveTheMusic(gg::Scene& scene);
 class SendingMessage;
+// Canvas orders of what is drawn over the panels: messages, then settings (95) and the fade (100)
+// are the only layers above them; world numbers are drawn under the interface root (10).
+inline constexpr int kMessageOrder = 97;
+inline constexpr int kWorldNumbersOrder = 9;
+// The canvas of numbers that belong to the world (damage, coins picked up), made on first use.
+gg::GameObject* WorldNumbersCanvas(gg::Scene& s);
 // The message pop-up's template on `canvas` (inactive), with the markers it slides between.
 SendingMessage* BuildMessage(gg::Scene& s, gg::GameObject* canvas);
 

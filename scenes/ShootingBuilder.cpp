@@ -15,6 +15,7 @@
 #include "scenes/BattleBuilder.h"
 #include "scenes/Content.h"
 #include "scenes/CurrencyBuilder.h"
+#include "scenes/PresentationBuilder.h"
 #include "scenes/SceneKit.h"
 #include "art/Sounds.h"
 #include "art/Sprites.h"
@@ -336,8 +337,9 @@ void BuildShooting(Scene& s) {
     const art::Drop coinLooks[4] = {art::Drop::Silver, art::Drop::Gold, art::Drop::RedCoin, art::Drop::GemBlue};
 
     // Interface: damage numbers, money texts, the money icon coins fly to.
-    buildDamageStore(s, canvasObj, plainNumbers, elementNumbers);
-    GameObject* moneyFont = kit::Node(s, canvasObj, "MoneyFont");
+    // The numbers belong to the world: an open panel covers them.
+    buildDamageStore(s, WorldNumbersCanvas(s), plainNumbers, elementNumbers);
+    GameObject* moneyFont = kit::Node(s, WorldNumbersCanvas(s), "MoneyFont");
     GameObject* fontWhere = kit::Node(s, canvasObj, "FontWhereTo");
     for (int i = 0; i < moneyTexts; ++i) {
         Text* t = numberLabel(s, moneyFont, "MoneyText", Color{1, 0.86f, 0.3f, 1}, 28);

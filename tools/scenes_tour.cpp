@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
     shot("battle.png");
     tap("ButtonAuto");
     tap("ButtonGiveUp");
+    run(1);
+    tap("ButtonGiveUp");  // the first tap asks
     run(20);
     shot("defeat.png");
     run(150);

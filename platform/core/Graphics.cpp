@@ -69,7 +69,8 @@ void collect(GameObject* o, std::vector<Graphic*>& out) {
     if (!o->activeInHierarchy()) return;
     for (auto& b : o->behaviours())
         if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->isActiveAndEnabled()) out.push_back(g);
-    for (int i = 0; i < o->childCount(); ++i) collect(o->child(i), out);
+    for (int i = 0; i < o->childCount(); ++i)
+        if (!o->child(i)->GetComponent<Canvas>()) collect(o->child(i), out);  // asked in its own canvas's turn
 }
 }  // namespace
 

@@ -57,7 +57,9 @@ private:
 
 // The root of the interface: it follows the camera, and one canvas unit is one view pixel.
 // A world-space canvas instead stays where its transform puts it (labels over objects), and its
-// elements are drawn at its own scale; canvases are drawn over the world either way.
+// elements are drawn at its own scale; canvases are drawn over the world either way. A canvas
+// inside another one is drawn (and asked for taps) in its own sorting turn, not its parent's: a
+// world-space canvas under the interface root lifts its object above every other panel.
 class Canvas : public BehaviourOf<Canvas> {
 public:
     int sortingOrder = 0;

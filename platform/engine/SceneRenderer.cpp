@@ -215,7 +215,8 @@ void drawCanvasTree(Renderer& r, GameObject* o, bool disabledContent) {
     for (auto& b : o->behaviours())
         if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->isActiveAndEnabled()) drawGraphic(r, *g, disabledContent);
     if (auto* button = o->GetComponent<Button>(); button && !button->interactable) disabledContent = true;
-    for (int i = 0; i < o->childCount(); ++i) drawCanvasTree(r, o->child(i), disabledContent);
+    for (int i = 0; i < o->childCount(); ++i)
+        if (GameObject* c = o->child(i); !c->GetComponent<Canvas>()) drawCanvasTree(r, c, disabledContent);  // a canvas inside draws in its own turn
 }
 
 }  // namespace
@@ -264,7 +265,8 @@ std::vector<Sprite> PicturesInView(Scene& scene) {
                 const Button* button = img->GetComponent<Button>();
                 add(button && button->target() == img ? button->StateSprite(img->sprite) : img->sprite);
             }
-        for (int i = 0; i < o->childCount(); ++i) visit(o->child(i));
+        for (int i = 0; i < o->childCount(); ++i)
+            if (!o->child(i)->GetComponent<Canvas>()) visit(o->child(i));
     };
     for (auto* c : canvases) visit(c->object());
     return out;

@@ -23,6 +23,7 @@
 #include "presentation/CameraControl.h"
 #include "aids/FirstSteps.h"
 #include "aids/Prefs.h"
+#include "presentation/SendingMessage.h"
 #include "records/Records.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/PlayerInput.h"
@@ -459,6 +460,8 @@ TEST_F(Game, GivingUpShowsADefeatCardWithATip) {
     ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonBattle")));
     seconds(3);
     ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonGiveUp")));
+    frames(1);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonGiveUp"))) << "the first tap only asks";
     seconds(3.5);
     auto* report = find<BattleReport>(s, "BattleReport");
     ASSERT_TRUE(report->cardShown());
@@ -520,3 +523,110 @@ TEST_F(Game, ThreeTimesFasterPlaysTheSameBattleInFewerShownFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slime on the castle and the battle begun, by taps.
+void beginBattle(Scene& s) {
+    auto frames = [](int n) { HeadlessHost().Run(n); };
+    ASSERT_TRUE(play::TapObject(s, *firstFieldSlime(s)));
+    frames(30);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonSlimePlace")));
+    frames(30);
+    ASSERT_TRUE(play::TapObject(s, *below(s.Find("SlimeCascleUI"), "Place0")));
+    frames(30);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonCancel")));
+    frames(60);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonBattle")));
+    frames(120);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+}
+
+}  // namespace
+
+TEST_F(Game, GiveUpAsksOnceInEachBattleBeforeItGivesUp) {
+    Scene& s = load();
+    frames(60);
+    beginBattle(s);
+    GameObject* button = s.Find("ButtonGiveUp");
+    auto* label = button->FindChild("Text")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "Give Up");
+    ASSERT_TRUE(play::TapObject(s, *button));
+    frames(60);
+    EXPECT_TRUE(StageCurrent::IsItFighting) << "the first tap only asks";
+    EXPECT_EQ(label->text, "Tap again");
+    GameObject* message = below(s.Find("Canvas"), "Message")->GetComponent<SendingMessage>()->Instant.get();
+    ASSERT_TRUE(message && message->activeInHierarchy());
+    EXPECT_EQ(message->GetComponentInChildren<Text>()->text, "Tap Give Up again to end this battle as a defeat.");
+    ASSERT_TRUE(play::TapObject(s, *button));
+    frames(3);
+    EXPECT_FALSE(StageCurrent::IsItFighting);
+    EXPECT_TRUE(find<BattleReport>(s, "BattleReport")->last().gaveUp);
+
+    // The next battle asks again.
+    seconds(4);
+    if (GameObject* card = s.Find("ResultsCard")) play::TapObject(s, *card);
+    frames(2);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonBattle")));
+    frames(120);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+    EXPECT_EQ(label->text, "Give Up");
+    ASSERT_TRUE(play::TapObject(s, *button));
+    frames(3);
+    EXPECT_TRUE(StageCurrent::IsItFighting);
+}
+
+TEST_F(Game, TheResultsCardTakesEveryTapWhileItShowsLeftAndRightHanded) {
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left-handed" : "right-handed");
+        Prefs::SetBool(pref::LeftHanded, left);
+        std::filesystem::remove_all(dir / "data");
+        Scene& s = load();
+        frames(60);
+        beginBattle(s);
+        // Where the player presses to fire: the launch control, wherever the hand puts it.
+        const Vec2 launch = play::ScreenPointOf(*s.Find("ButtonLunch"));
+        GameObject* giveUp = s.Find("ButtonGiveUp");
+        ASSERT_TRUE(play::TapObject(s, *giveUp));
+        frames(1);
+        ASSERT_TRUE(play::TapObject(s, *giveUp));
+        auto* report = find<BattleReport>(s, "BattleReport");
+        for (int i = 0; i < 300 && !report->cardShown(); ++i) frames(1);
+        ASSERT_TRUE(report->cardShown());
+        ASSERT_TRUE(ButtonStartBattle::Clickable) << "the start button is live beneath the card";
+        // Taps all over the screen: each reaches the card, none what lies under it.
+        for (float x = 20; x < 1280; x += 70)
+            for (float y = 20; y < 720; y += 70) {
+                GameObject* hit = s.RaycastScreen({x, y}).object;
+                bool onCard = false;
+                for (GameObject* p = hit; p; p = p->parent()) onCard |= p == s.Find("ResultsCard");
+                EXPECT_TRUE(onCard) << "a tap at " << x << ", " << y << " reaches " << (hit ? hit->name : "the world");
+            }
+        play::Tap(s, launch);
+        seconds(2);
+        EXPECT_FALSE(StageCurrent::IsItFighting) << "the press where the launch control was starts no battle";
+        EXPECT_FALSE(report->cardShown()) << "it put the card away";
+        ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonBattle")));
+        frames(120);
+        EXPECT_TRUE(StageCurrent::IsItFighting) << "then the start button is in reach";
+        SceneManager::Unload();
+    }
+}
+
+TEST_F(Game, AHintWaitsWhileAMessageShowsAndTheMessageStaysToBeRead) {
+    Prefs::UseFile(dir / "config" / "settings.json");
+    Scene& s = load();
+    frames(90);
+    ASSERT_TRUE(s.Find("FirstStepHint")) << "a new game's first hint";
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonBattle")));  // nobody on the castle yet
+    frames(30);
+    auto* message = below(s.Find("Canvas"), "Message")->GetComponent<SendingMessage>();
+    ASSERT_TRUE(message->Instant);
+    EXPECT_EQ(message->Instant->GetComponentInChildren<Text>()->text, "You need to place at least one slime.");
+    EXPECT_FALSE(s.Find("FirstStepHint")) << "the hint does not cover the refusal";
+    seconds(1.9);  // 2.4 s after the tap
+    EXPECT_TRUE(message->Instant && message->Instant->GetComponent<SendingMessage>()->SwitchMessage) << "still there 2.4 s after it was asked";
+    seconds(2);
+    EXPECT_FALSE(message->Instant);
+    EXPECT_TRUE(s.Find("FirstStepHint")) << "back once the message has gone";
+}

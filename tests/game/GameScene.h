@@ -76,6 +76,8 @@ struct GameScene : ::testing::Test {
         return nullptr;
     }
     gg::GameObject* ui(const std::string& name) const { return below(find("Canvas"), name); }
+    // Gives the battle up as a player does: the button asks, the second tap gives up.
+    bool giveUp() { return tap(find("ButtonGiveUp")) && tap(find("ButtonGiveUp")); }
     // A tap where the object shows, as a player gives it.
     bool tap(const gg::GameObject* o) {
         if (!o) return false;

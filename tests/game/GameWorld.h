@@ -8,6 +8,7 @@
 #include "platform/core/Graphics.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/util/Random.h"
+#include "presentation/SendingMessage.h"
 #include "records/Holders.h"
 #include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
@@ -17,6 +18,8 @@
 namespace game_test {
 
 constexpr float kFrame = 1.0f / 60;
+// Long enough for every message on screen to have shown its time and slid away.
+constexpr double kMessagesGone = SendingMessage::kShowSeconds + 1.0;
 
 // Sound pools under "SoundSources" -> "Interface", by sibling index.
 enum SoundPool { kConfirmSound, kCancelSound, kSuccessSound, kFailSound };

@@ -99,11 +99,12 @@ TEST_F(BattleEnds, EnemiesStillDueWhenABattleIsGivenUpNeverReachTheNext) {
     auto* castle = find("GateWayMain")->GetComponent<GateWayHP>();
     castle->GateWayStat[0] = 1000;  // the next battle must last its full time
     seconds(1);
-    ASSERT_TRUE(tap(find("ButtonGiveUp")));
+    ASSERT_TRUE(giveUp());
     seconds(1.7f);
     ASSERT_TRUE(ButtonStartBattle::Clickable);
     const int first = StageCurrent::MaximumAmountOfMonster;
 
+    if (GameObject* card = find("ResultsCard")) tap(card);  // the card has the screen until put away
     ASSERT_TRUE(tap(find("ButtonBattle")));
     seconds(1.6f);
     ASSERT_TRUE(StageCurrent::IsItFighting);

@@ -64,7 +64,7 @@ TEST_F(Readouts, PauseAndSpeedShowOnlyWhileABattleRuns) {
     EXPECT_TRUE(reachable("ButtonPause"));
     EXPECT_TRUE(reachable("ButtonSpeed"));
 
-    ASSERT_TRUE(tap(find("ButtonGiveUp")));
+    ASSERT_TRUE(giveUp());
     seconds(2);
     ASSERT_FALSE(StageCurrent::IsItFighting);
     EXPECT_FALSE(reachable("ButtonPause"));

@@ -108,7 +108,7 @@ TEST(Messages, EachCopyLeavesOnItsOwnTimeAndInstantNamesTheNewest) {
     EXPECT_EQ(first->GetComponent<Text>()->text, "Not enough money.");
     EXPECT_EQ(second->GetComponent<Text>()->text, "Your Inventory is full");
     EXPECT_NEAR(first->position().y, 5, 0.05) << "resting at the show marker";
-    for (int i = 0; i < 61; ++i) scene.Frame(kFrame);  // 1.5 s after the first call
+    for (int i = 0; i < 121; ++i) scene.Frame(kFrame);  // 2.5 s after the first call: time to read it
     EXPECT_FALSE(first->GetComponent<SendingMessage>()->SwitchMessage);
     EXPECT_TRUE(second->GetComponent<SendingMessage>()->SwitchMessage);
     for (int i = 0; i < 40; ++i) scene.Frame(kFrame);

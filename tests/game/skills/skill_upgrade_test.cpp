@@ -95,7 +95,7 @@ TEST_F(SkillShop, MoneyMustExceedThePrice) {
         const std::int64_t price = skill(kStrength).Price;
         ASSERT_GT(price, 0);
         PlayerInfor::Money = price + c.extra;
-        seconds(2.5);  // earlier messages and sounds are over
+        seconds(game_test::kMessagesGone);  // earlier messages and sounds are over
         buy();
         EXPECT_EQ(skill(kStrength).SkillLevel, c.bought ? 4 : 3);
         EXPECT_EQ(PlayerInfor::Money, c.bought ? c.extra : price + c.extra);

@@ -169,7 +169,7 @@ TEST_F(Reinforcing, AFailureEmptiesTheWornWeaponInPlaceAndTheSlimeWeakensNextFra
     const float atkBefore = rec().PhysicalATK + rec().MagicalATK;
     bool failed = false;
     for (int attempt = 0; attempt < 40 && !failed; ++attempt) {
-        seconds(2.5);
+        seconds(game_test::kMessagesGone);
         const std::int64_t price = rec().Weapon->PriceToUpgrade;
         PlayerInfor::Money = price + 100;
         confirm(eqPanel());
@@ -225,7 +225,7 @@ TEST_F(CoreReinforcing, ThePriceIsRoundedHalfToEvenAndExactMoneyGoesAhead) {
     } cases[] = {{2.5f, 10, 8, true}, {3.5f, 10, 6, true}, {3.0f, 3, 0, true}, {3.0f, 2, 2, false}, {2.5f, 2, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
-        seconds(2.5);
+        seconds(game_test::kMessagesGone);
         core->coreLevel = 1;
         core->priceToUpgrade = c.price;
         PlayerInfor::Money = c.money;
@@ -240,7 +240,7 @@ TEST_F(CoreReinforcing, AFailedCoreIsEmptiedAndItsFlagsKept) {
     core->IsItEquipped = true;  // a flag the wipe must leave alone
     bool failed = false;
     for (int attempt = 0; attempt < 40 && !failed; ++attempt) {
-        seconds(2.5);
+        seconds(game_test::kMessagesGone);
         core->coreLevel = 10;
         core->priceToUpgrade = 1;
         PlayerInfor::Money = 5;

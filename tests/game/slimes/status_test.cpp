@@ -116,7 +116,7 @@ TEST_F(StatusPanel, LevelUpSpendsThePriceAndTheSlimeGrowsNextFrame) {
         const std::int64_t cost = rec().PriceToLevelUP;
         const float atk = rec().PhysicalATK + rec().MagicalATK;
         PlayerInfor::Money = cost + c.extra;
-        seconds(2.5);  // earlier messages and sounds are over
+        seconds(game_test::kMessagesGone);  // earlier messages and sounds are over
         levelUpTap();
         EXPECT_EQ(rec().Level, c.levels ? 5 : 4);
         EXPECT_EQ(PlayerInfor::Money, c.levels ? c.extra : cost + c.extra) << "exact money leaves 0";

@@ -1,0 +1,162 @@
+// What is drawn over what, as a player sees it: a message lies over the panel it comes from, and
+// numbers that belong to the world lie under every panel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle/StageCurrent.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Graphics.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "presentation/SendingMessage.h"
+#include "autoplay/PlayerInput.h"
+#include "scenes/Scenes.h"
+#include "slimes/SlimeInventory.h"
+#include "slimes/SlimeState.h"
+#include "tests/TempDir.h"
+#include "tests/screens/DrawnView.h"
+
+using namespace gg;
+
+namespace {
+
+struct Layers : ::testing::Test {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    testdir::TempDir dir{"gg-layers"};
+    Scene* s = nullptr;
+
+    void SetUp() override {
+        GamePaths::assets = GG_SOURCE_DIR "/assets";
+        GamePaths::dataDir = dir / "data";
+        std::string err;
+        window = Window::Create({}, &err);
+        ASSERT_TRUE(window) << err;
+        renderer = Renderer::Create(*window, &err);
+        ASSERT_TRUE(renderer) << err;
+        RegisterScenes();
+        SceneManager::LoadNow(kGameScene);
+        s = SceneManager::current();
+        frames(90);  // the fade-in
+    }
+    void TearDown() override {
+        SceneManager::Unload();
+        renderer.reset();
+        window.reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) s->Frame(1.0f / 60);
+    }
+    Image drawn() { return DrawnView(*s, *renderer); }
+    // Taps an object by name below `under` (the whole scene without it), waiting while it is out of reach.
+    void tap(const std::string& name, GameObject* under = nullptr) {
+        for (int tries = 0; tries < 40; ++tries) {
+            GameObject* o = under ? GameObject::FindBelow(under, name) : s->Find(name);
+            if (o && o->activeInHierarchy() && play::TapObject(*s, *o)) {
+                frames(40);
+                return;
+            }
+            frames(6);
+        }
+        FAIL() << "cannot tap " << name;
+    }
+    // The mean colour difference of two pictures over a view rectangle (top-left origin).
+    static double change(const Image& a, const Image& b, Rect r) {
+        double sx = a.width / 1280.0, sy = a.height / 720.0, diff = 0;
+        int n = 0;
+        for (int y = int(r.y * sy); y < int((r.y + r.h) * sy); ++y)
+            for (int x = int(r.x * sx); x < int((r.x + r.w) * sx); ++x, ++n) {
+                const Rgba p = a.at(x, y), q = b.at(x, y);
+                diff += std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b));
+            }
+        return n ? diff / n : 0;
+    }
+    // Where an interface element lies on the view, top-left origin.
+    static Rect onView(const GameObject& o) {
+        Rect w = o.GetComponent<UIImage>()->WorldRect();
+        Vec2 a = Camera::main->WorldToScreen({w.x, w.y}), b = Camera::main->WorldToScreen({w.x + w.w, w.y + w.h});
+        return {a.x, 720 - b.y, b.x - a.x, b.y - a.y};
+    }
+    static Rect overlap(Rect a, Rect b) {
+        float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+};
+
+TEST_F(Layers, AMessageAskedWhileAPanelIsOpenIsDrawnOverIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Layers&)> open;
+        const char* panel;
+    } cases[] = {
+        {"the reinforcement panel",
+         [](Layers& t) {
+             t.tap("Slime", t.s->Find("SlimeParent"));
+             t.tap("ButtonSlimeStatus");
+             t.tap("Weapon", t.s->Find("SlimeStatusUI"));
+             t.tap("ButtonReinforce", t.s->Find("DetailCanvas")->FindChild("EquipmentUI"));
+         },
+         "ReinforceUI"},
+        {"the settings", [](Layers& t) { t.tap("ButtonSettings"); }, "SettingsPanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.what != cases[0].what) {
+            SceneManager::LoadNow(kGameScene);
+            s = SceneManager::current();
+            frames(90);
+        }
+        c.open(*this);
+        GameObject* panel = s->Find(c.panel);
+        ASSERT_TRUE(panel);
+        const Image before = drawn();
+        auto* message = s->Find("Canvas")->FindChild("Message")->GetComponent<SendingMessage>();
+        message->ActTheText("Not enough money.");
+        frames(40);  // slid in and resting
+        ASSERT_TRUE(message->Instant);
+        const Rect both = overlap(onView(*message->Instant), onView(*panel));
+        ASSERT_GT(both.w * both.h, 2000) << "the message lies where the panel is";
+        EXPECT_GT(change(before, drawn(), both), 60) << "the message shows over the panel, not behind it";
+    }
+}
+
+TEST_F(Layers, WorldNumbersAreDrawnUnderTheInterface) {
+    // A battle with the inventory opened in it.
+    GameObject* slime = s->Find("SlimeParent")->child(0);
+    auto* copy = s->Find("CasUICOPY")->GetComponent<SlimeInventoryCopy>();
+    (*copy->SlimeList1)[0] = slime;
+    slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex = 0;
+    frames(2);
+    tap("ButtonBattle");
+    frames(120);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+    tap("ButtonInventory");
+    GameObject* panel = s->Find("InventoryUI");
+    ASSERT_TRUE(panel);
+    const Rect inside = onView(*panel);
+
+    // A damage number of the castle and one of an enemy, each put over the panel and then beside it.
+    for (const char* pool : {"DamageFontPool", "PlainNumbers"}) {
+        SCOPED_TRACE(pool);
+        GameObject* label = GameObject::FindBelow(s->Find("WorldNumbers"), pool)->child(0);
+        label->GetComponent<Text>()->text = "8888";
+        auto put = [&](Vec2 view) {
+            label->SetActive(true);
+            label->SetPosition(Vec3{Camera::main->ScreenToWorld({view.x, 720 - view.y}), 0});
+        };
+        const Rect over{inside.x + inside.w / 2 - 50, inside.y + inside.h / 2 - 20, 100, 40};
+        const Rect clear{800, 200, 100, 40};  // open sky: nothing of the interface there
+        label->SetActive(false);
+        const Image without = drawn();
+        put({over.x + 50, over.y + 20});
+        EXPECT_LT(change(without, drawn(), over), 1) << "the panel covers the number";
+        put({clear.x + 50, clear.y + 20});
+        EXPECT_GT(change(without, drawn(), clear), 20) << "the number shows where no panel is";
+        label->SetActive(false);
+    }
+}
+
+}  // namespace
