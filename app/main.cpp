@@ -46,7 +46,14 @@ void installSignalHandlers() {
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(sig, &sa, nullptr);
+        sigaddset(&stops, sig);
+    }
+    // A starter may have blocked them; one sent before the handlers were there comes now.
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

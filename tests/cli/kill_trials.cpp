@@ -90,6 +90,12 @@ Child start(const std::string& game, const fs::path& dir, unsigned seed) {
         std::exit(2);
     }
     if (c.pid == 0) {
+        // A stop may come before the game has its handlers (a slow start under load): blocked
+        // here, it waits until the game takes it up, as it must at any moment after that.
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+        ::sigprocmask(SIG_BLOCK, &stops, nullptr);
         ::dup2(pipefd[1], 1);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
@@ -102,6 +108,20 @@ Child start(const std::string& game, const fs::path& dir, unsigned seed) {
     c.out = pipefd[0];
     ::fcntl(c.out, F_SETFL, O_NONBLOCK);
     return c;
+}
+
+// The child's end; a child still running after `limit` is killed, and that is a fault.
+bool reap(pid_t pid, int& status, std::chrono::seconds limit) {
+    const auto until = Clock::now() + limit;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        ::usleep(2000);
+    }
+    return true;
 }
 
 void drain(int fd, std::string& into) {
@@ -169,7 +189,7 @@ int main(int argc, char** argv) {
             case Stop::Term: ::kill(c.pid, SIGTERM); break;
             case Stop::Hangup: ::kill(c.pid, SIGHUP); break;
         }
-        ::waitpid(c.pid, &status, 0);
+        const bool stopped = reap(c.pid, status, std::chrono::seconds(60));
         drain(c.out, out);
         ::close(c.out);
         ::close(ino);
@@ -187,7 +207,9 @@ int main(int argc, char** argv) {
         const int tmp = temporaryFiles(dir);
         if (tmp > (graceful ? 0 : 1)) ++t.leftovers, fault += " " + std::to_string(tmp) + " temporary files;";
         t.cutSaves += tmp == 1;
-        if (graceful && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) ++t.badExits, fault += " did not exit cleanly;";
+        if (!stopped) ++t.badExits, fault += " still running a minute after the signal;";
+        else if (graceful && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            ++t.badExits, fault += " did not exit cleanly (" + std::string(WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status)) : "status " + std::to_string(WEXITSTATUS(status))) + ");";
         std::printf("trial %3d: %-22s%s stage %d (reported %d)%s%s\n", i + 1, kStopNames[int(how)], hit ? " (in a save)" : "", stage,
                     promised, tmp == 1 ? ", a save cut short" : "", fault.empty() ? "" : (" FAULT:" + fault).c_str());
         std::fflush(stdout);
@@ -201,7 +223,7 @@ int main(int argc, char** argv) {
     ::usleep(300000);
     ::kill(c.pid, SIGTERM);
     int status = 0;
-    ::waitpid(c.pid, &status, 0);
+    if (!reap(c.pid, status, std::chrono::seconds(60)) || !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) ++t.badExits;
     ::close(c.out);
     const int finalTmp = temporaryFiles(dir);
     const int finalStage = savedStage(file);
