@@ -531,7 +531,19 @@ gg::Sprite GetElementMark(int element) {
     return name.empty() ? nullptr : GetSprite(name);
 }
 
-void SetCacheDirectory(std::filesystem::path dir) { disk::SetDirectory(std::move(dir)); }
+void SetCacheDirectory(std::filesystem::path dir) {
+    if (dir == disk::Directory()) return;
+    disk::SetDirectory(std::move(dir));
+    // Pictures made before are made again the new way: read from or kept in the new folder, or
+    // held in memory without one. Whoever holds one keeps it as it is.
+    Library& lib = Lib();
+    std::lock_guard lock(lib.mutex);
+    for (std::size_t i = 0; i < lib.made.size(); ++i)
+        if (lib.made[i] == Made::Yes) {
+            lib.made[i] = Made::No;
+            lib.cache[i] = nullptr;
+        }
+}
 
 gg::Sprite KeptSprite(std::string_view name) {
     Library& lib = Lib();

@@ -110,6 +110,7 @@ gg::Image DrawAppIcon(int size);
 // later run need not draw it again; a file that is damaged, cut short or from another version is
 // drawn afresh and replaced. Pictures so kept hold their pixels in the file, not in memory (see
 // KeptSprite). An empty path (the default) keeps pictures, pixels and all, in memory only.
+// Pictures made before a change of folder are made again after it.
 void SetCacheDirectory(std::filesystem::path dir);
 // The picture from the disk cache, else drawn and written there, pixels and all (for tests).
 gg::Sprite ReadOrDrawSprite(std::string_view name);

@@ -55,6 +55,12 @@ function(gg_tests name dir)
     GG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GG_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gg_warnings(${name})
-  # scripts/test also picks SDL's dummy audio driver; ctest takes one variable here.
+  # A home of the program's own, so that nothing a test does reaches the user's settings, saves
+  # or picture cache. ctest takes only one variable through the discovered tests' ENVIRONMENT, so
+  # the rest are set by running the program under env.
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_DATA_HOME=${home}/data")
+  # scripts/test also picks SDL's dummy audio driver.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()

@@ -2,9 +2,10 @@
 # A final save that cannot be written ends the game with status 1 and one line naming the save
 # file and the reason: an unwritable folder, and a full disk (a small tmpfs where this runs with
 # the rights to mount one, otherwise a file-size limit).
-#   failed_saves.sh GAME
+#   failed_saves.sh GAME ASSETS
 set -uo pipefail
 game="$1"
+assets="$2"
 work="$(mktemp -d /tmp/gg-failed-saves-XXXXXX)"
 chmod 755 "$work"
 trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
@@ -32,12 +33,20 @@ expect() {
 
 play=(--headless --scene game --frames 30)
 
-# An unwritable folder. Root may write anywhere, so as root the game runs as nobody.
+# An unwritable folder. Root may write anywhere, so as root the game runs as nobody: from a copy
+# of the program and its content, since a build in a private folder (root's home) is closed to
+# nobody, and with a home of its own.
 mkdir "$work/locked"
 if [ "$(id -u)" -eq 0 ]; then
     if command -v setpriv >/dev/null; then
+        mkdir -p "$work/game" "$work/home"
+        cp "$game" "$work/game/goo-garrison" && cp -r "$assets" "$work/game/assets"
+        chmod -R a+rX "$work/game"
+        chown 65534:65534 "$work/home"
         expect unwritable "$work/locked" "no permission" \
-            setpriv --reuid=65534 --regid=65534 --clear-groups "$game" "${play[@]}" --data-dir "$work/locked"
+            setpriv --reuid=65534 --regid=65534 --clear-groups \
+            env HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" XDG_DATA_HOME="$work/home/data" \
+            "$work/game/goo-garrison" "${play[@]}" --data-dir "$work/locked"
     else
         echo "skip unwritable: running as root without setpriv"
     fi
