@@ -172,7 +172,16 @@ std::string SaveButtonForExample::ExportCopy() {
     return "Save exported: " + to.filename().string() + "\nin " + folder;
 }
 
+void SaveButtonForExample::tellOnceShown(const std::string& text) {
+    startNotices_ += (startNotices_.empty() ? "" : "\n") + text;
+    noticesAt_ = Time::time + kNoticeDelay;
+}
+
 void SaveButtonForExample::Update() {
+    if (!startNotices_.empty() && Time::time >= noticesAt_) {
+        showMessage(startNotices_);
+        startNotices_.clear();
+    }
     if (!ButtonStartBattle::Clickable) {  // from a battle's start until it is closed
         battleOpen_ = true;
         return;
@@ -331,23 +340,23 @@ void SaveButtonForExample::OnClickLoadButton() {
         const std::string bak = SaveSystem::BackupPath(SaveSystem::Resolve(path)).filename().string();
         if (r.data) {
             Log("No save file in " + path.parent_path().string() + ": the previous save " + bak + " is loaded");
-            showMessage("Previous save loaded: there was no save file, only " + bak + ".");
+            tellOnceShown("Previous save loaded: there was no save file, only " + bak + ".");
         } else {
             Log("Unreadable previous save " + bak + ": " + r.problem);
-            showMessage("New game begun; the unreadable " + bak + " is kept as " + r.keptAs.filename().string() + ".");
+            tellOnceShown("New game begun; the unreadable " + bak + " is kept as " + r.keptAs.filename().string() + ".");
         }
     } else if (r.status == SaveSystem::LoadResult::Status::Unreadable) {
         Log("Unreadable save file " + path.string() + ": " + r.problem);
         keepOffFile_ = r.keptAs.empty();
         // The kept file's name is long: it starts the second line of the pop-up.
         const std::string outcome = r.data ? "Previous save loaded" : "New game begun";
-        if (r.keptAs.empty()) showMessage(outcome + "; the unreadable save file is left untouched.");
-        else showMessage(outcome + "; unreadable save kept as " + r.keptAs.filename().string() + ".");
+        if (r.keptAs.empty()) tellOnceShown(outcome + "; the unreadable save file is left untouched.");
+        else tellOnceShown(outcome + "; unreadable save kept as " + r.keptAs.filename().string() + ".");
     }
     if (r.data) {
-        if (const std::vector<std::string> mended = MendSave(*r.data, bounds()); !mended.empty()) {
+        if (const std::vector<MendNote> mended = MendSave(*r.data, bounds()); !mended.empty()) {
             Log("Save file " + path.string() + " mended: " + MendWords(mended));
-            showMessage("Save mended: " + MendWords(mended) + ".");
+            tellOnceShown("Save mended, out of range: " + MendBrief(mended) + ".");
         }
         PD = Record<PlayerData>::Copy(std::move(*r.data));
         restore();

@@ -98,4 +98,9 @@ private:
     void newGame();
     void recreateSlime(int i);
     void showMessage(const std::string& text);
+    // What the load has to tell waits for the scene's fade from black, which would hide it.
+    static constexpr double kNoticeDelay = 1.0;
+    std::string startNotices_;
+    double noticesAt_ = 0;
+    void tellOnceShown(const std::string& text);
 };

@@ -94,8 +94,8 @@ struct Mender {
 };
 
 template <class T>
-std::string from(const char* what, T was, T now) {
-    return std::string(what) + " " + std::to_string(was) + " to " + std::to_string(now);
+MendNote from(const char* what, T was, T now) {
+    return {what, std::string(what) + " " + std::to_string(was) + " to " + std::to_string(now)};
 }
 
 }  // namespace
@@ -109,8 +109,8 @@ SaveBounds SaveBounds::Of(const std::vector<MaterialRef>* materials, const std::
     return b;
 }
 
-std::vector<std::string> MendSave(PlayerData& d, const SaveBounds& bounds) {
-    std::vector<std::string> out;
+std::vector<MendNote> MendSave(PlayerData& d, const SaveBounds& bounds) {
+    std::vector<MendNote> out;
     if (d.Money < 0 || d.Money > maxValueController::MaxMoney) {
         const std::int64_t was = d.Money;
         d.Money = std::clamp<std::int64_t>(d.Money, 0, maxValueController::MaxMoney);
@@ -144,18 +144,27 @@ std::vector<std::string> MendSave(PlayerData& d, const SaveBounds& bounds) {
     for (SkillLevels& s : d.LevelOfSkills) m.within(s.Level, 0, maxValueController::MaxSkillLevel, m.levels);
     for (GateLevels& g : d.LevelOfGates) m.atLeast(g.Level, 1, m.levels);
 
-    auto count = [&](int n, const char* one, const char* many) {
-        if (n > 0) out.push_back(std::to_string(n) + " " + (n == 1 ? one : many));
+    auto count = [&](int n, const char* briefOne, const char* briefMany, const char* one, const char* many) {
+        if (n <= 0) return;
+        const std::string k = std::to_string(n) + " ";
+        out.push_back({k + (n == 1 ? briefOne : briefMany), k + (n == 1 ? one : many)});
     };
-    count(m.levels, "level brought within range", "levels brought within range");
-    count(m.counts, "count out of range to 0", "counts out of range to 0");
-    count(m.floats, "value that was not a number to 0", "values that were not numbers to 0");
-    count(m.items, "item no catalogue holds emptied", "items no catalogue holds emptied");
+    count(m.levels, "level", "levels", "level brought within range", "levels brought within range");
+    count(m.counts, "count", "counts", "count out of range to 0", "counts out of range to 0");
+    count(m.floats, "number", "numbers", "value that was not a number to 0", "values that were not numbers to 0");
+    count(m.items, "unknown item", "unknown items", "item no catalogue holds emptied", "items no catalogue holds emptied");
     return out;
 }
 
-std::string MendWords(const std::vector<std::string>& mended) {
+std::string MendWords(const std::vector<MendNote>& mended) {
     std::string out;
-    for (const std::string& m : mended) out += (out.empty() ? "" : "; ") + m;
+    for (const MendNote& m : mended) out += (out.empty() ? "" : "; ") + m.detail;
+    return out;
+}
+
+std::string MendBrief(const std::vector<MendNote>& mended) {
+    std::string out;
+    for (std::size_t i = 0; i < mended.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == mended.size() ? " and " : ", ") + mended[i].brief;
     return out;
 }

@@ -16,14 +16,21 @@ struct SaveBounds {
                          const std::vector<CoreRef>* cores);
 };
 
+// One kind of value that was brought into range: in a few words for the message pop-up ("money",
+// "2 levels") and in full ("money -5 to 0", "2 levels brought within range").
+struct MendNote {
+    std::string brief, detail;
+};
+
 // Money and diamonds within 0 and their limits, the slime count within the game's 30, material
 // counts not below 0, slime levels within 1 and the level cap, skill levels within 0 and theirs,
 // castle levels at least 1, item levels not below 0, every float finite (else 0), and an item
 // whose identifier no catalogue holds an empty slot. The stage stays as it is (the shop moves it
 // without a bound), and so do the entries past the slime count, which nothing reads. A save the
-// game wrote itself comes back unchanged. Returns what was changed, one phrase per kind
-// ("money -5 to 0"), or nothing.
-std::vector<std::string> MendSave(PlayerData& data, const SaveBounds& bounds);
+// game wrote itself comes back unchanged. Returns what was changed, one note per kind, or nothing.
+std::vector<MendNote> MendSave(PlayerData& data, const SaveBounds& bounds);
 
-// The phrases as one sentence: "money -5 to 0; 2 levels brought within range".
-std::string MendWords(const std::vector<std::string>& mended);
+// The details as one sentence: "money -5 to 0; 2 levels brought within range".
+std::string MendWords(const std::vector<MendNote>& mended);
+// The brief words as a list: "money, diamonds and 2 levels".
+std::string MendBrief(const std::vector<MendNote>& mended);

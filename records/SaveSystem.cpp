@@ -785,7 +785,7 @@ int ImportSave(const fs::path& file, const fs::path& savePath, std::ostream& out
         err << "goo-garrison: " << file.string() << " not imported, the save is unchanged: " << why << "\n";
         return 1;
     }
-    const std::vector<std::string> mended = MendSave(*data, bounds);
+    const std::vector<MendNote> mended = MendSave(*data, bounds);
     // What an interrupted save left is dealt with first, so the backup is the save the game would load.
     SaveSystem::Recover(savePath);
     const fs::path target = SaveSystem::Resolve(savePath);

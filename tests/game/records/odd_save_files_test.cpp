@@ -46,7 +46,7 @@ TEST_F(OddSaveFiles, ALoneBackupIsLoadedAndBecomesTheSaveAgain) {
     fs::rename(save(), backup());
     const std::string kept = bytesOf(backup());
     reload();
-    frames(2);
+    seconds(1.2);  // what the load tells waits for the fade from black
     EXPECT_EQ(PlayerInfor::Money, 4242);
     EXPECT_EQ(PlayerInfor::Stage, 7);
     EXPECT_EQ(shownMessage(), "Previous save loaded: there was no save file, only save.dat.bak.");
@@ -76,7 +76,7 @@ TEST_F(OddSaveFiles, WhatCannotBeReadIsKeptAsideAndANewGameBegins) {
         if (c.pipe) ASSERT_EQ(::mkfifo(save().c_str(), 0644), 0);
         else std::ofstream(backup(), std::ios::binary) << "not a save";
         reload();
-        frames(2);
+        seconds(1.2);
         EXPECT_EQ(PlayerInfor::Stage, 1) << "a new game";
         EXPECT_EQ(shownMessage().rfind(c.message, 0), 0u) << shownMessage();
         const std::vector<std::string> names = entries();

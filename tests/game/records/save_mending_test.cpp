@@ -80,6 +80,7 @@ TEST_F(SaveMending, OutOfRangeValuesAreBroughtIntoRangeOnLoadAndSaid) {
     ASSERT_TRUE(SaveSystem::Save(d, GamePaths::SaveFile()));
     reload();
     frames(2);
+    EXPECT_EQ(shownMessage(), "") << "the scene is still fading in from black";
     EXPECT_EQ(PlayerInfor::Money, 0);
     EXPECT_EQ(PlayerInfor::Diamond, 0);
     EXPECT_EQ(PlayerInfor::Stage, -7) << "the shop's stage goods can take the stage below 1";
@@ -99,11 +100,12 @@ TEST_F(SaveMending, OutOfRangeValuesAreBroughtIntoRangeOnLoadAndSaid) {
     EXPECT_EQ(slimes->child(1)->GetComponent<SlimeState>()->slimeState->Level, 1);
     EXPECT_EQ(on<SkillDatabase>("SelectedSkill")->SkillDB[0]->SkillLevel, 50);
     EXPECT_EQ(on<GateWayHP>("GateWayMain")->GateWayStat[0], 1);
+    seconds(1);
 
     const std::string said =
         "money -9223372036854775808 to 0; diamonds -5 to 0; 5 levels brought within range; 1 count out of range to 0; "
         "3 values that were not numbers to 0; 3 items no catalogue holds emptied";
-    EXPECT_EQ(shownMessage(), "Save mended: " + said + ".");
+    EXPECT_EQ(shownMessage(), "Save mended, out of range: money, diamonds, 5 levels, 1 count, 3 numbers and 3 unknown items.");
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Save file " + GamePaths::SaveFile().string() + " mended: " + said);
 
@@ -166,10 +168,10 @@ TEST_F(SaveMending, ASaveTheGameWroteItselfComesBackUnchanged) {
     const std::vector<std::uint8_t> bytes = bytesOf(GamePaths::SaveFile());
     PlayerData d = SaveSystem::Decode(bytes);
     const SaveBounds bounds = SaveBounds::Of(&mtDb->materials, &eqDb->eqs, &coreDb->cores);
-    EXPECT_EQ(MendWords(MendSave(d, bounds)), "");
+    EXPECT_TRUE(MendSave(d, bounds).empty());
     EXPECT_TRUE(SaveSystem::Encode(d) == bytes) << "the mended save is not the same bytes";
     reload();
-    frames(2);
+    seconds(1.2);
     EXPECT_EQ(shownMessage(), "");
     EXPECT_EQ(PlayerInfor::Money, 99999999999999999);
 }

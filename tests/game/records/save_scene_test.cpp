@@ -191,6 +191,10 @@ struct SaveWorld {
         for (int f = 0; f < 3; ++f) scene.Frame(kFrame);  // derived statistics settle
     }
 
+    // What the load tells shows once the scene has faded in from black.
+    void waitForNotices() {
+        for (int f = 0; f < 66; ++f) scene.Frame(kFrame);
+    }
     std::vector<std::string> shownMessages() const {
         std::vector<std::string> out;
         for (int i = 0; i < canvas->childCount(); ++i)
@@ -367,6 +371,8 @@ TEST_F(SaveGame, AnUnreadableFileIsKeptAsideAndANewGameStarts) {
     std::ifstream in(kept[0]);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
 
+    EXPECT_TRUE(w.shownMessages().empty()) << "not under the fade from black";
+    w.waitForNotices();
     const auto shown = w.shownMessages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(kept[0].filename().string()), std::string::npos) << shown[0];
@@ -389,6 +395,7 @@ TEST_F(SaveGame, AnUnreadableFileGivesWayToThePreviousSave) {
 
     SaveWorld w;
     EXPECT_EQ(PlayerInfor::Stage, 8) << "the backup holds the save before the last";
+    w.waitForNotices();
     const auto shown = w.shownMessages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind("Previous save loaded; unreadable save kept as save.dat.unreadable-", 0), 0u) << shown[0];
