@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aids/AutoBattle.h"
 #include "battle/Projectiles.h"
 #include "battle/StageCurrent.h"
 #include "platform/physics/Physics.h"
@@ -90,7 +89,7 @@ void LunchingAttack::OnEndDrag(PointerEvent&) {
 
 void LunchingAttack::OnPointerDown(PointerEvent& e) {
     pointerDown = true;
-    AutoBattle::PlayerPressed(e.pointerId);
+    if (OnPress) OnPress(e.pointerId);
 }
 
 void LunchingAttack::OnPointerUp(PointerEvent&) {

@@ -24,6 +24,8 @@ public:
     static constexpr float kMaxDrag = 1;         // world units from where the drag began
     static constexpr double kVolleyGap = 0.2;    // seconds between the shots of a volley
     static constexpr int kScatter = 200;         // volley shots: each component from -200 to 199
+    // Told of every press on the control, with its pointer, so that what drives it can give way.
+    static inline void (*OnPress)(int pointerId) = nullptr;
 
     gg::Ref<gg::GameObject> dragRectTransform;  // the control itself
     gg::Ref<gg::Canvas> canvas;

@@ -7,7 +7,6 @@
 #include "items/ItemRefactorizing.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
-#include "aids/LifetimeStats.h"
 #include "presentation/SendingMessage.h"
 #include "presentation/SmallBehaviours.h"
 #include "slimes/SlimeRoster.h"
@@ -124,7 +123,7 @@ GameObject* ScripCreate::MakeSlime(Vec3 at, Vec2 velocity) {
         rb->SetGravityScale(1);
     }
     copy->SetParent(SlimeParen.get());
-    LifetimeStats::Add(LifetimeStats::Stat::SlimesCreated);
+    if (OnSlimeCreated) OnSlimeCreated();
     return copy;
 }
 

@@ -18,6 +18,7 @@ public:
     gg::Ref<gg::GameObject> SC1;  // the creator core slot
     gg::Ref<gg::GameObject> SC2;  // the creator material slot
     static inline bool IsCreation = false;  // a creation is running
+    static inline void (*OnSlimeCreated)() = nullptr;  // told of every slime that joins
     gg::Ref<gg::GameObject> bar;            // the creation bar: its image's fill runs from 1 down to 0
     gg::Ref<gg::GameObject> Slime;          // the new-slime prototype
     // Prototypes by the rank of the core that goes in (S, A, B, C, D); `Slime` for a rank without one.

@@ -1,6 +1,5 @@
 #include "items/Crafting.h"
 
-#include "aids/LifetimeStats.h"
 
 #include <cmath>
 
@@ -88,7 +87,7 @@ bool CraftingItemsSlot::CreateItemOfCraft() {
             if (!inv || !CreationMT || inv->FindEmptyFirstIndex() == -1) return false;
             RemoveItemsFromInvCrafting();
             inv->AddMaterial(*CreationMT);
-            LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted);
+            if (OnCrafted) OnCrafted();
             return true;
         }
         case 2: {
@@ -96,7 +95,7 @@ bool CraftingItemsSlot::CreateItemOfCraft() {
             if (!inv || !CreationEQ || inv->FindEmptyFirstIndex() == -1) return false;
             RemoveItemsFromInvCrafting();
             inv->AddEq(*CreationEQ);
-            LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted);
+            if (OnCrafted) OnCrafted();
             return true;
         }
         case 3: {
@@ -104,7 +103,7 @@ bool CraftingItemsSlot::CreateItemOfCraft() {
             if (!inv || !CreationCore || inv->FindEmptyFirstIndex() == -1) return false;
             RemoveItemsFromInvCrafting();
             inv->AddCore(*CreationCore);
-            LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted);
+            if (OnCrafted) OnCrafted();
             return true;
         }
         default:

@@ -19,6 +19,7 @@ public:
     bool IsThereEnoughMT = false;
     gg::Ref<gg::GameObject> MTDB;  // the player's material inventory
     int TypeOfItem = 1;            // 1 material, 2 equipment, 3 core
+    static inline void (*OnCrafted)() = nullptr;  // told of every item made
     MaterialRef CreationMT;
     EquipmentRef CreationEQ;
     CoreRef CreationCore;

@@ -2,7 +2,9 @@
 
 #include "aids/AutoBattle.h"
 #include "aids/BattleSpeed.h"
+#include "aids/LifetimeStats.h"
 #include "battle/ButtonStartBattle.h"
+#include "battle/Launching.h"
 #include "battle/Projectiles.h"
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
@@ -79,4 +81,12 @@ void ResetGameStatics() {
     BattleSpeedControl::ResetStatics();
     gg::Application::paused = false;
     gg::Physics2D::ResetLayers();
+    HookPlayerAids();
+}
+
+// The rules never include the aids: they call these hooks, and the aids listen.
+void HookPlayerAids() {
+    LunchingAttack::OnPress = AutoBattle::PlayerPressed;
+    CraftingItemsSlot::OnCrafted = [] { LifetimeStats::Add(LifetimeStats::Stat::ItemsCrafted); };
+    ScripCreate::OnSlimeCreated = [] { LifetimeStats::Add(LifetimeStats::Stat::SlimesCreated); };
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "aids/LifetimeStats.h"
 #include "creation/EggSequence.h"
 #include "creation/ScripCreate.h"
 #include "creation/SlimeHomeward.h"
@@ -178,6 +179,7 @@ TEST_F(Creator, ANewGameMakesAThirdSlimeFromACoreAndAMaterialThatLivesOnTheHomeF
     CoreRef core = cores->ReturnIndexCore(coreAt).share();
     const float luck = core->LUKOri;
     ASSERT_EQ(slimes(), 2);
+    const std::int64_t created = LifetimeStats::Get(LifetimeStats::Stat::SlimesCreated);
 
     openCreator();
     EXPECT_TRUE(ButtonSwitch::Swit) << "the inventory comes in beside the creator";
@@ -198,6 +200,7 @@ TEST_F(Creator, ANewGameMakesAThirdSlimeFromACoreAndAMaterialThatLivesOnTheHomeF
     seconds(5);
     EXPECT_FALSE(ScripCreate::IsCreation);
     ASSERT_EQ(slimes(), 3);
+    EXPECT_EQ(LifetimeStats::Get(LifetimeStats::Stat::SlimesCreated), created + 1) << "the lifetime statistics hear of the creation";
 
     GameObject* made = creator->LastMade();
     ASSERT_NE(made, nullptr);

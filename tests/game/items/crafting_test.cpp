@@ -1,4 +1,5 @@
 #include "../GameScene.h"
+#include "aids/LifetimeStats.h"
 #include "items/Crafting.h"
 #include "items/DetailSwitches.h"
 #include "items/Inventories.h"
@@ -73,7 +74,9 @@ TEST_F(Crafting, ThreeOfTwelveAndTwoOfFifteenFromThreeAndFiveHeld) {
     give(12, 3);
     give(15, 5);
     frames(1);
+    const std::int64_t crafted = LifetimeStats::Get(LifetimeStats::Stat::ItemsCrafted);
     ASSERT_TRUE(craft(kMaterials, 0));
+    EXPECT_EQ(LifetimeStats::Get(LifetimeStats::Stat::ItemsCrafted), crafted + 1) << "the lifetime statistics hear of the craft";
     EXPECT_FALSE(mats->IsThereSuchMaterial(12)) << "the slot of material 12 is empty";
     EXPECT_EQ(mats->HowManyItems(15), 3);
     EXPECT_EQ(mats->HowManyItems(product), 1);
