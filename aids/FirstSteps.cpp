@@ -221,7 +221,11 @@ void FirstSteps::LateUpdate() {
     Vec2 at;
     // A target that has slid off screen (a menu making way for a panel) is not pointed at.
     Vec2 low;
-    bool on = t && t->activeInHierarchy() && screenPoint(*t, at, &low) && at.x >= 0 && at.x <= 1280 && low.y >= 0 && low.y <= 720;
+    // The launch control dragged towards the foot of the screen (the natural pull, since shots
+    // fly the other way) still has its top in view: the release hint must stay while it is held.
+    const bool onLaunch = StageCurrent::IsItFighting;
+    bool on = t && t->activeInHierarchy() && screenPoint(*t, at, &low) && at.x >= 0 && at.x <= 1280 &&
+              (onLaunch ? at.y >= 0 && at.y <= 720 : low.y >= 0 && low.y <= 720);
     if (!on || !Hint) {
         if (Hint && Hint->activeSelf()) Hint->SetActive(false);
         return;

@@ -151,7 +151,14 @@ TEST_F(Game, TheHintsFollowEachRealStepAndNeverShowAgainOnceDone) {
     play::MoveTo(s, at + Vec2{-50, -50});
     frames(2);
     EXPECT_EQ(guide->step(), Step::Release);
-    play::Release(s, at + Vec2{-50, -50});
+    // Pulled down to the foot of the screen, the control's lower half leaves it: the hint stays.
+    play::MoveTo(s, at + Vec2{-30, -110});
+    frames(2);
+    GameObject* hintNow = s.Find("FirstStepHint");
+    ASSERT_NE(hintNow, nullptr);
+    EXPECT_TRUE(hintNow->activeSelf()) << "the release hint shows while the control is held low";
+    EXPECT_EQ(hintNow->GetComponentInChildren<Text>()->text, FirstSteps::Words(Step::Release));
+    play::Release(s, at + Vec2{-30, -110});
     frames(2);
     EXPECT_EQ(guide->step(), Step::Done);
     EXPECT_FALSE(s.Find("FirstStepHint")) << "the hint is gone";

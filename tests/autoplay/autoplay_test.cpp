@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <memory>
 #include <functional>
@@ -103,32 +105,34 @@ TEST(WholeGame, AdvertsPayForCoresFromTheShop) {
 
     // Cores held at the end, in the inventory or turned into slimes beside the two starters.
     int coresAtEnd = 0;
-    bool boughtOneHeld = false;
+    std::set<std::string> heldNames;
     std::vector<std::string> lines = playBattles(4, [&](gg::Scene& s) {
+        coresAtEnd = 0;
+        heldNames.clear();
         if (gg::GameObject* inv = s.Find("CoreInventory"))
-            if (auto* cores = inv->GetComponent<CoreInventory>()) {
-                coresAtEnd = 0;
-                boughtOneHeld = false;
-                for (int i = 0; i < cores->ReturnLength(); ++i) {
-                    coresAtEnd += cores->ReturnIndexCore(i)->coreID != 0;
-                    boughtOneHeld |= cores->ReturnIndexCore(i)->coreName == "Blizzard Core";
-                }
-            }
+            if (auto* cores = inv->GetComponent<CoreInventory>())
+                for (int i = 0; i < cores->ReturnLength(); ++i)
+                    if (cores->ReturnIndexCore(i)->coreID != 0) {
+                        ++coresAtEnd;
+                        heldNames.insert(cores->ReturnIndexCore(i)->coreName);
+                    }
         if (gg::GameObject* parent = s.Find("SlimeParent")) {
             coresAtEnd += std::max(0, parent->childCount() - 2);
             for (int i = 0; i < parent->childCount(); ++i)
                 if (auto* st = parent->child(i)->GetComponent<SlimeState>(); st && st->slimeState && st->slimeState->UsedCore)
-                    boughtOneHeld |= st->slimeState->UsedCore->coreName == "Blizzard Core";
+                    heldNames.insert(st->slimeState->UsedCore->coreName);
         }
     });
     gg::Advertising::Install(nullptr);
     gg::Random::SetBaseSeed(std::nullopt);
     ASSERT_EQ(lines.size(), 4u);
     for (const std::string& l : lines) EXPECT_NE(l.find("advert watched for 10 diamonds"), std::string::npos) << l;
-    EXPECT_NE(lines[2].find("bought Blizzard Core for 30 diamonds"), std::string::npos) << "three videos pay for a core: " << lines[2];
+    // Which core the autoplayer picks follows what its slimes lack; any of the shop's is fine.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(lines[2], m, std::regex("bought (\\w+ Core) for 30 diamonds"))) << "three videos pay for a core: " << lines[2];
     EXPECT_EQ(PlayerInfor::Diamond, 10) << "40 earned, 30 spent";
-    EXPECT_TRUE(boughtOneHeld);
-    EXPECT_GE(coresAtEnd, 2) << "the starter core and the bought one (battles may drop more)";
+    EXPECT_TRUE(heldNames.count(m[1].str())) << m[1].str() << " is held";
+    EXPECT_GE(coresAtEnd, 1) << "the bought one beside the starters' (battles may drop more)";
 }
 
 // With money to spend before its first battle the autoplayer levels its slimes up, buys skill

@@ -692,13 +692,17 @@ TEST_F(BattleField, AStageOneBattleSendsItsEnemiesToTheCastle) {
     GameObject* parent = scene.Find("EnemyParent");
     bool sent = false;
     // Arrival times are drawn, so the last enemy may come at 22 s: wait for the first strike.
-    for (int i = 0; i < 60 * 45 && castle->GateWayHPNow >= castle->GateWayHpMax; ++i) {
+    for (int i = 0; i < 60 * 45 && castle->AttackPoint == 0; ++i) {
         scene.Frame(kFrame);
         sent = sent || parent->childCount() > 0;
     }
     EXPECT_EQ(StageCurrent::MaximumAmountOfMonster, 10);
     EXPECT_TRUE(sent);
-    EXPECT_LT(castle->GateWayHPNow, castle->GateWayHpMax) << "nobody shoots back yet, so the enemies strike";
+    EXPECT_GT(castle->AttackPoint, 0) << "nobody shoots back yet, so the enemies strike";
+    // The first stage waits for a newcomer's slow first shot: its strikes do not get through
+    // the castle's defence, however long they go on.
+    for (int i = 0; i < 60 * 30; ++i) scene.Frame(kFrame);
+    EXPECT_EQ(castle->GateWayHPNow, castle->GateWayHpMax);
 }
 
 }  // namespace
