@@ -4,4 +4,5 @@
 
 namespace gg {
 void Log(std::string_view) {}
+void DebugLog(std::string_view) {}
 }  // namespace gg
