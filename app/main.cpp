@@ -335,6 +335,7 @@ int main(int argc, char** argv) {
         window.stop = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished) || gg::InputLog::Finished(); };
         gg::WindowHost::Options opt;
         opt.frames = frames ? *frames : -1;
+        opt.icon = [] { return art::DrawAppIcon(64); };
         opt.screenshot = screenshot;
         opt.fixedFrameTime = frames.has_value() && !screenshot.empty();
         // Built while the window opens; pictures made by their size alone are drawn in turn, those

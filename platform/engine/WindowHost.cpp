@@ -84,6 +84,8 @@ private:
 
 int WindowHost::Run(const Options& opt) {
     // Opening the window and its renderer (GL) takes longer than building the scene; both at once.
+    Image icon;
+    Beside drawingIcon(opt.icon ? std::function<void()>([&] { icon = opt.icon(); }) : std::function<void()>());
     Beside preparing(opt.prepare);
     std::string error;
     auto window = Window::Create({}, &error);
@@ -97,6 +99,7 @@ int WindowHost::Run(const Options& opt) {
         return 1;
     }
     if (!preparing.Join()) return 1;
+    if (drawingIcon.Join()) window->SetIcon(icon);
     if (window->Offscreen() && opt.frames < 0)
         std::cerr << "goo-garrison: no display found, so nothing can be shown; drawing offscreen "
                      "(add --frames N --screenshot FILE for a picture, or use --headless)\n";

@@ -26,6 +26,8 @@ public:
         // finished before the first frame: building the scene, which never touches SDL. An
         // exception from it ends the run with its message and code 1.
         std::function<void()> prepare;
+        // The window's icon, drawn beside its opening too.
+        std::function<Image()> icon;
         bool paced = false;          // whole 1/60 s steps at the clock's pace, none longer (input records and replays)
         RenderBackend renderer = RenderBackend::Auto;
     };

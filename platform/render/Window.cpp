@@ -86,6 +86,21 @@ bool Window::IsFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+SDL_Surface* Window::IconSurface(const Image& icon, std::vector<Rgba>& pixels) {
+    pixels = icon.Pixels();
+    if (icon.empty() || pixels.size() != std::size_t(icon.width) * std::size_t(icon.height)) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon.width, icon.height, 32, icon.width * int(sizeof(Rgba)),
+                                              SDL_PIXELFORMAT_RGBA32);
+}
+
+void Window::SetIcon(const Image& icon) {
+    std::vector<Rgba> pixels;
+    if (SDL_Surface* surface = IconSurface(icon, pixels)) {
+        SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+        SDL_FreeSurface(surface);
+    }
+}
+
 void Window::ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
 
 void Window::SetFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }

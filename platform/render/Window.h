@@ -6,8 +6,10 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Input.h"
+#include "platform/util/Image.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace gg {
@@ -30,6 +32,11 @@ public:
     // Drains SDL's queue. The returned buffer is reused and valid until the next call.
     // F11 toggles fullscreen here and is not passed on.
     const std::vector<InputEvent>& PollEvents();
+
+    // The picture the desktop shows for the window (title bar, task switcher).
+    void SetIcon(const Image& icon);
+    // An image as SDL takes it, over `pixels` (which must outlive it); null when it has none.
+    static SDL_Surface* IconSurface(const Image& icon, std::vector<Rgba>& pixels);
 
     void ToggleFullscreen();
     void SetFullscreen(bool on);

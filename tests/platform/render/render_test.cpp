@@ -71,6 +71,36 @@ TEST(Letterbox, WindowPositionsMapToViewPixelsAndBarsAreOutside) {
     EXPECT_FALSE(WindowToView(Letterbox{}, {10, 10}, v)) << "a minimised window has no view";
 }
 
+// The window's icon reaches SDL as drawn: each pixel's colour and opacity in its place, whether
+// the image holds its pixels or fetches them; an image with none gives no icon.
+TEST(WindowIcon, SdlGetsEveryPixelOfTheIconInItsPlace) {
+    gg::Image held(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) held.at(x, y) = {std::uint8_t(40 * x + 1), std::uint8_t(90 * y + 2), std::uint8_t(7 * x + 3), std::uint8_t(60 * (x + y) + 50)};
+    gg::Image fetched;
+    fetched.width = 3;
+    fetched.height = 2;
+    fetched.fetch = [held] { return held.pixels; };
+    for (const gg::Image* icon : {&held, &fetched}) {
+        std::vector<gg::Rgba> keep;
+        SDL_Surface* surface = gg::Window::IconSurface(*icon, keep);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        EXPECT_EQ(surface->w, 3);
+        EXPECT_EQ(surface->h, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                Uint32 value = 0;
+                std::memcpy(&value, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+                gg::Rgba got;
+                SDL_GetRGBA(value, surface->format, &got.r, &got.g, &got.b, &got.a);
+                EXPECT_EQ(got, held.at(x, y)) << x << ", " << y;
+            }
+        SDL_FreeSurface(surface);
+    }
+    std::vector<gg::Rgba> keep;
+    EXPECT_EQ(gg::Window::IconSurface(gg::Image{}, keep), nullptr);
+}
+
 TEST(RenderCamera, WorldAndViewPixelsConvertBothWays) {
     RenderCamera full;  // size 5: 10 units over 720 px, so 72 px a unit
     RenderCamera moved;
