@@ -31,6 +31,7 @@ void Autoplayer::Install(int battles, std::function<void(const std::string&)> re
 }
 
 void Autoplayer::Start() {
+    auto_moves::ForgetTheScene();
     if (SceneManager::activeSceneNumber() == kTitleScene) StartSequence(PlayTitle());
     else StartSequence(PlayGame());
 }

@@ -124,24 +124,31 @@ Sequence dragSlot(Scene& s, Tab tab, int from, int to) {
 // Materials the game has a use for: the castle's upgrade costs, the creator's bonuses, what
 // the diamond shop sells (challenge tokens among them) and what the raids' costs are crafted
 // from. Rare ranks are kept as well.
-bool usable(Scene& s, const Material& m) {
+bool usable(Scene& s, const Material& m, const std::vector<int>& upgradeCosts) {
     if (m.MaterialRank == "A" || m.MaterialRank == "S") return true;
     if (NeededForRaids(s, m.materialID)) return true;
     for (int id : kCreatorBonusMaterials)
         if (id == m.materialID) return true;
     for (int id : kShopMaterials)
         if (id == m.materialID) return true;
+    return std::find(upgradeCosts.begin(), upgradeCosts.end(), m.materialID) != upgradeCosts.end();
+}
+
+// The materials the castle's upgrades ask for now.
+std::vector<int> upgradeCosts(Scene& s) {
+    std::vector<int> ids;
     for (auto* up : s.FindAll<UpGradeCas>(true))
-        if (up->NeededMat && up->NeededMat->materialID == m.materialID) return true;
-    return false;
+        if (up->NeededMat) ids.push_back(up->NeededMat->materialID);
+    return ids;
 }
 
 Sequence sellMaterials(Scene& s) {
     auto* mats = inventory<MaterialInventory>(s, "MaterialInventory");
     if (!mats) co_return;
     auto next = [&] {
+        const std::vector<int> costs = upgradeCosts(s);
         for (int i = 0; i < mats->ReturnLength(); ++i)
-            if (mats->materials[size_t(i)]->materialID != 0 && !usable(s, *mats->materials[size_t(i)])) return i;
+            if (mats->materials[size_t(i)]->materialID != 0 && !usable(s, *mats->materials[size_t(i)], costs)) return i;
         return -1;
     };
     if (next() < 0) co_return;

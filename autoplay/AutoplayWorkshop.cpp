@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "battle/ButtonStartBattle.h"
 #include "battle/RaidConfirm.h"
@@ -58,11 +59,32 @@ MaterialInventory* materials(Scene& s) {
     return o ? o->GetComponent<MaterialInventory>() : nullptr;
 }
 
+// The recipes and the raid list are built with the scene and stay as they are while it lasts:
+// looked up once, not at every question (a search of the whole scene each time, many times a
+// frame between battles, was most of a long run's time).
+struct Book {
+    const Scene* scene = nullptr;
+    std::unordered_map<int, CraftingItemsSlot*> recipes;  // the first row that makes each material
+    GameObject* raidList = nullptr;
+    std::unordered_map<int, bool> neededForRaids;
+};
+Book book;
+
+Book& bookOf(Scene& s) {
+    if (book.scene != &s) {
+        book = Book{};
+        book.scene = &s;
+        for (auto* row : s.FindAll<CraftingItemsSlot>(true))
+            if (row->TypeOfItem == 1 && row->CreationMT) book.recipes.try_emplace(row->CreationMT->materialID, row);
+    }
+    return book;
+}
+
 // The recipe row that makes the material, paid or not.
 CraftingItemsSlot* recipeFor(Scene& s, int material) {
-    for (auto* row : s.FindAll<CraftingItemsSlot>(true))
-        if (row->TypeOfItem == 1 && row->CreationMT && row->CreationMT->materialID == material) return row;
-    return nullptr;
+    const Book& b = bookOf(s);
+    auto it = b.recipes.find(material);
+    return it == b.recipes.end() ? nullptr : it->second;
 }
 
 // The row to craft next on the way to the material: its own recipe when it can be paid, else
@@ -82,9 +104,14 @@ constexpr int kCraftDepth = 3;
 // The raid list; it may be hidden, so it is reached through the confirmation pop-up, which
 // knows it.
 GameObject* raidList(Scene& s) {
-    for (auto* pop : s.FindAll<RaidConfirm>(true))
-        if (pop->RaidContent && pop->RaidContent->childCount() > 0) return pop->RaidContent.get();
-    return nullptr;
+    Book& b = bookOf(s);
+    if (!b.raidList)
+        for (auto* pop : s.FindAll<RaidConfirm>(true))
+            if (pop->RaidContent && pop->RaidContent->childCount() > 0) {
+                b.raidList = pop->RaidContent.get();
+                break;
+            }
+    return b.raidList;
 }
 
 // The target raid entry's cost: what the autoplayer saves up for.
@@ -108,11 +135,16 @@ bool neededFor(Scene& s, int material, int wanted, int depth) {
 
 bool NeededForRaids(Scene& s, int material) {
     GameObject* list = raidList(s);
-    for (int i = 0; list && i < list->childCount(); ++i)
+    if (!list) return false;
+    auto [it, fresh] = book.neededForRaids.try_emplace(material, false);
+    if (!fresh) return it->second;
+    for (int i = 0; i < list->childCount() && !it->second; ++i)
         if (auto* cost = list->child(i)->GetComponent<RequiredMaterial>(); cost && cost->RequireMT)
-            if (neededFor(s, material, cost->RequireMT->materialID, kCraftDepth + 1)) return true;
-    return false;
+            it->second = neededFor(s, material, cost->RequireMT->materialID, kCraftDepth + 1);
+    return it->second;
 }
+
+void ForgetTheScene() { book = Book{}; }
 
 bool Standing::Strong() { return lastWon && lastHpFraction >= 0.5f; }
 

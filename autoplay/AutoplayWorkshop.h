@@ -31,6 +31,8 @@ gg::Sequence SendToWork(Autoplayer& self, gg::GameObject* slime);
 gg::Sequence SendIdleSlimesToWork(Autoplayer& self);
 // Whether a raid's cost, or a recipe on the way to one, needs the material: worth keeping.
 bool NeededForRaids(gg::Scene& scene, int material);
+// Drops what was looked up in the last scene (the recipes, the raid list): a new scene is built.
+void ForgetTheScene();
 // Crafts towards the target raid's cost at the workbench (the cost itself, or what its recipe
 // lacks and another recipe makes) when the recipes allow and the castle is strong.
 gg::Sequence CraftWhatHelps(Autoplayer& self);
