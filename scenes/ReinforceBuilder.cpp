@@ -6,7 +6,7 @@
 #include "items/DetailSwitches.h"
 #include "items/SelectedItem.h"
 #include "platform/core/Graphics.h"
-#include "presentation/ReinforcePreview.h"
+#include "aids/ReinforcePreview.h"
 #include "presentation/SoundController.h"
 #include "scenes/InventoryBuilder.h"
 #include "scenes/SceneKit.h"

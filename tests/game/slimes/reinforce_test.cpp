@@ -9,7 +9,7 @@
 #include "items/Inventories.h"
 #include "items/SelectedItem.h"
 #include "platform/util/Random.h"
-#include "presentation/ReinforcePreview.h"
+#include "aids/ReinforcePreview.h"
 #include "slimes/Reinforcement.h"
 #include "slimes/SlimeState.h"
 #include "tests/game/GameWorld.h"

@@ -1,4 +1,4 @@
-#include "presentation/ReinforcePreview.h"
+#include "aids/ReinforcePreview.h"
 
 #include <string>
 
