@@ -134,4 +134,15 @@ TEST(PlayerModels, TheNovicesAimMissesAnEnemyThatTheExpertsHits) {
     EXPECT_LT(novice.rate(), 0.7);
 }
 
+// A newcomer who follows the hints, reacts slowly and aims roughly still wins the first battle:
+// the first stage waits for a late first shot.
+TEST(PlayerModels, ANovicesFirstBattleFromANewGameIsWon) {
+    for (std::uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        const Played p = play(PlayerKind::Novice, seed, 1);
+        ASSERT_EQ(p.lines.size(), 1u);
+        EXPECT_EQ(p.lines[0].rfind("battle 1: stage 1 won in ", 0), 0u) << p.lines[0];
+    }
+}
+
 }  // namespace
