@@ -12,7 +12,7 @@
 #include "economy/PurchaseController.h"
 #include "items/DetailSwitches.h"
 #include "presentation/CameraControl.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "skills/SkillUpgrade.h"
 #include "aids/Prefs.h"
 #include "presentation/SendingMessage.h"

@@ -7,7 +7,7 @@
 #include "battle/GateWayHP.h"
 #include "items/DetailSwitches.h"
 #include "items/Inventories.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/AutoplayMoves.h"
 #include "autoplay/AutoplayWorkshop.h"

@@ -8,7 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
 #include "presentation/Motion.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "presentation/SoundController.h"
 #include "records/Records.h"
 #include "skills/SkillDatabase.h"

@@ -10,7 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
 #include "presentation/Motion.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 
 using namespace gg;
 

@@ -8,7 +8,7 @@
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "presentation/SendingMessage.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeState.h"
 

@@ -7,7 +7,7 @@
 #include "items/DetailSwitches.h"
 #include "platform/core/Application.h"
 #include "presentation/Motion.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeSelection.h"
 

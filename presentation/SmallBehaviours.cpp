@@ -9,38 +9,6 @@
 
 using namespace gg;
 
-void ButtonSwitch::onClickButton() {
-    if (Swit) {
-        Swit = false;
-        return;
-    }
-    if (UITarget) UITarget->SetActive(true);
-    Swit = true;
-}
-
-void TransformUI::Start() { Swit = gameObject().scene()->Find("ButtonInventory"); }
-
-void TransformUI::Update() {
-    if (Dummy) target = Dummy->position();
-    if (DummyOriginal) Original = DummyOriginal->position();
-    if (ButtonSwitch::Swit) {
-        SmoothMove(gameObject(), target.xy());
-        return;
-    }
-    if (std::abs(gameObject().position().x - Original.x) < 0.1f) gameObject().SetActive(false);
-    SmoothMove(gameObject(), Original.xy());
-}
-
-void UserInterfaceController::TurnOnOfInVUI() {
-    if (ButtonSwitch::Swit) TurnOffInventoryUI();
-    else TurnOnInventoryUI();
-}
-
-void UserInterfaceController::TurnOnInventoryUI() {
-    if (InventoryUI) InventoryUI->SetActive(true);
-    ButtonSwitch::Swit = true;
-}
-
 void ButtonLongClick::OnPointerUp(PointerEvent&) {
     pointerDown = false;
     pointerDownTimer = 0;
@@ -113,10 +81,6 @@ void MovingUVRec::FixedUpdate() {
     if (auto* raw = GetComponent<RawImage>()) raw->uvRect.x -= 0.1f * Time::fixedDeltaTime;
 }
 
-void UIController::Update() {
-    IsAnythingSelected = MoveWorkUI::SwitchWorkUI || SlimeCasUITrans::SwitchCasUI || MoveStatusUI::SwitchStatusUI;
-}
-
 void DeleteAfterSeconds::Start() { Invoke("DeleteThisOne", 3.0, [this] { DeleteThisOne(); }); }
 void DeleteAfterSeconds::DeleteThisOne() { gameObject().scene()->Destroy(&gameObject()); }
 
@@ -130,14 +94,4 @@ void Out::Start() {
 }
 void Out::OnMouseDown() {
     if (auto* rb = GetComponent<Rigidbody2D>()) rb->AddForce({40, 400});
-}
-
-void DeleteEnterThis::OnStateEnter(Animator& a, const AnimatorStateInfo&) { a.gameObject().SetActive(false); }
-void DeleteThis::OnStateEnter(Animator& a, const AnimatorStateInfo&) { a.gameObject().scene()->Destroy(&a.gameObject()); }
-void Destroy::OnStateEnter(Animator& a, const AnimatorStateInfo& info) { a.gameObject().scene()->Destroy(&a.gameObject(), info.length); }
-void RemoveAfterEffect::OnStateExit(Animator& a, const AnimatorStateInfo&) { a.gameObject().scene()->Destroy(&a.gameObject()); }
-void SetFalseEnterThis::OnStateEnter(Animator& a, const AnimatorStateInfo&) {
-    if (GameObject* p = a.gameObject().parent())
-        if (auto* ri = p->GetComponent<RandomInvoke>()) ri->SetValue = true;
-    a.gameObject().SetActive(false);
 }

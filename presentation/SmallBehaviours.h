@@ -6,44 +6,8 @@
 #include "platform/core/Graphics.h"
 #include "platform/util/Random.h"
 
-// ---- the inventory panel
-
-class ButtonSwitch : public gg::BehaviourOf<ButtonSwitch> {
-public:
-    gg::Ref<gg::GameObject> UITarget;  // activated on opening
-    static inline bool Swit = false;   // the inventory panel is open
-    void onClickButton();
-    static bool Switcher() { return Swit; }
-    static void ResetStatics() { Swit = false; }
-};
-
-// Slides the inventory panel between its open and closed markers.
-class TransformUI : public gg::BehaviourOf<TransformUI> {
-public:
-    gg::Vec3 target{}, Original{}, temp{-288, 0, 0};
-    gg::Ref<gg::GameObject> Dummy;          // open position
-    gg::Ref<gg::GameObject> DummyOriginal;  // closed position
-    void Start() override;
-    void Update() override;
-
-private:
-    gg::Ref<gg::GameObject> Swit;  // "ButtonInventory"; not used otherwise
-};
-
-class UserInterfaceController : public gg::BehaviourOf<UserInterfaceController> {
-public:
-    gg::Ref<gg::GameObject> InventoryUI;
-    gg::Ref<gg::GameObject> SCUI;  // not used
-    void TurnOnOfInVUI();
-    void TurnOnInventoryUI();
-    void TurnOffInventoryUI() { ButtonSwitch::Swit = false; }
-};
-
-class ButtonInventory : public gg::BehaviourOf<ButtonInventory> {
-public:
-    gg::Ref<gg::GameObject> Inv;  // not used
-    void OnClick() { ButtonSwitch::Swit = false; }
-};
+// Small behaviours that scene objects share: long presses, resets, random shows, drawing order,
+// scrolling fills and timed removal.
 
 // Tells a long press from a short tap: a press fires either the long click (once, while held)
 // or the short click (on release), never both.
@@ -118,13 +82,6 @@ public:
     void FixedUpdate() override;
 };
 
-class UIController : public gg::BehaviourOf<UIController> {
-public:
-    static inline bool IsAnythingSelected = false;
-    void Update() override;
-    static void ResetStatics() { IsAnythingSelected = false; }
-};
-
 class DeleteAfterSeconds : public gg::BehaviourOf<DeleteAfterSeconds> {
 public:
     void Start() override;
@@ -140,27 +97,4 @@ class Out : public gg::BehaviourOf<Out> {
 public:
     void Start() override;
     void OnMouseDown() override;
-};
-
-// ---- animation state hooks that clean up effect objects
-
-class DeleteEnterThis : public gg::StateHook {
-public:
-    void OnStateEnter(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-class DeleteThis : public gg::StateHook {
-public:
-    void OnStateEnter(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-class Destroy : public gg::StateHook {
-public:
-    void OnStateEnter(gg::Animator& a, const gg::AnimatorStateInfo& info) override;
-};
-class RemoveAfterEffect : public gg::StateHook {
-public:
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-class SetFalseEnterThis : public gg::StateHook {
-public:
-    void OnStateEnter(gg::Animator& a, const gg::AnimatorStateInfo&) override;
 };

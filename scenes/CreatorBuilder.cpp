@@ -15,7 +15,7 @@
 #include "presentation/CameraControl.h"
 #include "items/DetailSwitches.h"
 #include "items/Grids.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "presentation/SoundController.h"
 #include "records/Holders.h"
 #include "scenes/PresentationBuilder.h"

@@ -4,7 +4,7 @@
 #include "economy/Adverts.h"
 #include "platform/core/Graphics.h"
 #include "presentation/CameraControl.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "presentation/SoundController.h"
 #include "scenes/Content.h"
 #include "scenes/SceneKit.h"

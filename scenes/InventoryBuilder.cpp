@@ -9,7 +9,7 @@
 #include "items/Inventories.h"
 #include "items/SelectedItem.h"
 #include "items/Selling.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "scenes/ItemsBuilder.h"
 #include "scenes/SceneKit.h"
 #include "art/Sprites.h"

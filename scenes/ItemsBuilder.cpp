@@ -1,6 +1,6 @@
 #include "scenes/ItemsBuilder.h"
 
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 
 #include <algorithm>
 #include <array>

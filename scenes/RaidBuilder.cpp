@@ -20,7 +20,7 @@
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/util/Format.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "presentation/SoundController.h"
 #include "records/Holders.h"
 #include "scenes/BattleBuilder.h"

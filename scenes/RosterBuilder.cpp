@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
 #include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "presentation/SoundController.h"
 #include "records/Holders.h"
 #include "scenes/Content.h"

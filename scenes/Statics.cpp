@@ -21,7 +21,7 @@
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "presentation/CameraControl.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "items/Grids.h"
 #include "items/ItemRefactorizing.h"
 #include "records/Holders.h"

@@ -3,7 +3,7 @@
 #include "items/DetailSwitches.h"
 #include "presentation/CameraControl.h"
 #include "presentation/Motion.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "slimes/SlimeSelection.h"
 
 using namespace gg;

@@ -14,7 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "presentation/Motion.h"
 #include "presentation/SendingMessage.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "presentation/SoundController.h"
 #include "skills/SkillUpgrade.h"
 #include "slimes/PanelSwitches.h"

@@ -19,7 +19,7 @@
 #include "platform/core/Graphics.h"
 #include "presentation/CameraControl.h"
 #include "presentation/SendingMessage.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "records/Holders.h"
 #include "records/SaveSystem.h"
 #include "scenes/CreatorBuilder.h"

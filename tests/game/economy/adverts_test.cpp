@@ -5,7 +5,7 @@
 #include "battle/ButtonStartBattle.h"
 #include "economy/Adverts.h"
 #include "presentation/CameraControl.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "skills/SkillUpgrade.h"
 #include "records/Records.h"
 #include "tests/game/economy/EconomyScene.h"

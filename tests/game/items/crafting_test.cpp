@@ -6,7 +6,7 @@
 #include "items/SelectedItem.h"
 #include "platform/core/Graphics.h"
 #include "presentation/CameraControl.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 
 using namespace gg;
 

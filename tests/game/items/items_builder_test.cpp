@@ -6,7 +6,7 @@
 #include "ItemsScene.h"
 #include "battle/GateWayHP.h"
 #include "items/ItemRefactorizing.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "battle/StageCurrent.h"
 #include "platform/core/Graphics.h"
 #include "presentation/CameraControl.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "slimes/PanelSwitches.h"
 #include "tests/game/GameScene.h"
 

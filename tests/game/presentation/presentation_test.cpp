@@ -8,6 +8,7 @@
 #include "presentation/CameraControl.h"
 #include "presentation/SendingMessage.h"
 #include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "presentation/SoundController.h"
 #include "presentation/Title.h"
 #include "slimes/SlimeSelection.h"

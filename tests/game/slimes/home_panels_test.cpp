@@ -5,7 +5,7 @@
 #include "battle/GateWayHP.h"
 #include "items/Inventories.h"
 #include "presentation/CameraControl.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "autoplay/PlayerInput.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeSelection.h"

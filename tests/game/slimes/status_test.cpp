@@ -7,7 +7,7 @@
 #include "items/ItemRefactorizing.h"
 #include "platform/util/Format.h"
 #include "platform/util/Rounding.h"
-#include "presentation/SmallBehaviours.h"
+#include "presentation/InventoryPanel.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
