@@ -181,10 +181,16 @@ template <class Json> bool writeJson(const fs::path& file, const Json& value) {
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-        out.flush();
+        // Called from the frame loop: nothing may be thrown from here, not even out of memory.
+        try {
+            out << value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+            out.flush();
+        } catch (const std::exception&) {
+            out.setstate(std::ios::badbit);
+        }
         if (!out) {
             std::cerr << "goo-garrison: cannot write " << tmp.string() << "\n";
+            out.close();
             fs::remove(tmp, ec);
             return false;
         }
