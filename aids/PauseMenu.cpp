@@ -45,6 +45,8 @@ void PauseMenu::OpenSettings() {
     openedHere_ = true;
 }
 
+void PauseMenu::QuitGame() { Application::quitRequested = true; }
+
 void PauseMenu::QuitToTitle() {
     Scene* s = gameObject().scene();
     s->ApplicationPause(true);

@@ -22,6 +22,8 @@ public:
     void OpenSettings();
     // Saves (as the game does whenever it is paused) and goes back to the title.
     void QuitToTitle();
+    // Ends the run; the host's quit step saves, as when the window is closed.
+    void QuitGame();
 
 private:
     bool openedHere_ = false;

@@ -184,14 +184,15 @@ void buildPause(Scene& s) {
     auto* dim = kit::Image(s, canvas, "PauseDim", art::GetSprite(art::sprite::AimDot), {0, 0}, {1400, 800}, Color{0.05f, 0.03f, 0.08f, 0.6f}, true);
     dim->sprite = nullptr;  // a plain dim rectangle that takes every tap
     GameObject* o = dim->object();
-    auto* panel = kit::Image(s, o, "PausePanel", art::GetSprite(art::sprite::Panel), {0, 0}, {420, 460}, Color::White(), true);
-    kit::Label(s, panel->object(), "Title", "Paused", {0, 172}, {360, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
+    auto* panel = kit::Image(s, o, "PausePanel", art::GetSprite(art::sprite::Panel), {0, 0}, {420, 530}, Color::White(), true);
+    kit::Label(s, panel->object(), "Title", "Paused", {0, 200}, {360, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
     auto* menu = s.CreateObject("PauseMenu")->AddComponent<PauseMenu>();
     menu->TitleScene = kTitleScene;
-    kit::MakeButton(s, panel->object(), "ButtonResume", "Resume", {0, 92}, {280, 64}, [menu] { menu->Resume(); }, 26);
-    kit::MakeButton(s, panel->object(), "ButtonPauseSettings", "Settings", {0, 17}, {280, 64}, [menu] { menu->OpenSettings(); }, 24);
-    auto* sound = kit::MakeButton(s, panel->object(), "ButtonSound", "Sound: On", {0, -58}, {280, 64}, [menu] { menu->ToggleSound(); }, 24);
-    kit::MakeButton(s, panel->object(), "ButtonQuitToTitle", "Quit to title", {0, -133}, {280, 64}, [menu] { menu->QuitToTitle(); }, 24);
+    kit::MakeButton(s, panel->object(), "ButtonResume", "Resume", {0, 120}, {280, 64}, [menu] { menu->Resume(); }, 26);
+    kit::MakeButton(s, panel->object(), "ButtonPauseSettings", "Settings", {0, 45}, {280, 64}, [menu] { menu->OpenSettings(); }, 24);
+    auto* sound = kit::MakeButton(s, panel->object(), "ButtonSound", "Sound: On", {0, -30}, {280, 64}, [menu] { menu->ToggleSound(); }, 24);
+    kit::MakeButton(s, panel->object(), "ButtonQuitToTitle", "Quit to title", {0, -105}, {280, 64}, [menu] { menu->QuitToTitle(); }, 24);
+    kit::MakeButton(s, panel->object(), "ButtonQuitGame", "Quit game", {0, -180}, {280, 64}, [menu] { menu->QuitGame(); }, 24);
     menu->SoundLabel = sound->object()->FindChild("Text")->GetComponent<Text>();
     menu->Overlay = o;
     o->SetActive(false);

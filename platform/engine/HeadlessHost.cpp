@@ -25,7 +25,7 @@ long HeadlessHost::Run(long frames) {
         }
         InputLog::EndFrame();
         ++n;
-        bool stop = afterFrame && afterFrame(*s, n);
+        bool stop = (afterFrame && afterFrame(*s, n)) || Application::quitRequested;
         SceneManager::ApplyPendingLoad();
         if (stop) break;
     }
