@@ -355,7 +355,10 @@ void SaveButtonForExample::OnClickLoadButton() {
     }
     if (r.data) {
         if (const std::vector<MendNote> mended = MendSave(*r.data, bounds()); !mended.empty()) {
-            Log("Save file " + path.string() + " mended: " + MendWords(mended));
+            // The next save replaces the file: what it held is kept beside it.
+            const std::filesystem::path kept = SaveSystem::KeepCopy(path, "before-mending");
+            Log("Save file " + path.string() + " mended: " + MendWords(mended) +
+                (kept.empty() ? "" : "; the file as it was is kept as " + kept.string()));
             tellOnceShown("Save mended, out of range: " + MendBrief(mended) + ".");
         }
         PD = Record<PlayerData>::Copy(std::move(*r.data));

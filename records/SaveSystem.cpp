@@ -750,6 +750,20 @@ std::optional<PlayerData> readWhole(const fs::path& p, std::vector<std::uint8_t>
     return std::nullopt;
 }
 
+// The file as it is now under a second name beside it, <name>.<tag>-<date>-<time>, never over
+// another file: a hard link, else a copy. The name, or empty with the reason in `ec`.
+fs::path keepCopy(const fs::path& target, const std::string& tag, std::error_code& ec) {
+    const std::string stem = target.filename().string() + "." + tag + "-" + timestamp();
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path to = target.parent_path() / (n == 1 ? stem : stem + "-" + std::to_string(n));
+        if (::link(target.c_str(), to.c_str()) == 0) return to;
+        if (errno != EEXIST) break;
+    }
+    const fs::path to = target.parent_path() / stem;
+    if (fs::copy_file(target, to, fs::copy_options::none, ec)) return to;
+    return {};
+}
+
 std::string progressWords(const PlayerData& d) {
     return "stage " + std::to_string(d.StageLevel) + ", " + std::to_string(std::max(d.NumberOfSlime, 0)) + " slimes";
 }
@@ -791,21 +805,12 @@ int ImportSave(const fs::path& file, const fs::path& savePath, std::ostream& out
     const fs::path target = SaveSystem::Resolve(savePath);
     fs::path kept;
     if (isRegularFile(target)) {
-        const std::string stem = target.filename().string() + ".before-import-" + timestamp();
-        for (int n = 1; n < 1000 && kept.empty(); ++n) {
-            const fs::path to = target.parent_path() / (n == 1 ? stem : stem + "-" + std::to_string(n));
-            if (::link(target.c_str(), to.c_str()) == 0) kept = to;
-            else if (errno != EEXIST) break;
-        }
+        std::error_code ec;
+        kept = keepCopy(target, "before-import", ec);
         if (kept.empty()) {
-            std::error_code ec;
-            fs::path to = target.parent_path() / stem;
-            if (fs::copy_file(target, to, fs::copy_options::none, ec)) kept = to;
-            else {
-                err << "goo-garrison: " << file.string() << " not imported, the save is unchanged: the current save cannot be kept as a backup ("
-                    << ec.message() << ")\n";
-                return 1;
-            }
+            err << "goo-garrison: " << file.string() << " not imported, the save is unchanged: the current save cannot be kept as a backup ("
+                << ec.message() << ")\n";
+            return 1;
         }
     }
     std::string error;
@@ -819,6 +824,13 @@ int ImportSave(const fs::path& file, const fs::path& savePath, std::ostream& out
     out << "\n";
     if (!mended.empty()) err << "goo-garrison: " << file.string() << " mended on import: " << MendWords(mended) << "\n";
     return 0;
+}
+
+fs::path SaveSystem::KeepCopy(const fs::path& filePath, const std::string& tag) {
+    const fs::path target = Resolve(filePath);
+    if (!isRegularFile(target)) return {};
+    std::error_code ec;
+    return keepCopy(target, tag, ec);
 }
 
 fs::path SaveSystem::ExportBeside(const fs::path& filePath, std::string* why) {

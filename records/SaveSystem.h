@@ -91,6 +91,10 @@ public:
     // when there is no save yet.
     static std::optional<std::string> Checksum(const std::filesystem::path& filePath);
 
+    // Keeps the save file (through its link) as it is now under a second name beside it,
+    // <name>.<tag>-<date>-<time>, never over another file. The kept path, or empty.
+    static std::filesystem::path KeepCopy(const std::filesystem::path& filePath, const std::string& tag);
+
     // Moves an unreadable file out of the way under a name no file has yet; the moved path, or
     // empty when it could not be moved.
     static std::filesystem::path SetAside(const std::filesystem::path& filePath);

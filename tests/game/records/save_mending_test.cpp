@@ -106,10 +106,17 @@ TEST_F(SaveMending, OutOfRangeValuesAreBroughtIntoRangeOnLoadAndSaid) {
         "money -9223372036854775808 to 0; diamonds -5 to 0; 5 levels brought within range; 1 count out of range to 0; "
         "3 values that were not numbers to 0; 3 items no catalogue holds emptied";
     EXPECT_EQ(shownMessage(), "Save mended, out of range: money, diamonds, 5 levels, 1 count, 3 numbers and 3 unknown items.");
+    fs::path kept;
+    for (const auto& e : fs::directory_iterator(GamePaths::dataDir))
+        if (e.path().filename().string().starts_with("save.dat.before-mending-")) kept = e.path();
+    ASSERT_FALSE(kept.empty()) << "the file as it was is kept";
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "Save file " + GamePaths::SaveFile().string() + " mended: " + said);
+    EXPECT_EQ(log.back(), "Save file " + GamePaths::SaveFile().string() + " mended: " + said + "; the file as it was is kept as " + kept.string());
 
+    const std::vector<std::uint8_t> original = bytesOf(GamePaths::SaveFile());
     saveNow();
+    saveNow();
+    EXPECT_TRUE(bytesOf(kept) == original) << "two saves later the hostile file is still there";
     const PlayerData back = read(GamePaths::SaveFile());
     EXPECT_EQ(back.Money, 0);
     EXPECT_EQ(back.Dia, 0);
