@@ -247,8 +247,19 @@ void FirstSteps::LateUpdate() {
             x -= 62;
             y = local.y + 30 - std::abs(bob);
         }
+        // The castle's places lie one tier above another with little room between: an arrow
+        // above a place would sit in the place of the tier above. It bobs on the place itself.
+        if (step_ == Step::TapCell) y = (at.y + low.y) / 2 - 360 + 6 + 0.5f * bob;
         Arrow->SetLocalPosition({x, y, 0});
-        Arrow->SetLocalScale({1, fromBelow ? -1.0f : 1.0f, 1});
+        // Pointing up at a target from below takes the upward picture (a mirrored image would
+        // still be drawn pointing down).
+        auto* look = Arrow->GetComponent<UIImage>();
+        if (look && ArrowUpLook && ArrowDownLook) {
+            look->sprite = fromBelow ? ArrowUpLook : ArrowDownLook;
+            Arrow->SetLocalScale({1, 1, 1});
+        } else {
+            Arrow->SetLocalScale({1, fromBelow ? -1.0f : 1.0f, 1});
+        }
     }
     if (Bubble) {
         float width = std::clamp(70.0f + 11.5f * float(Line ? Line->text.size() : 20), 220.0f, 620.0f) + 90.0f;

@@ -16,6 +16,7 @@ public:
 
     gg::Ref<gg::GameObject> Hint;    // arrow and bubble
     gg::Ref<gg::GameObject> Arrow;
+    gg::Sprite ArrowDownLook, ArrowUpLook;  // the arrow's pictures, pointing down and up
     gg::Ref<gg::UIImage> Bubble;
     gg::Ref<gg::Text> Line;
     gg::Ref<gg::GameObject> Skip;

@@ -234,7 +234,9 @@ bool hintPoint(Scene& s, Vec2& at) {
     GameObject* hint = s.Find("FirstStepHint");
     GameObject* arrow = hint && hint->activeInHierarchy() ? hint->FindChild("Arrow") : nullptr;
     if (!arrow) return false;
-    const float dir = arrow->localScale().y < 0 ? 1.0f : -1.0f;  // a flipped arrow points up
+    auto* look = arrow->GetComponent<UIImage>();
+    const bool up = look && look->sprite && look->sprite->name == "ui/arrow_up";
+    const float dir = up ? 1.0f : -1.0f;
     const Vec2 tip = play::ScreenPointOf(*arrow) + Vec2{0, 26 * dir};
     for (float d = 4; d < 160; d += 4) {
         Scene::Hit hit = s.RaycastScreen(tip + Vec2{0, d * dir});

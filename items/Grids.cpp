@@ -150,9 +150,11 @@ void DragSource<Self>::OnDrag(PointerEvent& e) {
 }
 
 template <class Self>
-void DragSource<Self>::OnEndDrag(PointerEvent&) {
+void DragSource<Self>::OnEndDrag(PointerEvent& e) {
     Self::dragging() = -1;
     GameObject& icon = this->gameObject();
+    // Only an icon that moved carried an item (an empty slot's icon stays put).
+    if (DropTold::Hook && OriginalParent && icon.parent() != OriginalParent.get()) DropTold::Hook(icon, e.pointerCurrentRaycast);
     if (OriginalParent && icon.parent() != OriginalParent.get()) {
         icon.SetParent(OriginalParent.get(), false);
         icon.SetSiblingIndex(0);

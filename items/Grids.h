@@ -6,6 +6,7 @@
 // target, tap handler) -> 0 icon (drag source) -> 0 level or amount, 1 rank; the slot's third
 // ancestor is "ScrollViewCore", "ScrollViewMaterial" or "ScrollViewEquipment".
 // Dragging an icon onto another slot of the same grid swaps the two slots.
+#include <functional>
 #include <vector>
 
 #include "platform/core/Graphics.h"
@@ -49,6 +50,13 @@ public:
     void Start() override;
     void Update() override;
     static void ResetStatics() { IsDraggingM = -1; }
+};
+
+// Told where a dragged item was let go (the interface element under the pointer, or none), after
+// any drop target there has had it, so that a place that takes no such item can say so. Wiring
+// set by the scene, not game state.
+struct DropTold {
+    static inline std::function<void(gg::GameObject& icon, gg::GameObject* under)> Hook;
 };
 
 // Drag sources, on an item icon. The icon follows the pointer above everything (under

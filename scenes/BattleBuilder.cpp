@@ -14,6 +14,7 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
+#include "platform/util/Format.h"
 #include "presentation/CameraControl.h"
 #include "records/Holders.h"
 #include "scenes/Content.h"
@@ -376,6 +377,11 @@ void buildCastle(Scene& s, GameObject* battle, GameObject* hud, GameObject* canv
         up->NeededMat->materialID = materials.size() > size_t(i) ? materials[size_t(i)] : 1;
         up->SoundDB = sound;
         b->AddListener([up] { up->ClickUpgrade(); });
+        kit::SayWhenRefused(s, *b, [&s, up, name = std::string(kNames[i])] {
+            const int held = UpGradeCas::HowManyItemsHook && up->MTDB ? UpGradeCas::HowManyItemsHook(*up->MTDB, up->NeededMat->materialID) : 0;
+            return name + " needs " + kit::MaterialAmount(s, up->NeededMat->materialID, up->NeededMat->Amount) + " to rise (you have " +
+                   FormatDecimal(held) + ").";
+        });
     }
     follow->AddComponent<CastlePanelFollow>()->Panel = panel->object();
     panel->object()->SetActive(false);

@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "creation/ScripCreate.h"
 #include "items/DetailSwitches.h"
 #include "items/Equipping.h"
 #include "items/Grids.h"
@@ -10,6 +11,7 @@
 #include "items/SelectedItem.h"
 #include "items/Selling.h"
 #include "presentation/InventoryPanel.h"
+#include "slimes/SlimeSelection.h"
 #include "scenes/ItemsBuilder.h"
 #include "scenes/SceneKit.h"
 #include "art/Sprites.h"
@@ -189,7 +191,17 @@ GameObject* EquipmentPanel(Scene& s, GameObject* canvas, SelectedItem* sel, Game
     // 2, 3: equip and unequip
     Button* equip = kit::MakeButton(s, panel, "ButtonEquip", "Equip", {-155, -222}, {130, 54}, nullptr, 22);
     auto* doEquip = equip->gameObject().AddComponent<EquipEquip>();
-    equip->AddListener([doEquip] { doEquip->EquipWeapon(); });
+    Scene* scene = &s;
+    equip->AddListener([doEquip, scene] {
+        // Equip dresses the selected slime: without one it would do nothing, so it says so.
+        GameObject* sc = scene->Find("SC");
+        auto* selection = sc ? sc->GetComponent<SlimeSelection>() : nullptr;
+        if (!selection || !selection->SelectedSlime) {
+            kit::Say(*scene, "Tap a slime first: Equip puts this on the slime you chose.");
+            return;
+        }
+        doEquip->EquipWeapon();
+    });
     Button* unequip = kit::MakeButton(s, panel, "ButtonUnequip", "Unequip", {-155, -222}, {130, 54}, nullptr, 22);
     auto* doUnequip = unequip->gameObject().AddComponent<UnEquipItem>();
     unequip->AddListener([doUnequip] { doUnequip->UnEquip(); });
@@ -373,5 +385,31 @@ GameObject* BuildInventoryScreen(Scene& s, GameObject* canvas) {
     CorePanel(s, details, sel, coreConfirm);
     MaterialPanel(s, details, sel, materialSell);
     EquipmentPanel(s, details, sel, eqConfirm);
+
+    // An item let go where it cannot go says why, in one line.
+    // The scene is the icon's own: the hook outlives the scene that set it.
+    DropTold::Hook = [](GameObject& icon, GameObject* under) {
+        Scene* scene = icon.scene();
+        if (!scene) return;
+        const bool core = icon.GetComponent<Dragger>(), fromCreator = icon.GetComponent<DraggerFromSC>();
+        for (GameObject* o = under; o; o = o->parent()) {
+            if (o->GetComponent<DroppingToCreatorCore>()) {
+                if (!core && !fromCreator) kit::Say(*scene, "Only a core goes into the creator's core slot.");
+                return;
+            }
+            if (o->GetComponent<DroppingToCreatorMaterial>()) {
+                kit::Say(*scene, "A material goes in with a tap on it in the inventory.");
+                return;
+            }
+            if (o->GetComponent<Dropping>() || o->GetComponent<DroppingE>() || o->GetComponent<DroppingM>()) {
+                if (fromCreator) kit::Say(*scene, "Tap the core in the creator to take it back.");
+                return;
+            }
+            if (o->name == "SlimeStatusUI") {
+                kit::Say(*scene, "To put an item on, tap it in the inventory, then Equip.");
+                return;
+            }
+        }
+    };
     return inventory;
 }

@@ -166,6 +166,8 @@ void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch) {
     guide->Skip = skip->object();
     guide->Hint = hint;
     guide->Arrow = arrow->object();
+    guide->ArrowDownLook = art::GetSprite(art::sprite::ArrowDown);
+    guide->ArrowUpLook = art::GetSprite(art::sprite::ArrowUp);
     guide->Line = line;
     guide->SlimeParent = findAnywhere(s, "SlimeParent");
     guide->Selection = findAnywhere(s, "SC");

@@ -220,6 +220,14 @@ void BuildRaids(Scene& s) {
         confirm->RaidConfirming();
     });
     challenge->gameObject().AddComponent<RaidChallengeLook>()->pop = confirm;
+    kit::SayWhenRefused(s, *challenge, [&s, confirm] {
+        GameObject* list = confirm->RaidContent.get();
+        const int i = confirm->BossIndex;
+        auto* cost = list && i >= 0 && i < list->childCount() ? list->child(i)->GetComponent<RequiredMaterial>() : nullptr;
+        if (!cost || !cost->RequireMT) return std::string();
+        return "Needs " + kit::MaterialAmount(s, cost->RequireMT->materialID, cost->RequireMT->Amount) + " (you have " +
+               std::to_string(cost->HowManyHas) + ").";
+    });
     kit::MakeButton(s, pop, "ButtonRaidCancel", "Cancel", {115, -90}, {200, 70}, [confirm, sound] {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallCancelSound();
         confirm->CancelRaid();
@@ -230,7 +238,9 @@ void BuildRaids(Scene& s) {
     GameObject* list = kit::Node(s, panel, "ContentRaid", {0, -30});
     for (size_t i = 0; i < raids.size(); ++i) {
         const Raid& r = raids[i];
-        auto* rowImg = kit::Image(s, list, "Raid" + std::to_string(i), art::GetSprite(art::sprite::Tab), {0, 172 - 92.0f * float(i)}, {720, 86});
+        // A card closed on all four sides: a tab's open foot read as a row cut off at the bottom.
+        auto* rowImg = kit::Image(s, list, "Raid" + std::to_string(i), art::GetSprite(art::sprite::Bubble), {0, 172 - 92.0f * float(i)}, {720, 86},
+                                  Color{1, 0.9f, 0.76f, 1});
         GameObject* row = &rowImg->gameObject();
         auto* click = row->AddComponent<ClickTheBottonRaid>();
         click->Index = int(i);

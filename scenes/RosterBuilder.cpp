@@ -451,7 +451,18 @@ void BuildRoster(Scene& s) {
             cell->SC = sc;
             cell->SlimeCas = panel;
             cell->SoundDB = sound;
-            cellButton->AddListener([cell] { cell->ClickedThisOneSlime(); });
+            cellButton->AddListener([cell, scene = &s] {
+                // A slime from the field put on a taken place sends the one there home: say so.
+                auto* sel = cell->SC ? cell->SC->GetComponent<SlimeSelection>() : nullptr;
+                auto* inv = cell->SlimeCas ? cell->SlimeCas->GetComponent<SlimeInventory>() : nullptr;
+                GameObject* occupant = inv ? SlimeOnPlace(inv->SlimeList, cell->InvIndex) : nullptr;
+                GameObject* selected = sel ? sel->SelectedSlime.get() : nullptr;
+                auto* chosen = selected ? selected->GetComponent<SlimeState>() : nullptr;
+                auto* other = occupant ? occupant->GetComponent<SlimeState>() : nullptr;
+                if (chosen && chosen->slimeState && other && other->slimeState && occupant != selected && chosen->slimeState->SlimePlaceIndex == -1)
+                    kit::Say(*scene, other->slimeState->SlimeName + " goes back to the field: " + chosen->slimeState->SlimeName + " takes its place.");
+                cell->ClickedThisOneSlime();
+            });
             auto* portrait = kit::Image(s, &cellButton->gameObject(), "Portrait", nullptr, {0, 6}, {66, 66}, Color{1, 1, 1, 0}, false);
             portrait->preserveAspect = true;
             auto* lv = kit::Label(s, &portrait->gameObject(), "Level", "", {0, -32}, {80, 24}, 16, kit::kLight, Text::Align::MiddleCenter, true);
@@ -475,7 +486,23 @@ void BuildRoster(Scene& s) {
     del->SS = sc;
     del->SlimeParen = parent;
     del->SendMSG = canvas->FindChild("Message");
-    kit::Label(s, confirm, "Text", "Release this slime for good?", {0, 50}, {480, 60}, 26, kit::kInk, Text::Align::MiddleCenter, true);
+    // The question names the slime: releasing one is for good.
+    auto* question = kit::Label(s, confirm, "Text", "Release this slime for good?", {0, 42}, {480, 96}, 23, kit::kInk, Text::Align::MiddleCenter, true);
+    struct NameTheSlime : BehaviourOf<NameTheSlime> {
+        Text* label = nullptr;
+        Ref<GameObject> SC;
+        void Update() override {
+            auto* sel = SC ? SC->GetComponent<SlimeSelection>() : nullptr;
+            auto* st = sel && sel->SelectedSlime ? sel->SelectedSlime->GetComponent<SlimeState>() : nullptr;
+            if (!label || !st || !st->slimeState) return;
+            const Slime& slime = *st->slimeState;
+            label->text = "Release " + slime.SlimeName + " (rank " + slime.SlimeRank + ", LV " + std::to_string(slime.Level) +
+                          ")? It leaves your roster for good.";
+        }
+    };
+    auto* naming = confirm->AddComponent<NameTheSlime>();
+    naming->label = question;
+    naming->SC = sc;
     kit::MakeButton(s, confirm, "ButtonDeleteConfirm", "Delete", {-110, -60}, {180, 70}, [del] { del->DeleteTheSlimeConfirm(); });
     kit::MakeButton(s, confirm, "ButtonDeleteCancel", "Cancel", {110, -60}, {180, 70}, [del] { del->CancelButtonClick(); });
     confirm->SetActive(false);

@@ -1,6 +1,9 @@
 #include "scenes/SceneKit.h"
 
 #include "art/Sprites.h"
+#include "items/Inventories.h"
+#include "platform/util/Format.h"
+#include "presentation/SendingMessage.h"
 
 using namespace gg;
 
@@ -24,6 +27,27 @@ GameObject* FindAnywhere(Scene& s, std::string_view name) {
         if (GameObject* d = GameObject::FindBelow(r, name)) return d;
     }
     return nullptr;
+}
+
+void Say(Scene& s, const std::string& text) {
+    GameObject* canvas = s.Find("Canvas");
+    GameObject* tmpl = canvas ? canvas->FindChild("Message") : nullptr;
+    if (auto* m = tmpl ? tmpl->GetComponent<SendingMessage>() : nullptr) m->ActTheText(text);
+}
+
+void SayWhenRefused(Scene& s, Button& button, std::function<std::string()> why) {
+    button.onRefused.push_back([&s, why = std::move(why)] {
+        if (std::string line = why(); !line.empty()) Say(s, line);
+    });
+}
+
+std::string MaterialAmount(Scene& s, int materialID, int amount) {
+    std::string name = "material " + FormatDecimal(materialID);
+    GameObject* o = s.Find("DatabaseMT");
+    if (auto* cat = o ? o->GetComponent<MaterialInventory>() : nullptr)
+        if (materialID >= 0 && materialID < int(cat->materials.size()) && cat->materials[size_t(materialID)])
+            name = cat->materials[size_t(materialID)]->MaterialName;
+    return FormatDecimal(amount) + " " + name;
 }
 
 void WithHomeControls(GameObject* canvas, GameObject& control) {

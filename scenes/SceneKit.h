@@ -19,6 +19,13 @@ gg::GameObject* FindAnywhere(gg::Scene& s, std::string_view name);
 // later on the canvas covers it instead of the other way round.
 void WithHomeControls(gg::GameObject* canvas, gg::GameObject& control);
 
+// A message to the player through the scene's message pop-up (nothing without one), and a
+// button's line for a tap while it is greyed: `why` says what is missing at that moment.
+void Say(gg::Scene& s, const std::string& text);
+void SayWhenRefused(gg::Scene& s, gg::Button& button, std::function<std::string()> why);
+// "n Name" of a material, by the material catalogue ("DatabaseMT").
+std::string MaterialAmount(gg::Scene& s, int materialID, int amount);
+
 // An image; a sprite with nine-slice borders is drawn sliced to `size`.
 gg::UIImage* Image(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Sprite sprite, gg::Vec2 pos, gg::Vec2 size,
                    gg::Color color = gg::Color::White(), bool catchesHits = true);

@@ -62,7 +62,8 @@ void BuildSlimeStatus(Scene& s) {
     // 0 -> 0 -> 0: the value fields.
     GameObject* content = kit::Node(s, kit::Node(s, kit::Node(s, root, "Scroll"), "Viewport"), "Content");
     kit::Image(s, content, "PortraitFrame", art::GetSlotFrame(2), {-180, 150}, {128, 128}, Color::White(), false);  // 0
-    kit::Label(s, content, "RankCaption", "Rank", {-5, 192}, {90, 36}, 24, kit::kInk, Text::Align::MiddleLeft, true);  // 1
+    // The caption takes the rank's colour too, white for D: the edge keeps it readable on cream.
+    Outlined(kit::Label(s, content, "RankCaption", "Rank", {-5, 192}, {90, 36}, 24, kit::kInk, Text::Align::MiddleLeft, true));  // 1
     kit::Image(s, content, "Portrait", nullptr, {-180, 154}, {108, 108}, Color::White(), false)->preserveAspect = true;  // 2
     Outlined(kit::Label(s, content, "Rank", "", {82, 192}, {60, 44}, 36, kit::kInk, Text::Align::MiddleCenter, true));  // 3
     kit::Field(s, content, "Level", "Level", {-50, 155}, 70, 120, 24);  // 4

@@ -18,6 +18,9 @@ namespace {
 std::string F(float v) { return FormatGeneral(v); }
 std::string I(std::int64_t v) { return FormatDecimal(v); }
 std::string N(float v) { return FormatDecimal(RoundToInt(v)); }
+// A percentage made from a float factor ((1.3f - 1) * 100 is 30.000001): two decimals are as
+// many as any rule gives, and the float's last digits never show.
+std::string P(float v) { return FormatFixed(v, 2); }
 
 SkillDatabase* DatabaseOn(const Ref<GameObject>& link) { return link ? link->GetComponent<SkillDatabase>() : nullptr; }
 
@@ -183,16 +186,16 @@ void SkillDatabase::Describe() {
     }
     {
         Repairing& k = RepairS;
-        k.Description = "Restoring " + F(k.Percentage * 100) + "% of HP\nCool Down:  " + F(k.CoolDown) + "s\nMP:  " + I(k.ManaConsumption);
+        k.Description = "Restoring " + P(k.Percentage * 100) + "% of HP\nCool Down:  " + F(k.CoolDown) + "s\nMP:  " + I(k.ManaConsumption);
     }
     {
         ManaAmpl& k = ManaAmplS;
-        k.Description = "INT + " + F((k.IntIncrease - 1) * 100) + " %\nDuration:  " + F(k.Duration) + "s\nCool Down:  " + F(k.CoolDown) +
+        k.Description = "INT + " + P((k.IntIncrease - 1) * 100) + " %\nDuration:  " + F(k.Duration) + "s\nCool Down:  " + F(k.CoolDown) +
                         "s\nMP:  " + I(k.ManaConsumption);
     }
     {
         Strengthen& k = StrengthenS;
-        k.Description = "STR + " + F((k.STRIncrease - 1) * 100) + " %\nDuration:  " + F(k.Duration) + "s\nCool Down:  " + F(k.CoolDown) +
+        k.Description = "STR + " + P((k.STRIncrease - 1) * 100) + " %\nDuration:  " + F(k.Duration) + "s\nCool Down:  " + F(k.CoolDown) +
                         "s\nMP:  " + I(k.ManaConsumption);
     }
     {
@@ -203,11 +206,11 @@ void SkillDatabase::Describe() {
     }
     {
         Focus& k = FocusS;
-        k.Description = "Crit Rate + " + F(k.CriticalChance * 100) + " %\n";
+        k.Description = "Crit Rate + " + P(k.CriticalChance * 100) + " %\n";
     }
     {
         Haist& k = HaistS;
-        const std::string pct = F(k.AttackSpeed * 100);
+        const std::string pct = P(k.AttackSpeed * 100);
         k.Description = "Attack Speed + " + pct + " %\nMovement Speed + " + pct + " %\n";
     }
 }

@@ -145,8 +145,13 @@ void LevelLabelFit::LateUpdate() {
     GameObject* slime = gameObject().parent();
     auto* sel = SC ? SC->GetComponent<SlimeSelection>() : nullptr;
     const bool selected = sel && slime && sel->SelectedSlime == slime;
+    // On the castle the slimes stand one tier above another: a label would lie on the tier above
+    // (the top one's under the battle's header), and the castle's places show the levels anyway.
+    auto* st = slime ? slime->GetComponent<SlimeState>() : nullptr;
+    const bool onCastle = st && st->slimeState && st->slimeState->SlimePlaceIndex != -1;
+    const bool hidden = selected || onCastle;
     // The text is only left undrawn, so it keeps following the level meanwhile.
-    if (Text* t = TextAt(Label.get()); t && t->enabled() == selected) t->SetEnabled(!selected);
+    if (Text* t = TextAt(Label.get()); t && t->enabled() == hidden) t->SetEnabled(!hidden);
     const float size = Camera::main ? Camera::main->orthographicSize : 5.0f;
     const float k = scale * size / 5.0f;
     gameObject().SetLocalScale({k, k, 1});

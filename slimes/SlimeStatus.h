@@ -54,7 +54,7 @@ public:
 };
 
 // On the world-space canvas of a slime's level label: the same size on screen however close the
-// camera is, and hidden on the selected slime, whose panels show its level.
+// camera is, and hidden on the selected slime, whose panels show its level, and on the castle.
 class LevelLabelFit : public gg::BehaviourOf<LevelLabelFit> {
 public:
     gg::Ref<gg::GameObject> SC;  // holder of SlimeSelection

@@ -59,7 +59,12 @@ Graphic* Button::target() const {
 void Button::OnPointerClick(PointerEvent&) { Click(); }
 
 void Button::Click() {
-    if (!interactable || !isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled()) return;
+    if (!interactable) {
+        auto refused = onRefused;
+        for (auto& fn : refused) fn();
+        return;
+    }
     auto listeners = onClick;  // a listener may rebind the button
     for (auto& fn : listeners) fn();
 }

@@ -140,6 +140,8 @@ public:
     Color disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
     Sprite pressedSprite, disabledSprite;  // optional sprite swaps
     std::vector<std::function<void()>> onClick;
+    // Told of a tap while the button cannot be pressed, so that it can say why.
+    std::vector<std::function<void()>> onRefused;
 
     void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
     void RemoveAllListeners() { onClick.clear(); }

@@ -38,7 +38,9 @@ bool arrowTarget(Scene& s, Vec2& at) {
     GameObject* arrow = hint ? hint->FindChild("Arrow") : nullptr;
     if (!arrow) return false;
     // The first thing below the tip that a tap would reach, as a player's eye follows the arrow.
-    const float dir = arrow->localScale().y < 0 ? 1.0f : -1.0f;  // a flipped arrow points up
+    auto* look = arrow->GetComponent<UIImage>();
+    const bool up = look && look->sprite && look->sprite->name == "ui/arrow_up";
+    const float dir = up ? 1.0f : -1.0f;
     Vec2 tip = play::ScreenPointOf(*arrow) + Vec2{0, 26 * dir};
     for (float d = 4; d < 160; d += 4) {
         // Something a tap does something to: a button, or a thing in the world.

@@ -227,6 +227,9 @@ TEST(SkillValues, DescriptionsShowTheLevelsValues) {
              d.StrengthenS.ManaConOriginal = 20;
          },
          "STR + 25 %\nDuration:  7.5s\nCool Down:  20s\nMP:  16"},
+        // 1.2 + 0.1 in floats is 1.3000001: the text keeps the percentage a player reads.
+        {kStrength, 1, [](SkillDatabase& d) { d.StrengthenS.OriginalSTR = 1.2f; }, "STR + 30 %\nDuration:  7.5s\nCool Down:  20s\nMP:  20"},
+        {kFocus, 1, [](SkillDatabase& d) { d.FocusS.CriticalChanceOri = 0.125f; }, "Crit Rate + 13.5 %\n"},
         // The shield's texts are whole numbers, halves going to the even one.
         {kShield, 2,
          [](SkillDatabase& d) {
