@@ -1,5 +1,6 @@
 // goo-garrison: the game in a window, or headless for tests, simulations and benchmarks.
 #include <CLI/CLI.hpp>
+#include <SDL_log.h>
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
@@ -212,6 +213,9 @@ std::string endRecordOrReplay(const std::string& replay) {
 int main(int argc, char** argv) {
     installSignalHandlers();
     gg::SetLogSink([](std::string_view line) { std::cerr << "goo-garrison: " << line << std::endl; });
+    // What the window, sound and drawing layers say through SDL names the program like the rest.
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* message) { std::fprintf(stderr, "goo-garrison: %s\n", message); },
+                             nullptr);
     CLI::App app{"Goo Garrison: raise slimes, hold the castle.", "goo-garrison"};
     bool headless = false;
     std::optional<long> frames;
