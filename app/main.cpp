@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
@@ -22,6 +23,7 @@
 #include "platform/engine/SceneRenderer.h"
 #include "platform/engine/WindowHost.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/util/MemoryBudget.h"
 #include "platform/util/Random.h"
 #include "records/SaveButtonForExample.h"
 #include "aids/LifetimeStats.h"
@@ -63,6 +65,13 @@ int withFinalSave(int status) {
     if (SaveButtonForExample::LastSaveError.empty()) return status;
     std::cerr << "goo-garrison: " << SaveButtonForExample::LastSaveError << "\n";
     return 1;
+}
+
+// --memory-stats: what the run's caches held against their budget, and the process's own peak.
+void printMemoryStats() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    std::cout << "{\"rss_peak_MB\": " << double(ru.ru_maxrss) / 1024.0 << ", \"caches\": " << gg::MemoryBudget::Json() << "}" << std::endl;
 }
 
 fs::path defaultConfigDir() {
@@ -232,6 +241,7 @@ int main(int argc, char** argv) {
     std::string configDir;
     std::string renderer = "auto";
     bool stats = false;
+    bool memoryStats = false;
     app.set_version_flag("--version", GG_VERSION, "Print the game's version (as input records name it) and exit");
     app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
     app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
@@ -246,6 +256,7 @@ int main(int argc, char** argv) {
                    "Directory of the settings file (default in the window: $XDG_CONFIG_HOME/goo-garrison; headless runs keep "
                    "settings for the run only unless this is given)");
     app.add_flag("--stats", stats, "Print the lifetime statistics (from the settings directory) as JSON and exit");
+    app.add_flag("--memory-stats", memoryStats, "At the end of the run, print as JSON what the picture and sound caches held against their budget");
     app.add_option("--dump-save", dumpSave, "Print the save file FILE as JSON and exit")->type_name("FILE");
     auto* exportOpt = app.add_option("--export-save", exportSave, "Write a copy of the save file to FILE and exit")->type_name("FILE");
     app.add_option("--import-save", importSave, "Check FILE, keep the current save as a backup, make FILE the save and exit")
@@ -275,6 +286,7 @@ int main(int argc, char** argv) {
     }
 
     if (!dumpSave.empty()) return DumpSave(dumpSave, std::cout, std::cerr);
+    gg::MemoryBudget::TuneAllocator();
     // The settings and the statistics beside them: the given directory, else the player's own in
     // the window (and for --stats); headless runs keep both for the run only unless asked.
     const fs::path settingsDir = !configDir.empty() ? fs::path(configDir) : !headless || stats ? defaultConfigDir() : fs::path();
@@ -359,6 +371,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
         art::KeepListOfAskedPictures();
+        if (memoryStats) printMemoryStats();
         return withFinalSave(status);
     }
     if (!screenshot.empty()) {
@@ -380,6 +393,7 @@ int main(int argc, char** argv) {
     const std::string diverged = endRecordOrReplay(replay);
     gg::SceneManager::Unload();
     art::KeepListOfAskedPictures();
+    if (memoryStats) printMemoryStats();
     if (!diverged.empty()) {
         std::cerr << "goo-garrison: " << diverged << "\n";
         return withFinalSave(1);

@@ -1,5 +1,7 @@
 #include "art/Sounds.h"
 
+#include "platform/util/MemoryBudget.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -661,7 +663,8 @@ gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
     gg::ClipPtr made = ReadOrMake(catalogue, *entry);
     {
         std::lock_guard lock(catalogue.mutex);
-        catalogue.cache.emplace(std::string(name), made);
+        if (made && catalogue.cache.emplace(std::string(name), made).second)
+            gg::MemoryBudget::Add(gg::MemoryBudget::Sounds, std::int64_t(made->samples.size() * sizeof(float)));
         catalogue.making.erase(catalogue.making.find(name));
     }
     catalogue.madeOne.notify_all();

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/util/MemoryBudget.h"
 #include "art/DiskCache.h"
 #include "art/SpriteKit.h"
 #include "art/Sounds.h"
@@ -204,6 +205,8 @@ struct Library {
         gg::art::ScaledDrawing::Region region;  // in the picture's own pixels; w 0: the whole
         gg::Sprite sprite;                      // null until made
         std::uint64_t askedInFrame = 0;
+        int designH = 0;
+        bool small = false;  // kept a little while off screen
     };
     std::mutex detailMutex;
     std::condition_variable detailWork;
@@ -251,6 +254,12 @@ struct Library {
 Library& Lib() {
     static Library lib;
     return lib;
+}
+
+// Pixels held for picture i (under lib.mutex), counted against the memory budget; returns what was held.
+std::vector<gg::Rgba> Hold(Library& lib, std::size_t i, std::vector<gg::Rgba> px) {
+    gg::MemoryBudget::Add(gg::MemoryBudget::Pictures, (std::int64_t(px.size()) - std::int64_t(lib.held[i].size())) * std::int64_t(sizeof(gg::Rgba)));
+    return std::exchange(lib.held[i], std::move(px));
 }
 
 std::string Join(std::initializer_list<std::string_view> parts) {
@@ -383,10 +392,10 @@ std::vector<gg::Rgba> DrawLater(Library& lib, std::size_t i, const std::filesyst
         std::lock_guard lock(lib.mutex);
         lib.heldForGood[i] = fits && !kept;
         if (forCaller) {
-            if (lib.heldForGood[i]) lib.held[i] = px;
+            if (lib.heldForGood[i]) Hold(lib, i, px);
             out = std::move(px);
         } else if (fits && (!kept || lib.shownSoon[i])) {
-            lib.held[i] = std::move(px);
+            Hold(lib, i, std::move(px));
         }
         lib.pixels[i] = Pixels::Drawn;
     }
@@ -405,7 +414,7 @@ std::vector<gg::Rgba> LaterPixels(Library& lib, std::size_t i, const std::filesy
             lock.unlock();
             return DrawLater(lib, i, file, w, h, true);
         }
-        if (!lib.held[i].empty()) return lib.heldForGood[i] ? lib.held[i] : std::exchange(lib.held[i], {});
+        if (!lib.held[i].empty()) return lib.heldForGood[i] ? lib.held[i] : Hold(lib, i, {});
     }
     return KeptPixels(lib, i, file, w, h);
 }
@@ -433,7 +442,7 @@ gg::Sprite Later(Library& lib, std::size_t i, const std::filesystem::path& file)
         lib.sizeSaid[i] = {w, h};
         if (lib.pixels[i] == Pixels::None || lib.pixels[i] == Pixels::Drawn) {
             lib.pixels[i] = Pixels::Queued;
-            lib.held[i].clear();
+            Hold(lib, i, {});
             lib.toDraw.push_back(i);
         }
     }
@@ -496,6 +505,7 @@ gg::Sprite Get(Library& lib, std::size_t i) {
         std::lock_guard lock(lib.mutex);
         lib.cache[i] = s;
         lib.made[i] = Made::Yes;
+        if (s && s->image) gg::MemoryBudget::Add(gg::MemoryBudget::Library, std::int64_t(s->image->pixels.size() * sizeof(gg::Rgba)));
     }
     lib.madeOne.notify_all();
     return s;
@@ -701,12 +711,19 @@ namespace {
 
 // What is kept of an enlarged picture: the whole of it up to this many pixels, else the part
 // on show with a margin, so that a full-screen background zoomed in costs about a screen.
-constexpr double kWholeUpTo = 1.5e6;
+constexpr double kWholeUpTo = 512.0 * 1024;
 constexpr double kMostPixels = 6e6;
-constexpr float kMargin = 0.25f;  // of the part on show, each side, so a small pan needs no new part
+constexpr float kMargin = 0.125f;  // of the part on show, each side, so a small pan needs no new part
+// A part is drawn a band of rows at a time: drawing needs a coverage mask per shape meanwhile,
+// about ten times the pixels drawn, so a screenful drawn at once would cost a hundred MB.
+constexpr double kBandPixels = 512.0 * 1024;
+constexpr float kBandOverlap = 16;  // design rows drawn beyond a band, for shadows and blurs reaching across
 constexpr float kSnap = 32;       // part edges on a grid of design pixels
-// Frames a piece is kept after it was last asked for.
-constexpr std::uint64_t kKeepFrames = 30;
+// A large piece not asked for in the frame just drawn is off screen (or superseded): it goes at
+// once. Small ones (glows, slimes) come and go on screen: they are kept a little.
+constexpr std::uint64_t kKeepFrames = 1;
+constexpr std::uint64_t kKeepSmallFrames = 30;
+constexpr double kSmallPixels = 256.0 * 1024;
 
 bool covers(const gg::art::ScaledDrawing::Region& outer, const gg::PictureRect& in) {
     return outer.w <= 0 || (in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w && in.y + in.h <= outer.y + outer.h);
@@ -717,24 +734,74 @@ bool covers(const gg::art::ScaledDrawing::Region& outer, const gg::PictureRect& 
 // again. `drawn` must be fresh from kit::Make and held nowhere else.
 gg::Sprite HandOverPixels(gg::Sprite drawn, std::function<gg::Sprite()> redraw) {
     if (!drawn || !drawn->image || drawn.use_count() != 1 || drawn->image.use_count() != 1) return drawn;
+    // Counted against the memory budget until the renderer takes them (or the piece goes).
     struct Held {
         std::mutex mutex;
         std::vector<gg::Rgba> pixels;
+        std::vector<gg::Rgba> take() {
+            gg::MemoryBudget::Remove(gg::MemoryBudget::Detail, std::int64_t(pixels.size() * sizeof(gg::Rgba)));
+            return std::exchange(pixels, {});
+        }
+        ~Held() { take(); }
     };
     auto held = std::make_shared<Held>();
     // kit::Make's images are not const objects, and this one is reachable only from here.
     auto& img = const_cast<gg::Image&>(*drawn->image);
     held->pixels = std::move(img.pixels);
+    gg::MemoryBudget::Add(gg::MemoryBudget::Detail, std::int64_t(held->pixels.size() * sizeof(gg::Rgba)));
     img.pixels.clear();
     img.fetch = [held, redraw = std::move(redraw)] {
         {
             std::lock_guard lock(held->mutex);
-            if (!held->pixels.empty()) return std::exchange(held->pixels, {});
+            if (!held->pixels.empty()) return held->take();
         }
         const gg::Sprite again = redraw();
         return again && again->image ? again->image->Pixels() : std::vector<gg::Rgba>{};
     };
     return drawn;
+}
+
+// Picture `entry` drawn `factor` times larger, only its part `region` (w 0: the whole); a part
+// too large to draw at once is drawn in bands and put together.
+gg::Sprite DrawDetail(Library& lib, std::size_t entry, int factor, gg::art::ScaledDrawing::Region region, int designH) {
+    auto draw = [&lib, entry, factor](gg::art::ScaledDrawing::Region r) {
+        gg::art::ScaledDrawing scaled(float(factor), r);
+        return lib.entries[entry].make(lib.entries[entry].name);
+    };
+    const float f = float(factor);
+    const double rowPixels = double(region.w) * double(f) * double(f);
+    const float band = region.w > 0 ? std::floor(float(kBandPixels / rowPixels) - 2 * kBandOverlap) : 0;
+    if (region.w <= 0 || band < kBandOverlap || region.h <= band) return draw(region);
+    gg::Image whole;
+    gg::Sprite first;
+    const float bottom = region.y + region.h;
+    for (float y = region.y; y < bottom; y += band) {
+        const float y1 = std::min(bottom, y + band);
+        const float top = std::max(0.0f, y - kBandOverlap), end = std::min(float(designH), y1 + kBandOverlap);
+        const gg::Sprite part = draw({region.x, top, region.w, end - top});
+        const int skip = int(std::lround((y - top) * f)), rows = int(std::lround((y1 - y) * f));
+        if (!part || !part->image || part->image->pixels.size() != std::size_t(part->image->width) * std::size_t(part->image->height) ||
+            part->image->height < skip + rows || (first && part->image->width != whole.width))
+            return draw(region);  // not drawn by parts: drawn at once
+        if (!first) {
+            first = part;
+            whole = gg::Image(part->image->width, int(std::lround(region.h * f)));
+        }
+        const int at = int(std::lround((y - region.y) * f));
+        if (at + rows > whole.height) return draw(region);
+        std::copy_n(part->image->pixels.begin() + std::ptrdiff_t(skip) * part->image->width, std::size_t(rows) * std::size_t(whole.width),
+                    whole.pixels.begin() + std::ptrdiff_t(at) * whole.width);
+        if (y == region.y) {
+            // The first band's pivot, measured from its bottom, moved to the whole part's bottom.
+            auto s = std::make_shared<gg::SpriteAsset>(*part);
+            const float bandH = end - top;
+            s->pivotY = (part->pivotY * bandH + (bottom - end)) / region.h;
+            first = s;
+        }
+    }
+    auto s = std::make_shared<gg::SpriteAsset>(*first);
+    s->image = std::make_shared<gg::Image>(std::move(whole));  // not const itself: see HandOverPixels
+    return s;
 }
 
 void detailWorker(Library& lib) {
@@ -750,11 +817,9 @@ void detailWorker(Library& lib) {
         const std::size_t entry = piece->entry;
         const int factor = piece->factor;
         const auto region = piece->region;
+        const int designH = piece->designH;
         lock.unlock();
-        auto draw = [&lib, entry, factor, region] {
-            gg::art::ScaledDrawing scaled(float(factor), region);
-            return lib.entries[entry].make(lib.entries[entry].name);
-        };
+        auto draw = [&lib, entry, factor, region, designH] { return DrawDetail(lib, entry, factor, region, designH); };
         gg::Sprite made = HandOverPixels(draw(), draw);
         lock.lock();
         piece = std::find_if(lib.pieces.begin(), lib.pieces.end(), [&](const Library::Piece& p) { return p.id == id; });
@@ -788,12 +853,18 @@ gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor, const gg::Pic
             p.askedInFrame = lib.frame;
             return p.sprite;
         }
+    // A new piece is made only while it fits in the memory budget beside what the caches hold;
+    // until then the plain picture is drawn, enlarged.
+    const double bytes = (region.w > 0 ? double(region.w) * double(region.h) : double(W) * double(H)) * f2 * double(sizeof(gg::Rgba));
+    if (!gg::MemoryBudget::Room(std::int64_t(bytes))) return nullptr;
     Library::Piece p;
     p.id = lib.nextPiece++;
     p.entry = entry;
     p.factor = factor;
     p.region = region;
     p.askedInFrame = lib.frame;
+    p.designH = int(H);
+    p.small = bytes <= kSmallPixels * double(sizeof(gg::Rgba));
     lib.pieces.push_back(p);
     lib.detailJobs.push_back(p.id);
     if (!lib.detailThread.joinable()) lib.detailThread = std::thread(detailWorker, std::ref(lib));
@@ -805,7 +876,7 @@ void DetailFrameDrawn() {
     Library& lib = Lib();
     std::lock_guard lock(lib.detailMutex);
     ++lib.frame;
-    std::erase_if(lib.pieces, [&](const Library::Piece& p) { return p.askedInFrame + kKeepFrames < lib.frame; });
+    std::erase_if(lib.pieces, [&](const Library::Piece& p) { return p.askedInFrame + (p.small ? kKeepSmallFrames : kKeepFrames) < lib.frame; });
     std::erase_if(lib.detailJobs, [&](std::uint64_t id) {
         return std::none_of(lib.pieces.begin(), lib.pieces.end(), [&](const Library::Piece& p) { return p.id == id; });
     });

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "platform/render/Window.h"
+#include "platform/util/MemoryBudget.h"
 
 namespace gg {
 
@@ -247,14 +248,11 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error, R
 }
 
 Renderer::~Renderer() {
-    for (auto& [key, e] : texts_) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        if (e.faded) SDL_DestroyTexture(e.faded);
-    }
-    for (auto& [key, e] : textures_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    while (!texts_.empty()) DropText(texts_.begin());
+    while (!textures_.empty()) DropTexture(textures_.begin());
     for (auto& [key, e] : prepared_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    ChangePrepared(-std::int64_t(preparedBytes_));
     for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
     if (glow_) SDL_DestroyTexture(glow_);
     if (target_) SDL_DestroyTexture(target_);
@@ -312,6 +310,7 @@ void Renderer::EndFrame() {
         SDL_RenderPresent(renderer_);
         drawing_ = false;
         if (!prepared_.empty()) SweepPrepared();
+        SweepTextures(false);
         if (++frame_ % kSweepEvery == 0) Sweep();
         return;
     }
@@ -328,6 +327,7 @@ void Renderer::EndFrame() {
     SDL_RenderPresent(renderer_);
     drawing_ = false;
     if (!prepared_.empty()) SweepPrepared();
+    SweepTextures(false);
     if (++frame_ % kSweepEvery == 0) Sweep();
 }
 
@@ -360,22 +360,10 @@ void Renderer::SetCamera(const RenderCamera& camera) {
 void Renderer::Sweep() {
     if (glowMasks_.size() > 512) glowMasks_.clear();  // sizes come and go with a zoom
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            if (it->second.faded) SDL_DestroyTexture(it->second.faded);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) DropText(it++);
+        else ++it;
     }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.owner.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    SweepTextures(true);
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             TTF_CloseFont(it->second.font);
@@ -390,20 +378,75 @@ const RenderStats& Renderer::Stats() {
     stats_.cachedTexts = texts_.size();
     stats_.cachedTextures = textures_.size();
     stats_.cachedPrepared = prepared_.size();
+    // Stats are read between frames: frame_ has moved on past the last one drawn.
+    stats_.texturesInUse = std::size_t(std::count_if(textures_.begin(), textures_.end(), [&](const auto& t) {
+        return t.second.texture && frame_ - 1 - t.second.lastUsed <= kTextureKeepFrames;
+    }));
+    stats_.preparedInUse = std::size_t(std::count_if(prepared_.begin(), prepared_.end(), [&](const auto& p) { return p.second.lastUsed + 1 >= frame_; }));
     return stats_;
 }
 
 // ---- textures ----
+
+void Renderer::DropTexture(std::unordered_map<const Image*, TextureEntry>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    MemoryBudget::Remove(MemoryBudget::Textures, std::int64_t(it->second.bytes));
+    if (it->second.bytes >= kBigTextureBytes) std::erase(bigTextures_, it->first);
+    textures_.erase(it);
+}
+
+void Renderer::DropText(std::unordered_map<TextKey, TextEntry, TextHash, TextEq>::iterator it) {
+    MemoryBudget::Remove(MemoryBudget::Texts, std::int64_t(it->second.Bytes()));
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.faded) SDL_DestroyTexture(it->second.faded);
+    texts_.erase(it);
+}
+
+// Textures whose picture is gone go: the large ones every frame (a zoom redraw is dropped as soon
+// as it leaves the screen), all of them with `all`. While the caches are over the budget, those
+// not drawn for a while go too, when their picture can give its pixels again.
+void Renderer::SweepTextures(bool all) {
+    auto gone = [](const TextureEntry& e) { return e.owner.expired(); };
+    for (std::size_t i = 0; i < bigTextures_.size();) {
+        auto it = textures_.find(bigTextures_[i]);
+        if (it != textures_.end() && gone(it->second)) DropTexture(it);  // erases bigTextures_[i]
+        else ++i;
+    }
+    if (all)
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (gone(it->second)) DropTexture(it++);
+            else ++it;
+        }
+    if (!MemoryBudget::Over()) return;
+    for (auto it = textures_.begin(); it != textures_.end() && MemoryBudget::Over();) {
+        const TextureEntry& e = it->second;
+        if (e.texture && frame_ - e.lastUsed > kTextureKeepFrames) {
+            const std::shared_ptr<const Image> image = e.owner.lock();
+            if (image && (!image->pixels.empty() || image->fetch)) {
+                DropTexture(it++);
+                continue;
+            }
+        }
+        ++it;
+    }
+}
+
+void Renderer::ChangePrepared(std::int64_t bytes) {
+    preparedBytes_ = std::size_t(std::int64_t(preparedBytes_) + bytes);
+    MemoryBudget::Add(MemoryBudget::Prepared, bytes);
+}
 
 SDL_Texture* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
     if (!image || image->empty()) return nullptr;
     auto it = textures_.find(image.get());
     if (it != textures_.end()) {
         const std::weak_ptr<const Image>& owner = it->second.owner;
-        if (!owner.owner_before(image) && !image.owner_before(owner)) return it->second.texture;
+        if (!owner.owner_before(image) && !image.owner_before(owner)) {
+            it->second.lastUsed = frame_;
+            return it->second.texture;
+        }
         // The old image died and a new one took its address.
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        textures_.erase(it);
+        DropTexture(it);
     }
     SDL_Texture* tex = nullptr;
     // A picture kept in a file gives its pixels for the upload only; the texture holds them then.
@@ -437,7 +480,10 @@ SDL_Texture* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "image has fewer pixels than its size says; not drawn");
     }
     // A failure is remembered too, so a bad image costs one warning, not one per frame.
-    textures_.emplace(image.get(), TextureEntry{image, tex});
+    const std::size_t bytes = tex ? n * 4 : 0;
+    textures_.emplace(image.get(), TextureEntry{image, tex, bytes, frame_});
+    MemoryBudget::Add(MemoryBudget::Textures, std::int64_t(bytes));
+    if (bytes >= kBigTextureBytes) bigTextures_.push_back(image.get());
     return tex;
 }
 
@@ -475,7 +521,7 @@ void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotati
     if (software_) {
         // SDL's software renderer scales (and turns) the picture again at every draw; a copy made
         // once at the size and turn shown is drawn as it stands, with its pivot on a whole pixel.
-        if (const PreparedEntry* e = PreparedFor(sprite, tex, w, h, {centre.x, centre.y}, -rotationDeg, fx, fy, tint)) {
+        if (const PreparedEntry* e = PreparedFor(sprite, tex, p, w, h, {centre.x, centre.y}, -rotationDeg, fx, fy, tint)) {
             CopyPrepared(*e, p);
             return;
         }
@@ -564,7 +610,8 @@ bool Renderer::Filled(Fill fill, float x, float y) {
 
 std::size_t Renderer::PreparedHash::operator()(const PreparedKey& k) const {
     std::size_t h = std::hash<const void*>{}(k.image);
-    for (int v : {k.w4, k.h4, k.cx4, k.cy4, k.turn2, k.flips, int(k.tint), k.fill, k.fillSteps, k.l4, k.r4, k.t4, k.b4})
+    for (int v : {k.w4, k.h4, k.cx4, k.cy4, k.turn2, k.flips, int(k.tint), k.fill, k.fillSteps, k.l4, k.r4, k.t4, k.b4, k.clipX, k.clipY,
+                  k.clipW, k.clipH})
         h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
 }
@@ -573,31 +620,20 @@ std::size_t Renderer::PreparedHash::operator()(const PreparedKey& k) const {
 // (from the scaled picture's top-left) and tinted, sampled as GL does: bilinear, edge texels
 // repeated, a pixel drawn when its centre falls inside the turned rectangle. The tint is part of
 // the copy because SDL's copies with a tint are several times slower than plain ones. Null when
-// the source cannot be read or the copy would be larger than two views (then SDL draws it,
-// clipped, as before).
-const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h,
-                                                     Vec2 centre, float turnDeg, bool fx, bool fy, Rgba tint, Fill fill,
+// the source cannot be read (then SDL draws it).
+const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, Vec2 at, float w,
+                                                     float h, Vec2 centre, float turnDeg, bool fx, bool fy, Rgba tint, Fill fill,
                                                      const float* borders) {
     int turn2 = int(std::lround(double(turnDeg) * 2.0)) % 720;
     if (turn2 < 0) turn2 += 720;
-    const PreparedKey key{sprite.image.get(),         int(std::lround(w * 4)), int(std::lround(h * 4)),
-                          int(std::lround(centre.x * 4)), int(std::lround(centre.y * 4)), turn2,
-                          (fx ? 1 : 0) | (fy ? 2 : 0),
-                          std::uint32_t(tint.a) << 24 | std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b,
-                          fill.method * 2 + (fill.reverse ? 1 : 0), fill.steps,
-                          borders ? int(std::lround(borders[0] * 4)) : 0, borders ? int(std::lround(borders[1] * 4)) : 0,
-                          borders ? int(std::lround(borders[2] * 4)) : 0, borders ? int(std::lround(borders[3] * 4)) : 0};
+    PreparedKey key{sprite.image.get(),         int(std::lround(w * 4)), int(std::lround(h * 4)),
+                    int(std::lround(centre.x * 4)), int(std::lround(centre.y * 4)), turn2,
+                    (fx ? 1 : 0) | (fy ? 2 : 0),
+                    std::uint32_t(tint.a) << 24 | std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b,
+                    fill.method * 2 + (fill.reverse ? 1 : 0), fill.steps,
+                    borders ? int(std::lround(borders[0] * 4)) : 0, borders ? int(std::lround(borders[1] * 4)) : 0,
+                    borders ? int(std::lround(borders[2] * 4)) : 0, borders ? int(std::lround(borders[3] * 4)) : 0};
     if (key.w4 <= 0 || key.h4 <= 0) return nullptr;
-    if (auto it = prepared_.find(key); it != prepared_.end()) {
-        const std::weak_ptr<const Image>& owner = it->second.owner;
-        if (!owner.owner_before(sprite.image) && !sprite.image.owner_before(owner)) {
-            it->second.lastUsed = frame_;
-            return &it->second;
-        }
-        preparedBytes_ -= Held(it->second);
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        prepared_.erase(it);
-    }
     const float W = float(key.w4) / 4, H = float(key.h4) / 4, cx = float(key.cx4) / 4, cy = float(key.cy4) / 4;
     const double turn = double(turn2) * 0.5 * 3.14159265358979323846 / 180.0;
     const float c = turn2 == 0 ? 1.0f : float(std::cos(turn)), sn = turn2 == 0 ? 0.0f : float(std::sin(turn));
@@ -608,12 +644,34 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
     }
     // Unturned, the picture covers whole pixels from its rounded edges (as SDL places it).
     const bool turned = turn2 != 0;
-    const int x0 = turned ? int(std::floor(minX)) : int(std::lround(minX));
-    const int y0 = turned ? int(std::floor(minY)) : int(std::lround(minY));
-    const int ow = (turned ? int(std::ceil(maxX)) : int(std::lround(maxX))) - x0;
-    const int oh = (turned ? int(std::ceil(maxY)) : int(std::lround(maxY))) - y0;
-    if (ow <= 0 || oh <= 0 || double(ow) * oh > 2.0 * double(std::max(targetW_, 1)) * double(std::max(targetH_, 1)))
-        return nullptr;
+    int x0 = turned ? int(std::floor(minX)) : int(std::lround(minX));
+    int y0 = turned ? int(std::floor(minY)) : int(std::lround(minY));
+    int ow = (turned ? int(std::ceil(maxX)) : int(std::lround(maxX))) - x0;
+    int oh = (turned ? int(std::ceil(maxY)) : int(std::lround(maxY))) - y0;
+    if (ow <= 0 || oh <= 0) return nullptr;
+    if (double(ow) * oh > double(std::max(targetW_, 1)) * double(std::max(targetH_, 1))) {
+        // Larger than the view (a picture zoomed in): only the part on screen is made, which is
+        // that part of the whole copy, pixel for pixel.
+        static const PreparedEntry nothing;
+        const int px = int(std::lround(at.x)), py = int(std::lround(at.y));
+        const int vx0 = std::max(0, int(std::ceil(visible_.x))) - px, vy0 = std::max(0, int(std::ceil(visible_.y))) - py;
+        const int vx1 = std::min(targetW_, int(std::floor(visible_.x + visible_.w))) - px;
+        const int vy1 = std::min(targetH_, int(std::floor(visible_.y + visible_.h))) - py;
+        const int cx0 = std::max(x0, vx0), cy0 = std::max(y0, vy0), cx1 = std::min(x0 + ow, vx1), cy1 = std::min(y0 + oh, vy1);
+        if (cx0 >= cx1 || cy0 >= cy1) return &nothing;
+        x0 = cx0, y0 = cy0, ow = cx1 - cx0, oh = cy1 - cy0;
+        key.clipX = x0, key.clipY = y0, key.clipW = ow, key.clipH = oh;
+    }
+    if (auto it = prepared_.find(key); it != prepared_.end()) {
+        const std::weak_ptr<const Image>& owner = it->second.owner;
+        if (!owner.owner_before(sprite.image) && !sprite.image.owner_before(owner)) {
+            it->second.lastUsed = frame_;
+            return &it->second;
+        }
+        ChangePrepared(-std::int64_t(Held(it->second)));
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        prepared_.erase(it);
+    }
     void* locked = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(source, nullptr, &locked, &pitch) != 0) return nullptr;
@@ -723,7 +781,7 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
     e.opaque = opaque;
     e.lastUsed = frame_;
     if (direct_) {
-        preparedBytes_ += out.size() * 4;
+        ChangePrepared(std::int64_t(out.size() * 4));
         e.pixels = std::move(out);
         ++stats_.spritesPrepared;
         return &prepared_.emplace(key, std::move(e)).first->second;
@@ -732,7 +790,7 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
     if (e.texture) {
         SDL_UpdateTexture(e.texture, nullptr, out.data(), ow * 4);
         SDL_SetTextureBlendMode(e.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        preparedBytes_ += out.size() * 4;
+        ChangePrepared(std::int64_t(out.size() * 4));
     }
     ++stats_.spritesPrepared;
     return &prepared_.emplace(key, std::move(e)).first->second;
@@ -742,13 +800,14 @@ std::size_t Renderer::Held(const PreparedEntry& e) {
     return e.texture || !e.pixels.empty() ? std::size_t(e.w) * std::size_t(e.h) * 4 : 0;
 }
 
-// Copies not drawn for a while go; when they hold too much, all not drawn in this frame go.
+// Copies not drawn for a while go; when they (or the caches together) hold too much, all not
+// drawn in this frame go.
 void Renderer::SweepPrepared() {
-    const bool full = preparedBytes_ > kPreparedBudgetBytes;
+    const bool full = preparedBytes_ > kPreparedBudgetBytes || MemoryBudget::Over();
     for (auto it = prepared_.begin(); it != prepared_.end();) {
         const PreparedEntry& e = it->second;
         if (full ? e.lastUsed < frame_ : frame_ - e.lastUsed > kPreparedKeepFrames) {
-            preparedBytes_ -= Held(e);
+            ChangePrepared(-std::int64_t(Held(e)));
             if (e.texture) SDL_DestroyTexture(e.texture);
             it = prepared_.erase(it);
         } else {
@@ -784,7 +843,7 @@ void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSi
     if (software_) {
         // SDL's software renderer would sample the nine pieces at the nearest texel, a triangle at a time.
         const float borders[4] = {l, r, t, b};
-        if (const PreparedEntry* e = PreparedFor(sprite, tex, tw, th, {0, 0}, 0, false, false, tint, {0, false, 0}, borders)) {
+        if (const PreparedEntry* e = PreparedFor(sprite, tex, {left, top}, tw, th, {0, 0}, 0, false, false, tint, {0, false, 0}, borders)) {
             CopyPrepared(*e, {left, top});
             return;
         }
@@ -834,7 +893,7 @@ void Renderer::DrawImage(const SpriteAsset& sprite, RectF rect, Rgba tint) {
     SDL_Texture* tex = TextureFor(sprite.image);
     if (!tex) return;
     if (software_) {
-        if (const PreparedEntry* e = PreparedFor(sprite, tex, dst.w, dst.h, {0, 0}, 0, false, false, tint)) {
+        if (const PreparedEntry* e = PreparedFor(sprite, tex, a, dst.w, dst.h, {0, 0}, 0, false, false, tint)) {
             CopyPrepared(*e, a);
             return;
         }
@@ -863,8 +922,9 @@ void Renderer::DrawImageFilled(const SpriteAsset& sprite, RectF rect, Rgba tint,
         // SDL's software renderer samples textured triangles at the nearest texel, so a scaled
         // picture would come out blocky: the filled part is cut from a smoothly prepared copy.
         const Fill fill{int(method) + 1, reverse, int(std::lround(amount * kFillSteps))};
-        if (const PreparedEntry* e = PreparedFor(sprite, tex, rect.w * a_, rect.h * a_, {0, 0}, 0, false, false, tint, fill)) {
-            CopyPrepared(*e, ToOutput({rect.x, rect.y + rect.h}));
+        const Vec2 at = ToOutput({rect.x, rect.y + rect.h});
+        if (const PreparedEntry* e = PreparedFor(sprite, tex, at, rect.w * a_, rect.h * a_, {0, 0}, 0, false, false, tint, fill)) {
+            CopyPrepared(*e, at);
             return;
         }
     }
@@ -1131,6 +1191,7 @@ Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& s
         entry.w = surface->w;
         entry.h = surface->h;
         SDL_FreeSurface(surface);
+        MemoryBudget::Add(MemoryBudget::Texts, std::int64_t(entry.Bytes()));
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     return &texts_.emplace(std::move(key), entry).first->second;
@@ -1154,6 +1215,7 @@ SDL_Texture* Renderer::FadedText(TextEntry& e, int alpha) {
         e.faded = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.w, e.h);
         if (!e.faded) return nullptr;
         SDL_SetTextureBlendMode(e.faded, SDL_BLENDMODE_BLEND);
+        MemoryBudget::Add(MemoryBudget::Texts, std::int64_t(e.w) * e.h * 4);
     }
     SDL_UpdateTexture(e.faded, nullptr, out.data(), e.w * 4);
     e.fadedAlpha = alpha;

@@ -53,6 +53,10 @@ struct RenderStats {
     std::size_t cachedTextures = 0;
     std::uint64_t spritesPrepared = 0;  // software renderer: sprites drawn at a new size or turn
     std::size_t cachedPrepared = 0;
+    // Of the cached, those drawn lately: textures in the last kTextureKeepFrames frames, prepared
+    // copies in the last frame. Over the memory budget, the others are dropped.
+    std::size_t texturesInUse = 0;
+    std::size_t preparedInUse = 0;
 };
 
 // Immediate-mode drawing on an SDL_Renderer, in call order.
@@ -126,6 +130,11 @@ public:
     // drawn in the last frame once they hold more than this.
     static constexpr std::uint64_t kPreparedKeepFrames = 30;
     static constexpr std::size_t kPreparedBudgetBytes = std::size_t(32) << 20;
+    // While the caches hold more than the memory budget allows, textures not drawn for this
+    // many frames are released (their pictures can give their pixels again).
+    static constexpr std::uint64_t kTextureKeepFrames = 60;
+    // Textures at least this large are released as soon as their picture is, not at the next sweep.
+    static constexpr std::size_t kBigTextureBytes = std::size_t(1) << 20;
 
 private:
     struct TextKey {
@@ -156,10 +165,13 @@ private:
         int fadedAlpha = -1;
         int w = 0, h = 0;                // output pixels
         std::uint64_t lastUsed = 0;
+        std::size_t Bytes() const { return (texture ? 1u : 0u) * std::size_t(w) * std::size_t(h) * 4 + (faded ? std::size_t(w) * std::size_t(h) * 4 : 0); }
     };
     struct TextureEntry {
         std::weak_ptr<const Image> owner;
         SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastUsed = 0;
     };
     // Software renderer: a picture already scaled, turned and mirrored as drawn, so that drawing
     // it again is a plain copy. Sizes in quarter pixels, the turn in half degrees.
@@ -169,6 +181,7 @@ private:
         std::uint32_t tint;
         int fill, fillSteps;
         int l4, r4, t4, b4;  // nine-slice borders shown, quarter pixels
+        int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // the part made of a copy larger than the view (w 0: all)
         bool operator==(const PreparedKey&) const = default;
     };
     struct PreparedHash {
@@ -207,11 +220,16 @@ private:
         std::vector<std::uint8_t> alpha;
     };
     std::unordered_map<int, GlowMask> glowMasks_;  // direct_: the glow's shape by radius in quarter pixels
-    const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, float w, float h, Vec2 centre,
+    // `at`: where the pivot (or top-left) is drawn, in output pixels.
+    const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, Vec2 at, float w, float h, Vec2 centre,
                                      float turnDeg, bool fx, bool fy, Rgba tint, Fill fill = {0, false, 0},
                                      const float* borders = nullptr);
     SDL_Texture* FadedText(TextEntry& e, int alpha);
     void SweepPrepared();
+    void SweepTextures(bool all);
+    void DropTexture(std::unordered_map<const Image*, TextureEntry>::iterator it);
+    void DropText(std::unordered_map<TextKey, TextEntry, TextHash, TextEq>::iterator it);
+    void ChangePrepared(std::int64_t bytes);
     TextEntry* TextFor(std::string_view text, const TextStyle& style);
     TTF_Font* FontFor(FontFace face, int px, int outline);
     Vec2 ToOutput(Vec2 world) const { return {a_ * world.x + bx_, by_ - a_ * world.y}; }
@@ -241,6 +259,7 @@ private:
     std::unordered_map<const Image*, TextureEntry> textures_;
     std::unordered_map<PreparedKey, PreparedEntry, PreparedHash> prepared_;
     std::size_t preparedBytes_ = 0;
+    std::vector<const Image*> bigTextures_;  // keys of textures of at least kBigTextureBytes
     std::unordered_map<TextKey, TextEntry, TextHash, TextEq> texts_;
     std::unordered_map<std::uint64_t, FontEntry> fonts_;
     std::string fontPath_[2];
