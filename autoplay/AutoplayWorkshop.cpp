@@ -160,6 +160,12 @@ void Standing::After(bool won, float hpFraction, int boss) {
 Sequence SendIdleSlimesToWork(Autoplayer& self) {
     Scene& s = *self.gameObject().scene();
     GameObject* parent = s.Find("SlimeParent");
+    // A slime left in the field because its placement failed waits for the next try while the
+    // castle is empty: sent to the mine it could not be placed again, and no battle would start.
+    bool guarded = false;
+    for (int k = 0; parent && k < parent->childCount(); ++k)
+        if (auto* st = parent->child(k)->GetComponent<SlimeState>(); st && st->slimeState->SlimePlaceIndex != -1) guarded = true;
+    if (!guarded) co_return;
     for (int k = 0; parent && k < parent->childCount(); ++k) {
         GameObject* slime = parent->child(k);
         auto* st = slime->GetComponent<SlimeState>();
@@ -170,6 +176,11 @@ Sequence SendIdleSlimesToWork(Autoplayer& self) {
 GameObject* PickWorker(Scene& s) {
     GameObject* parent = s.Find("SlimeParent");
     if (!parent || parent->childCount() < 2 || !Standing::Strong()) return nullptr;
+    // The one already in the mine stays there: a new choice would send a second slime and
+    // leave the first where no placement reaches it.
+    for (int k = 0; k < parent->childCount(); ++k)
+        if (auto* work = parent->child(k)->GetComponent<SlimeWork>(); work && work->WorkIndex != 0 && !parent->child(k)->destroyed())
+            return parent->child(k);
     // The luckiest earns the most; one slime always stays on guard.
     GameObject* best = nullptr;
     float luck = -1;
