@@ -20,6 +20,7 @@
 #include "economy/PurchaseController.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"
+#include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
 
@@ -116,6 +117,7 @@ void FirstSteps::Restart() {
 
 void FirstSteps::finish() {
     step_ = Step::Done;
+    SlimeWander::AskedFor = nullptr;
     Prefs::SetBool(kDoneKey, true);
     if (Hint && Hint->activeSelf()) Hint->SetActive(false);
 }
@@ -226,6 +228,9 @@ void FirstSteps::LateUpdate() {
     const bool onLaunch = StageCurrent::IsItFighting;
     bool on = t && t->activeInHierarchy() && screenPoint(*t, at, &low) && at.x >= 0 && at.x <= 1280 &&
               (onLaunch ? at.y >= 0 && at.y <= 720 : low.y >= 0 && low.y <= 720);
+    // The slime a hint points at waits for the tap.
+    const bool forSlime = step_ == Step::TapSlime || step_ == Step::TapNextSlime;
+    SlimeWander::AskedFor = on && forSlime ? t : nullptr;
     if (!on || !Hint) {
         if (Hint && Hint->activeSelf()) Hint->SetActive(false);
         return;
@@ -299,4 +304,5 @@ void FirstSteps::LateUpdate() {
     for (const Rect& p : panels)
         for (const Rect& q : pieces) clear &= !overlap(p, q);
     if (Hint->activeSelf() != clear) Hint->SetActive(clear);
+    if (!clear) SlimeWander::AskedFor = nullptr;
 }

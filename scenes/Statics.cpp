@@ -37,6 +37,7 @@ void ResetGameStatics() {
     ItemRefactorizing::ResetStatics();
     ButtonStartBattle::ResetStatics();
     StageCurrent::ResetStatics();
+    SlimeWander::ResetStatics();
     AutoBattle::ResetStatics();
     NewBehaviourScript::ResetStatics();
     TransFormStage::ResetStatics();

@@ -10,6 +10,8 @@
 #include "items/DetailSwitches.h"
 #include "items/SelectedItem.h"
 #include "platform/core/Animator.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Events.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "presentation/Motion.h"
@@ -193,6 +195,16 @@ void SlimeLook::Update() {
     sr->sprite = sprites->Get(st->TypeOfElement, rec.SlimeRank, pose);
 }
 
+bool SlimeWander::keptStill() const {
+    if (AskedFor.get() == &gameObject()) return true;
+    Scene* s = gameObject().scene();
+    if (!s || !Camera::main) return false;
+    const Vec2 at = gameObject().position().xy();
+    for (Vec2 screen : s->events().PressedPositions())
+        if ((Camera::main->ScreenToWorld(screen) - at).length() < kHeldNear) return true;
+    return false;
+}
+
 void SlimeWander::FixedUpdate() {
     auto* st = GetComponent<SlimeState>();
     auto* rb = GetComponent<Rigidbody2D>();
@@ -204,7 +216,7 @@ void SlimeWander::FixedUpdate() {
     if (walking > 0) {
         walking -= dt;
         if ((x < minX && dir < 0) || (x > maxX && dir > 0)) dir = -dir;
-        v.x = walking > 0 ? dir * hopSpeed : 0;
+        v.x = walking > 0 && !keptStill() ? dir * hopSpeed : 0;
         rb->SetVelocity(v);
     } else if ((wait -= dt) <= 0) {
         if (x < minX + 0.5f) dir = 1;

@@ -100,11 +100,16 @@ private:
     float phase = 0;
 };
 
-// Idle slimes in the field hop about now and then, within the field's bounds.
+// Idle slimes in the field hop about now and then, within the field's bounds. A slime stands
+// still while a finger is pressed near it (on its way to tap it) and while a hint points at it;
+// it keeps its own rhythm meanwhile, so that it only stays put.
 class SlimeWander : public gg::BehaviourOf<SlimeWander> {
 public:
     float minX = -7, maxX = 7;
     float hopSpeed = 1.2f;
+    static constexpr float kHeldNear = 1.5f;   // world units from a pressed pointer
+    static inline gg::Ref<gg::GameObject> AskedFor;  // the slime a hint points at
+    static void ResetStatics() { AskedFor = nullptr; }
     void Awake() override { r = gg::Random(); wait = r.RangeFloat(0.5f, 3); }
     void FixedUpdate() override;
 
@@ -113,6 +118,7 @@ private:
     float wait = 0;
     float walking = 0;
     float dir = 1;
+    bool keptStill() const;
 };
 
 // Draws a world gauge: the object's UIImage fill amount (the gauge's data) scales its sprite

@@ -9,6 +9,13 @@ const PointerEvent* EventSystem::pointer(int id) const {
     return it == pointers_.end() ? nullptr : &it->second.ev;
 }
 
+std::vector<Vec2> EventSystem::PressedPositions() const {
+    std::vector<Vec2> out;
+    for (const auto& [id, state] : pointers_)
+        if (state.pressed) out.push_back(state.ev.position);
+    return out;
+}
+
 bool EventSystem::IsPointerOverInterface(Vec2 screen) const {
     Scene::Hit hit = scene_.RaycastScreen(screen);
     return hit.object && hit.isInterface;

@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/core/Scene.h"
 
@@ -52,6 +53,8 @@ public:
     void Dispatch();  // frame step 2
     bool IsPointerOverInterface(Vec2 screen) const;
     const PointerEvent* pointer(int id) const;
+    // Where the pointers that are pressed now are (view pixels).
+    std::vector<Vec2> PressedPositions() const;
     // The object that handles event type H at or above `from` (active, enabled behaviours only).
     template <class H> static GameObject* HandlerFor(GameObject* from);
     template <class H, class F> static bool Execute(GameObject* target, F&& call);

@@ -23,12 +23,14 @@
 #include "presentation/CameraControl.h"
 #include "aids/FirstSteps.h"
 #include "aids/Prefs.h"
+#include "aids/Settings.h"
 #include "presentation/SendingMessage.h"
 #include "records/Records.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeInventory.h"
+#include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
 #include "slimes/SlimeState.h"
 #include "tests/TempDir.h"
@@ -636,4 +638,66 @@ TEST_F(Game, AHintWaitsWhileAMessageShowsAndTheMessageStaysToBeRead) {
     seconds(2);
     EXPECT_FALSE(message->Instant);
     EXPECT_TRUE(s.Find("FirstStepHint")) << "back once the message has gone";
+}
+
+TEST_F(Game, ASlimeStandsStillWhileAHintPointsAtItOrAFingerIsPressedNearIt) {
+    Prefs::UseFile(dir / "config" / "settings.json");
+    Scene& s = load();
+    frames(90);
+    auto* guide = find<FirstSteps>(s, "FirstSteps");
+    ASSERT_EQ(guide->step(), FirstSteps::Step::TapSlime);
+    ASSERT_TRUE(s.Find("FirstStepHint"));
+    GameObject* parent = s.Find("SlimeParent");
+    auto xs = [&] {
+        std::vector<float> out;
+        for (int i = 0; i < parent->childCount(); ++i) out.push_back(parent->child(i)->position().x);
+        return out;
+    };
+    // The hint points at one slime: over some seconds that one stays put, the others hop.
+    GameObject* asked = SlimeWander::AskedFor.get();
+    ASSERT_TRUE(asked);
+    const float askedAt = asked->position().x;
+    std::vector<float> start = xs(), moved(start.size(), 0);
+    for (int k = 0; k < 8 * 60; ++k) {
+        frames(1);
+        std::vector<float> now = xs();
+        for (size_t i = 0; i < now.size(); ++i) moved[i] = std::max(moved[i], std::abs(now[i] - start[i]));
+    }
+    EXPECT_NEAR(asked->position().x, askedAt, 0.05f) << "the slime the hint means";
+    float others = 0;
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i) != asked) others = std::max(others, moved[size_t(i)]);
+    EXPECT_GT(others, 0.3f) << "the other slimes still hop about";
+
+    // Without hints, a finger held down near a slime keeps it there.
+    guide->SkipAll();
+    frames(1);
+    EXPECT_FALSE(SlimeWander::AskedFor);
+    for (int i = 0; i < parent->childCount(); ++i) {
+        GameObject* slime = parent->child(i);
+        if (slime == asked) continue;
+        const Vec2 near = play::ScreenPointOf(*slime) + Vec2{30, 40};
+        const float x = slime->position().x;
+        play::Press(s, near, 3);
+        seconds(8);
+        EXPECT_NEAR(slime->position().x, x, 0.05f) << "held near it";
+        play::Release(s, near, 3);
+        frames(1);
+    }
+}
+
+TEST_F(Game, TheSettingsShowTheSpeedTheBattleWasLastSetTo) {
+    Scene& s = load();
+    frames(60);
+    beginBattle(s);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonSpeed")));
+    frames(2);
+    EXPECT_EQ(BattleSpeedControl::Chosen, 2);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonPause")));
+    frames(2);
+    ASSERT_TRUE(play::TapObject(s, *s.Find("ButtonPauseSettings")));
+    frames(10);
+    auto* settings = find<SettingsPanel>(s, "Settings");
+    ASSERT_TRUE(settings && settings->SpeedValue);
+    EXPECT_EQ(settings->SpeedValue->text, "2\xC3\x97") << "the speed the battle runs at, and the next one starts at";
 }
