@@ -3,6 +3,7 @@
 #include "creation/EggSequence.h"
 #include "items/DetailSwitches.h"
 #include "items/Grids.h"
+#include "items/DragAndDrop.h"
 #include "items/Inventories.h"
 #include "items/ItemRefactorizing.h"
 #include "platform/core/Graphics.h"

@@ -7,6 +7,7 @@
 #include "items/DetailSwitches.h"
 #include "items/Equipping.h"
 #include "items/Grids.h"
+#include "items/DragAndDrop.h"
 #include "items/Inventories.h"
 #include "items/SelectedItem.h"
 #include "items/Selling.h"

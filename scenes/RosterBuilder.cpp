@@ -5,7 +5,7 @@
 
 #include "battle/ButtonStartBattle.h"
 #include "battle/StageCurrent.h"
-#include "items/Grids.h"
+#include "items/ItemIcons.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"

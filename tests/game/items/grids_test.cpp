@@ -3,6 +3,8 @@
 #include "tests/game/items/InventoryScreen.h"
 
 #include "items/Grids.h"
+#include "items/DragAndDrop.h"
+#include "items/ItemIcons.h"
 #include "platform/core/Graphics.h"
 
 using namespace gg;
