@@ -1,6 +1,6 @@
 #pragma once
-// What moves around the slime creator: its panel, the creation bar, the two creator halves, the
-// lever and the egg sequence the lever starts.
+// The lever and the egg sequence it starts. The creator's panel is in CreatorPanel.h, its halves in
+// CreatorHalves.h and the sequence's animation hooks in EggHooks.h.
 //
 // The creator's animated parts are siblings under one parent and find one another by child index:
 // 0 and 1 the two halves, 2 and 3 the liquid containers, 4 the mixing ball (with
@@ -17,80 +17,6 @@ inline constexpr int Liquid1 = 2;
 inline constexpr int Liquid2 = 3;
 inline constexpr int MixingBall = 4;
 }  // namespace creator_parts
-
-// The creator panel: slides to `Dummy` while open and allowed to move in, else back to
-// `DummyOriginal`, where it deactivates itself.
-class TransFormUISC : public gg::BehaviourOf<TransFormUISC> {
-public:
-    gg::Ref<gg::GameObject> Dummy;          // open position
-    gg::Ref<gg::GameObject> DummyOriginal;  // closed position
-    gg::Ref<gg::GameObject> Swit;           // not used
-    static inline bool clickable = true;    // false while a creation or an egg sequence runs
-    int View = 3;                           // the camera view the creator stands in
-
-    void Update() override;
-    static void ResetStatics() { clickable = true; }
-
-private:
-    gg::Vec3 target{}, Original{}, temp{-288, 0, 0};
-};
-
-class ButtonClickUISC : public gg::BehaviourOf<ButtonClickUISC> {
-public:
-    void OnClickSC() { ButtonSwitSC::SwitSC = !ButtonSwitSC::SwitSC; }
-};
-
-class ButtonCloseSC : public gg::BehaviourOf<ButtonCloseSC> {
-public:
-    void ClickSwitSCFalse();
-};
-
-// Marks the panel's Create button; the creation itself is ClickCreateButton's.
-class ButtonConfirmSC : public gg::BehaviourOf<ButtonConfirmSC> {};
-
-// On the creator panel: flags for a closing animation the panel does not play.
-class AnimeSc : public gg::BehaviourOf<AnimeSc> {
-public:
-    static inline bool IsClosingSC = false;
-    static inline bool IsAfterClsingSC = false;
-    static void ResetStatics() { IsClosingSC = IsAfterClsingSC = false; }
-};
-
-// On the creation bar: drains it while a creation runs and shows its "creating" decoration.
-class BarAuto : public gg::BehaviourOf<BarAuto> {
-public:
-    void Update() override;
-
-private:
-    bool making = true;  // not used
-};
-
-// The two creator halves bob towards each other while idle (a cycle of 1000 frames) and close
-// while a creation runs; after one they take 300 frames to return.
-class CreatorHalf : public gg::Behaviour {
-public:
-    int i = 0;  // frame counter
-    gg::Vec3 Original{}, target{}, PlaceHereWhenCreate{};
-    gg::Ref<gg::GameObject> dummy;  // not used
-    void Start() override;
-    void Update() override;
-
-protected:
-    explicit CreatorHalf(float towardsOther) : towards_(towardsOther) {}
-
-private:
-    float towards_;  // -1: the upper half comes down; +1: the lower half comes up
-};
-class ScriptHalf final : public CreatorHalf {
-public:
-    ScriptHalf() : CreatorHalf(-1) {}
-    std::unique_ptr<gg::Behaviour> Clone() const override { return std::make_unique<ScriptHalf>(*this); }
-};
-class ScriptHalfD final : public CreatorHalf {
-public:
-    ScriptHalfD() : CreatorHalf(+1) {}
-    std::unique_ptr<gg::Behaviour> Clone() const override { return std::make_unique<ScriptHalfD>(*this); }
-};
 
 // The lever: a tap pulls it; with a core and a material in the creator it starts the egg sequence.
 class ClickRev : public gg::BehaviourOf<ClickRev> {
@@ -151,54 +77,6 @@ private:
     int NowPosition = 0;  // 0 to the first waypoint, 1 to the second, 2 arrived
 };
 
-// ---- animation state hooks of the egg sequence
-
-// On the halves' filling state: the liquids run once it is done.
-class AfterFillIn : public gg::StateHook {
-public:
-    void OnStateUpdate(gg::Animator& a, const gg::AnimatorStateInfo& info) override;
-};
-// On the liquids' running state: the mixing ball starts.
-class AfterLiq : public gg::StateHook {
-public:
-    void OnStateEnter(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-class RunLiq : public gg::StateHook {};
-// On the mixing ball's egg-making state.
-class SlimeCreation : public gg::StateHook {
-public:
-    void OnStateEnter(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-// On the mixing ball's exit state.
-class ExitCreation : public gg::StateHook {
-public:
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-// On the mixing ball's reset state: the sequence ends, the creator's slots are used up.
-class ResettingSC : public gg::StateHook {
-public:
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-// On the halves' ending state.
-class Ending : public gg::StateHook {
-public:
-    void OnStateEnter(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-// On the liquids' ending state.
-class Ending2 : public gg::StateHook {
-public:
-    void OnStateEnter(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-// On the egg shell's state: the egg swells, and hatches when the state is left.
-class EggRemover : public gg::StateHook {
-public:
-    void OnStateUpdate(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-
 // Destroys its object once the animator's current state has played, plus `delay` seconds.
 class IsAnimationFinished : public gg::BehaviourOf<IsAnimationFinished> {
 public:
@@ -220,18 +98,4 @@ public:
 class EggMake : public gg::BehaviourOf<EggMake> {
 public:
     void OnMouseDown() override;
-};
-
-// Shows `Dis` (the Back button) exactly while a slime is selected; `ClickDisa` deselects.
-// The game has one selection, on "SC"; `ButtonCancel` is where this control reads it.
-class ScriptDissa : public gg::BehaviourOf<ScriptDissa> {
-public:
-    gg::Ref<gg::GameObject> Dis;
-    gg::Ref<gg::GameObject> ButtonCancel;  // holder of the SlimeSelection
-
-    void Update() override;
-    void ClickDisa();
-
-private:
-    SlimeSelection* selection();
 };

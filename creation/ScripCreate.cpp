@@ -1,6 +1,7 @@
 #include "creation/ScripCreate.h"
 
 #include "creation/EggSequence.h"
+#include "creation/CreatorPanel.h"
 #include "items/DetailSwitches.h"
 #include "items/Grids.h"
 #include "items/DragAndDrop.h"

@@ -6,6 +6,9 @@
 #include <type_traits>
 
 #include "creation/EggSequence.h"
+#include "creation/CreatorPanel.h"
+#include "creation/CreatorHalves.h"
+#include "creation/EggHooks.h"
 #include "creation/ScripCreate.h"
 #include "creation/SlimeHomeward.h"
 #include "items/Inventories.h"

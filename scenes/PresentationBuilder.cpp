@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "creation/EggSequence.h"
+#include "creation/CreatorPanel.h"
 #include "platform/core/Application.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/physics/Physics.h"

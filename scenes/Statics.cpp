@@ -12,6 +12,7 @@
 #include "skills/SkillUpgrade.h"
 #include "creation/ButtonSwitSC.h"
 #include "creation/EggSequence.h"
+#include "creation/CreatorPanel.h"
 #include "creation/ScripCreate.h"
 #include "economy/PurchaseController.h"
 #include "items/Crafting.h"

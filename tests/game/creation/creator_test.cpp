@@ -9,6 +9,7 @@
 
 #include "aids/LifetimeStats.h"
 #include "creation/EggSequence.h"
+#include "creation/CreatorPanel.h"
 #include "creation/ScripCreate.h"
 #include "creation/SlimeHomeward.h"
 #include "items/DetailSwitches.h"
