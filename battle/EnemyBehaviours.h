@@ -8,7 +8,8 @@
 
 namespace gg { class Rigidbody2D; }
 
-// ---- the enemy
+// The enemy: its state, its walk and its HP bar. Its shots are in EnemyShots.h, the hooks on its
+// attack and death states in EnemyHooks.h.
 
 class EnemyState : public gg::BehaviourOf<EnemyState> {
 public:
@@ -62,109 +63,7 @@ private:
     bool placed_ = false;
 };
 
-// ---- enemy shots
-
-class EnemyShotHoldingSC : public gg::BehaviourOf<EnemyShotHoldingSC> {
-public:
-    std::vector<gg::Ref<gg::GameObject>> Shots;
-};
-
-class EnemyShotGB : public gg::BehaviourOf<EnemyShotGB> {
-public:
-    float ATKP = 0;
-    int EXPIndex = 0;
-    float LifeTime = 5;  // a shot that hits nothing is removed after this long
-    void Start() override;
-};
-
-class ShotIndex : public gg::BehaviourOf<ShotIndex> {
-public:
-    int IndexOfShot = 0;
-    gg::Ref<gg::GameObject> ShotEne;
-    float Velo = -8;
-    gg::Ref<gg::GameObject> Instant;
-    void Start() override;
-    void CreateShot();
-};
-
-// A shot emitter: a volley of HowMany shots 0.2 s apart, then it removes itself.
-class GateOfShots : public gg::BehaviourOf<GateOfShots> {
-public:
-    gg::Ref<gg::GameObject> Instant;
-    int HowMany = 0;
-    int Counter = 0;
-    gg::Random r;
-    float ShotSpeed = 0;
-    float AttackP = 0;
-    int ShotIndex = 0;
-    bool RandomShot = false;
-    gg::Ref<gg::GameObject> ShotDB;
-    gg::Ref<gg::GameObject> Shot;
-
-    void Awake() override { r = gg::Random(); }
-    void Start() override;
-    void DestroyThis();
-
-private:
-    gg::Sequence LunchingShotsEnemy();
-};
-
-class EnemyGateHolder : public gg::BehaviourOf<EnemyGateHolder> {
-public:
-    std::vector<gg::Ref<gg::GameObject>> Gates;
-};
-
 class TypeOfDragon : public gg::BehaviourOf<TypeOfDragon> {
 public:
     int TypeOfDragonV = 0;
 };
-
-
-// ---- animation state hooks (attached to the attack and death states)
-
-// A strike on the castle.
-class Dealing : public gg::StateHook {
-public:
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-
-// A single shot from the enemy's ShotIndex.
-class CreateShot : public gg::StateHook {
-public:
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-
-class EnemyDestroyAfterThis : public gg::StateHook {
-public:
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-
-class GateCreation : public gg::StateHook {
-public:
-    gg::Ref<gg::GameObject> Instant;
-    gg::Random r;
-    int RandomNumber = 0;
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-    // For a draw k: which emitter and where, relative to the enemy at x, y.
-    void Spawn(gg::GameObject& enemy, int k);
-};
-
-class GateCreationRedDragon : public gg::StateHook {
-public:
-    gg::Ref<gg::GameObject> Instant;
-    gg::Random r;
-    int RandomNumber = 0;
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-
-class TreeScript : public gg::StateHook {
-public:
-    gg::Ref<gg::GameObject> Instant;
-    gg::Random r;
-    void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
-};
-
-// Emitter template i of "EnemyGateHolder", or null.
-gg::GameObject* EnemyEmitterTemplate(gg::Scene& scene, int i);
-// Makes a copy of emitter i at `pos` (no parent); sets its AttackP unless `attack` is null.
-gg::GameObject* SpawnEmitter(gg::Scene& scene, int i, gg::Vec2 pos, const float* attack);

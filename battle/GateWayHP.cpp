@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/EnemyBehaviours.h"
+#include "battle/EnemyShots.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/util/Format.h"

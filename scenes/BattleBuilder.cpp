@@ -8,6 +8,8 @@
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
+#include "battle/EnemyShots.h"
+#include "battle/EnemyHooks.h"
 #include "battle/GateOfEnemy.h"
 #include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"

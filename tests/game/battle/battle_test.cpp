@@ -5,6 +5,8 @@
 
 #include "battle/ButtonStartBattle.h"
 #include "battle/EnemyBehaviours.h"
+#include "battle/EnemyShots.h"
+#include "battle/EnemyHooks.h"
 #include "battle/GateOfEnemy.h"
 #include "battle/GateWayHP.h"
 #include "battle/RaidConfirm.h"
