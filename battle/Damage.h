@@ -18,6 +18,7 @@ inline constexpr int Shown = 6;
 inline constexpr int Children = 7;
 }  // namespace DamageStore
 
+// Takes a shot's hit on an enemy and deals its plain, critical and elemental damage.
 class InstantDamage : public gg::BehaviourOf<InstantDamage> {
 public:
     gg::Random r;

@@ -13,6 +13,7 @@
 #include "platform/util/Random.h"
 #include "records/Records.h"
 
+// Ends a defeated enemy: rolls its drop table, spills its coins and removes it.
 class DestroyAndDrop : public gg::BehaviourOf<DestroyAndDrop> {
 public:
     static constexpr double kCoinGap = 0.2;  // seconds between coins
@@ -53,6 +54,7 @@ private:
     std::int64_t lastAmount_ = 0;
 };
 
+// Flies a dropped coin to the money icon and adds its money when it arrives.
 class GetTheMoney : public gg::BehaviourOf<GetTheMoney> {
 public:
     static constexpr double kSelfCollect = 3;  // seconds in the field before it collects itself
@@ -99,4 +101,5 @@ public:
     std::vector<gg::Record<Material>> DropItemM;
     std::vector<gg::Record<Equipment>> DropItemEQ;
 };
+// Holds an enemy's drop data; it has no behaviour of its own.
 class DropItemsAfterDie : public gg::BehaviourOf<DropItemsAfterDie> {};

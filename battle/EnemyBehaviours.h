@@ -11,6 +11,7 @@ namespace gg { class Rigidbody2D; }
 // The enemy: its state, its walk and its HP bar. Its shots are in EnemyShots.h, the hooks on its
 // attack and death states in EnemyHooks.h.
 
+// Holds an enemy's `Enemy` record for every behaviour on the enemy.
 class EnemyState : public gg::BehaviourOf<EnemyState> {
 public:
     gg::Record<Enemy> enemystate;
@@ -63,6 +64,7 @@ private:
     bool placed_ = false;
 };
 
+// Marks a dragon enemy with its kind, which picks its shot emitter.
 class TypeOfDragon : public gg::BehaviourOf<TypeOfDragon> {
 public:
     int TypeOfDragonV = 0;

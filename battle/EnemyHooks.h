@@ -19,11 +19,13 @@ public:
     void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
 };
 
+// Removes the enemy when its death state has played.
 class EnemyDestroyAfterThis : public gg::StateHook {
 public:
     void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
 };
 
+// Opens a shot emitter in front of the enemy on its attack state.
 class GateCreation : public gg::StateHook {
 public:
     gg::Ref<gg::GameObject> Instant;
@@ -34,6 +36,7 @@ public:
     void Spawn(gg::GameObject& enemy, int k);
 };
 
+// Opens the red dragon's shot emitter on its attack state.
 class GateCreationRedDragon : public gg::StateHook {
 public:
     gg::Ref<gg::GameObject> Instant;
@@ -42,6 +45,7 @@ public:
     void OnStateExit(gg::Animator& a, const gg::AnimatorStateInfo&) override;
 };
 
+// Opens the tree enemy's shot emitter when its attack state ends.
 class TreeScript : public gg::StateHook {
 public:
     gg::Ref<gg::GameObject> Instant;

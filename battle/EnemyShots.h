@@ -8,11 +8,13 @@
 #include "platform/util/Random.h"
 #include "records/Records.h"
 
+// Holds the catalogue of enemy shot templates ("EnemyShotHolder").
 class EnemyShotHoldingSC : public gg::BehaviourOf<EnemyShotHoldingSC> {
 public:
     std::vector<gg::Ref<gg::GameObject>> Shots;
 };
 
+// Carries an enemy shot's damage and the explosion it shows on the castle.
 class EnemyShotGB : public gg::BehaviourOf<EnemyShotGB> {
 public:
     float ATKP = 0;
@@ -21,6 +23,7 @@ public:
     void Start() override;
 };
 
+// Names which enemy shot an enemy fires.
 class ShotIndex : public gg::BehaviourOf<ShotIndex> {
 public:
     int IndexOfShot = 0;
@@ -53,6 +56,7 @@ private:
     gg::Sequence LunchingShotsEnemy();
 };
 
+// Holds the shot emitter templates ("EnemyGateHolder").
 class EnemyGateHolder : public gg::BehaviourOf<EnemyGateHolder> {
 public:
     std::vector<gg::Ref<gg::GameObject>> Gates;

@@ -11,6 +11,8 @@
 #include "platform/core/Graphics.h"
 #include "platform/util/Random.h"
 
+// The launch control: press to charge the power gauge, drag to aim, release to fire every charged
+// slime.
 class LunchingAttack : public gg::BehaviourOf<LunchingAttack>,
                        public gg::IPointerDownHandler,
                        public gg::IPointerUpHandler,

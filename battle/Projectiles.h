@@ -10,6 +10,7 @@
 
 inline constexpr const char* kThrowingObjectTag = "ThrowingObject";
 
+// Fires one slime's volley of pooled shot pieces along the aim.
 class ThrowingShot : public gg::BehaviourOf<ThrowingShot> {
 public:
     static constexpr double kLifeSeconds = 3.0;
@@ -21,6 +22,7 @@ public:
     void DestroyThis();
 };
 
+// Turns a shot piece along its flight and returns it to its pool when it leaves the field.
 class ShotFollower : public gg::BehaviourOf<ShotFollower> {
 public:
     gg::Ref<gg::GameObject> followingTarget;
@@ -38,6 +40,7 @@ private:
     bool started_ = false;
 };
 
+// Shows a magic shot's explosion where it hits.
 class ExpolosiveColision : public gg::BehaviourOf<ExpolosiveColision> {
 public:
     gg::Ref<gg::GameObject> EXPDB;          // explosion pool
@@ -45,6 +48,7 @@ public:
     void EXP();
 };
 
+// Returns an explosion effect to its pool once it has played.
 class EXPindex : public gg::BehaviourOf<EXPindex> {
 public:
     gg::Ref<gg::GameObject> Parent;  // the explosion's pool

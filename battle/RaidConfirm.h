@@ -64,4 +64,5 @@ public:
     static void ResetStatics() { SwitStageRaid = true; }
 };
 
+// Marks the raid state; it does nothing.
 class RaidStateController : public gg::BehaviourOf<RaidStateController> {};

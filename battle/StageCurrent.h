@@ -89,6 +89,7 @@ public:
     static void ResetStatics() { SwitchStage = false; }
 };
 
+// Slides the victory banner in and out at the end of a won battle.
 class TransFormStageVictory : public gg::BehaviourOf<TransFormStageVictory> {
 public:
     gg::Ref<gg::GameObject> OriginalDummy, TargetDummy1, TargetDummy2;
@@ -101,6 +102,7 @@ public:
     static void ResetStatics() { SwitchVictory = false; }
 };
 
+// Slides the defeat banner in and out at the end of a lost battle.
 class TransFormStageDefeat : public gg::BehaviourOf<TransFormStageDefeat> {
 public:
     gg::Ref<gg::GameObject> OriginalDummy, TargetDummy1, TargetDummy2;
@@ -123,11 +125,13 @@ public:
 private:
     int raid_ = -1;  // the raid named, kept through its closing banner
 };
+// Shows the stage number.
 class StageLevel : public gg::BehaviourOf<StageLevel> {
 public:
     int SLevel = 0;
     void Update() override;
 };
+// Shows the battle clock as a draining fill.
 class FillInTimeStage : public gg::BehaviourOf<FillInTimeStage> {
 public:
     void Update() override;

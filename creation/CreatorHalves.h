@@ -22,12 +22,14 @@ private:
     float towards_;  // -1: the upper half comes down; +1: the lower half comes up
 };
 
+// Moves the upper creator half: bobs while idle, closes during a creation.
 class ScriptHalf final : public CreatorHalf {
 public:
     ScriptHalf() : CreatorHalf(-1) {}
     std::unique_ptr<gg::Behaviour> Clone() const override { return std::make_unique<ScriptHalf>(*this); }
 };
 
+// Moves the lower creator half: bobs while idle, closes during a creation.
 class ScriptHalfD final : public CreatorHalf {
 public:
     ScriptHalfD() : CreatorHalf(+1) {}

@@ -23,11 +23,13 @@ private:
     gg::Vec3 target{}, Original{}, temp{-288, 0, 0};
 };
 
+// Opens and closes the slime creator panel from its toggle.
 class ButtonClickUISC : public gg::BehaviourOf<ButtonClickUISC> {
 public:
     void OnClickSC() { ButtonSwitSC::SwitSC = !ButtonSwitSC::SwitSC; }
 };
 
+// Closes the slime creator panel and the inventory beside it.
 class ButtonCloseSC : public gg::BehaviourOf<ButtonCloseSC> {
 public:
     void ClickSwitSCFalse();

@@ -18,6 +18,7 @@ public:
     void OnStateEnter(gg::Animator& a, const gg::AnimatorStateInfo&) override;
 };
 
+// Animation hook on the liquids' running state; it does nothing.
 class RunLiq : public gg::StateHook {};
 
 // On the mixing ball's egg-making state.

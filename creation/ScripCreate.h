@@ -131,6 +131,7 @@ public:
     gg::Ref<gg::GameObject> SCDatabaes;  // the creator core slot
     void Update() override;
 };
+// Shows the material in the creator's slot through the machine's window.
 class MaterialSaverSC : public gg::BehaviourOf<MaterialSaverSC> {
 public:
     gg::Ref<gg::GameObject> SCDatabaes;  // the creator material slot

@@ -11,6 +11,7 @@
 inline constexpr const char* kAdPlacement = "rewardedVideo";
 inline constexpr int kAdRewardDiamonds = 10;
 
+// Offers a rewarded advert when one is ready and gives diamonds when it has been watched.
 class ADChecker : public gg::BehaviourOf<ADChecker> {
 public:
     gg::Ref<gg::GameObject> ADButton;   // the advert button

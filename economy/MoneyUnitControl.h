@@ -19,6 +19,7 @@ public:
     void Update() override;
 };
 
+// Writes amounts of money in the short notation and keeps the currency limits.
 class MoneyUnitControl {
 public:
     // Money in the short notation: "9,999", "10k", "99.999k", "1000k", "1M", "100M", "10 B",
@@ -52,4 +53,5 @@ public:
 
 // Carried by the money display and the shop's diamond controls; they do nothing in play.
 class MoneyToChangeK : public gg::BehaviourOf<MoneyToChangeK> {};
+// Greys a diamond purchase the player cannot afford.
 class MaxDiaInteractable : public gg::BehaviourOf<MaxDiaInteractable> {};

@@ -10,6 +10,7 @@
 
 #include "platform/core/Scene.h"
 
+// Sells money, stage jumps, cores and materials for diamonds in the shop.
 class PurchaseController : public gg::BehaviourOf<PurchaseController> {
 public:
     std::string Purchased;

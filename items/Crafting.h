@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "records/Records.h"
 
+// One recipe row: shows what it needs and what is held, and crafts the item.
 class CraftingItemsSlot : public gg::BehaviourOf<CraftingItemsSlot> {
 public:
     std::vector<MaterialRef> RequireMT;  // materialID and Amount authored; display fields filled in

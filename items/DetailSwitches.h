@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/util/Math.h"
 
+// The core details panel: slides in with the selected core and offers its sale.
 class CoreUI : public gg::BehaviourOf<CoreUI> {
 public:
     static inline bool SwitchCoreUI = false;
@@ -26,6 +27,7 @@ private:
     bool wasOpen_ = false;  // the panel last opened is drawn on top
 };
 
+// The material details panel: slides in with the selected material and offers its sale.
 class MaterialUI : public gg::BehaviourOf<MaterialUI> {
 public:
     static inline bool SwitchMaterialUI = false;
@@ -44,6 +46,7 @@ private:
     bool wasOpen_ = false;
 };
 
+// The equipment details panel: slides in with the selected equipment and offers equipping and sale.
 class EquipmentUI : public gg::BehaviourOf<EquipmentUI> {
 public:
     static inline bool SwitchEQUI = false;
@@ -67,10 +70,12 @@ class ButtonCloseCoreUI : public gg::BehaviourOf<ButtonCloseCoreUI> {
 public:
     void onClickThis() { CoreUI::SwitchCoreUI = false; }
 };
+// Closes the equipment details panel.
 class ButtonCloseEqUI : public gg::BehaviourOf<ButtonCloseEqUI> {
 public:
     void ButtonCloseEQ() { EquipmentUI::SwitchEQUI = false; }
 };
+// Closes the material details panel.
 class ButtonCloseMaterialUI : public gg::BehaviourOf<ButtonCloseMaterialUI> {
 public:
     void OnClickCloseButton() { MaterialUI::SwitchMaterialUI = false; }

@@ -36,6 +36,7 @@ private:
     bool holdsItem();
 };
 
+// Drags a core icon between the slots of the core grid.
 class Dragger : public DragSource<Dragger> {
 public:
     int parentIndex = 0;
@@ -44,6 +45,7 @@ public:
     static constexpr const char* kInventory = "CoreInventory";
 };
 
+// Drags an equipment icon between the slots of the equipment grid.
 class DraggerE : public DragSource<DraggerE> {
 public:
     int parentIndexE = 0;
@@ -52,6 +54,7 @@ public:
     static constexpr const char* kInventory = "EquipmentInventory";
 };
 
+// Drags a material icon between the slots of the material grid.
 class DraggerM : public DragSource<DraggerM> {
 public:
     int parentIndexM = 0;
@@ -81,6 +84,7 @@ public:
     void OnDrop(gg::PointerEvent& e) override;
 };
 
+// Swaps two equipment slots when an equipment icon is dropped on one.
 class DroppingE : public gg::BehaviourOf<DroppingE>, public gg::IDropHandler {
 public:
     int FromIndexE = 0, ToIndexE = 0;
@@ -90,6 +94,7 @@ public:
     void OnDrop(gg::PointerEvent& e) override;
 };
 
+// Swaps two material slots when a material icon is dropped on one.
 class DroppingM : public gg::BehaviourOf<DroppingM>, public gg::IDropHandler {
 public:
     int FromIndexM = 0, ToIndexM = 0;

@@ -16,6 +16,7 @@ class CoreInventory;
 class MaterialInventory;
 class EquipmentInventory;
 
+// Shows the core inventory in its grid, one slot per record.
 class SlotImport : public gg::BehaviourOf<SlotImport> {
 public:
     std::vector<gg::Ref<gg::GameObject>> slots;
@@ -28,6 +29,7 @@ public:
     static void ResetStatics() { IsDragging = -1; }
 };
 
+// Shows the equipment inventory in its grid, one slot per record.
 class SlotImportE : public gg::BehaviourOf<SlotImportE> {
 public:
     std::vector<gg::Ref<gg::GameObject>> slots;
@@ -40,6 +42,7 @@ public:
     static void ResetStatics() { IsDraggingE = -1; }
 };
 
+// Shows the material inventory in its grid, one slot per record.
 class SlotImportM : public gg::BehaviourOf<SlotImportM> {
 public:
     std::vector<gg::Ref<gg::GameObject>> slots;

@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "records/Records.h"
 
+// Holds a list of cores: the player's, a catalogue's or a one-slot holder's.
 class CoreInventory : public gg::BehaviourOf<CoreInventory> {
 public:
     std::vector<CoreRef> cores;
@@ -35,6 +36,7 @@ public:
     void Update() override;
 };
 
+// Holds a list of material stacks: the player's, a catalogue's or a one-slot holder's.
 class MaterialInventory : public gg::BehaviourOf<MaterialInventory> {
 public:
     std::vector<MaterialRef> materials;
@@ -66,6 +68,7 @@ public:
     void Update() override;
 };
 
+// Holds a list of equipment: the player's, a catalogue's or a one-slot holder's.
 class EquipmentInventory : public gg::BehaviourOf<EquipmentInventory> {
 public:
     std::vector<EquipmentRef> eqs;

@@ -11,6 +11,7 @@
 void EmptyCore(Core& c);
 void EmptyEquipment(Equipment& e);
 
+// Works out items' current values and prices from their base values and level.
 class ItemRefactorizing {
 public:
     ItemRefactorizing() = delete;

@@ -9,6 +9,7 @@
 #include "platform/core/Graphics.h"
 #include "records/Records.h"
 
+// Carries the core a drop item object holds.
 class filedCore : public gg::BehaviourOf<filedCore> {
 public:
     CoreRef core;
@@ -16,18 +17,21 @@ public:
     CoreRef GetCore() const { return core.share(); }  // the held record itself
 };
 
+// Carries the material a drop item object holds.
 class FiledMaterial : public gg::BehaviourOf<FiledMaterial> {
 public:
     MaterialRef material;
     gg::Ref<gg::SpriteRenderer> image;
 };
 
+// Carries the equipment a drop item object holds.
 class FiledEq : public gg::BehaviourOf<FiledEq> {
 public:
     EquipmentRef equipment;
     gg::Ref<gg::SpriteRenderer> image;
 };
 
+// Puts a dropped item into the player's inventory when tapped or after three seconds.
 class ClickEventObj : public gg::BehaviourOf<ClickEventObj> {
 public:
     static constexpr double kAutoPickUpDelay = 3;  // seconds after the item appeared

@@ -32,6 +32,7 @@ public:
     static bool Default(const std::string& rank, gg::Color& out);
 };
 
+// Holds the item the player has selected and fills the details panels with it.
 class SelectedItem : public gg::BehaviourOf<SelectedItem> {
 public:
     gg::Ref<gg::GameObject> ColorCon;
@@ -104,6 +105,7 @@ public:
     void Start() override { Index = gameObject().siblingIndex(); }
     void ClickDes();
 };
+// Shows an equipment entry of a plain list in its pop-up.
 class OnClickDescriptionEq : public gg::BehaviourOf<OnClickDescriptionEq> {
 public:
     gg::Ref<gg::GameObject> Database, PopUpThis;
@@ -112,6 +114,7 @@ public:
     void Start() override { Index = gameObject().siblingIndex(); }
     void ClickDes();
 };
+// Shows a material entry of a plain list in its pop-up.
 class OnClickDescriptionMaterial : public gg::BehaviourOf<OnClickDescriptionMaterial> {
 public:
     gg::Ref<gg::GameObject> Database, PopUpThis;

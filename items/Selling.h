@@ -19,6 +19,7 @@ public:
     void ClickCancelButton() { gameObject().SetActive(false); }
 };
 
+// Confirms and carries out the sale of the selected core.
 class ItemDeleteConfirmUICore : public gg::BehaviourOf<ItemDeleteConfirmUICore> {
 public:
     gg::Ref<gg::GameObject> SelectedIT;

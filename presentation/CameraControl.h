@@ -27,15 +27,18 @@ public:
     int Position = 0;
     void OnMouseDown() override { CameraController::CameraPosition = Position; }
 };
+// Sends the camera to a fixed view from a tappable marker.
 class CameraSet : public gg::BehaviourOf<CameraSet> {
 public:
     int CameraPose = 0;
     void OnMouseDown() override { CameraController::CameraPosition = CameraPose; }
 };
+// Sends the camera one view onwards from a tappable marker.
 class CameraMove02 : public gg::BehaviourOf<CameraMove02> {
 public:
     void OnMouseDown() override { CameraController::CameraPosition = 0; }
 };
+// Sends the camera one view back from a tappable marker.
 class CameraMove03 : public gg::BehaviourOf<CameraMove03> {
 public:
     void OnMouseDown() override { CameraController::CameraPosition = 2; }

@@ -3,6 +3,7 @@
 // anything is selected.
 #include "platform/core/Graphics.h"
 
+// Holds whether the inventory panel is open and opens or closes it.
 class ButtonSwitch : public gg::BehaviourOf<ButtonSwitch> {
 public:
     gg::Ref<gg::GameObject> UITarget;  // activated on opening
@@ -25,6 +26,7 @@ private:
     gg::Ref<gg::GameObject> Swit;  // "ButtonInventory"; not used otherwise
 };
 
+// Turns the inventory panel on and off from other controls.
 class UserInterfaceController : public gg::BehaviourOf<UserInterfaceController> {
 public:
     gg::Ref<gg::GameObject> InventoryUI;
@@ -34,12 +36,14 @@ public:
     void TurnOffInventoryUI() { ButtonSwitch::Swit = false; }
 };
 
+// Closes the inventory panel from its button.
 class ButtonInventory : public gg::BehaviourOf<ButtonInventory> {
 public:
     gg::Ref<gg::GameObject> Inv;  // not used
     void OnClick() { ButtonSwitch::Swit = false; }
 };
 
+// Keeps whether any home-screen panel has a slime selected.
 class UIController : public gg::BehaviourOf<UIController> {
 public:
     static inline bool IsAnythingSelected = false;

@@ -53,12 +53,14 @@ private:
     float RandValue = 0;
 };
 
+// Draws a slime in front of or behind others by its height.
 class SortingLayerBuffer : public gg::BehaviourOf<SortingLayerBuffer> {
 public:
     bool SortingLayerUpOrDownSlime = false;
     void Update() override;
 };
 
+// Keeps an object's drawing order with its parent's.
 class SortingLayerFollow : public gg::BehaviourOf<SortingLayerFollow> {
 public:
     void Update() override;
@@ -77,22 +79,26 @@ private:
     gg::RawImage* RawIm = nullptr;
 };
 
+// Scrolls a raw image's texture window every physics step.
 class MovingUVRec : public gg::BehaviourOf<MovingUVRec> {
 public:
     void FixedUpdate() override;
 };
 
+// Destroys its object three seconds after it starts.
 class DeleteAfterSeconds : public gg::BehaviourOf<DeleteAfterSeconds> {
 public:
     void Start() override;
     void DeleteThisOne();
 };
 
+// Sets the frame rate target of 60 with vertical sync off.
 class FrameSet : public gg::BehaviourOf<FrameSet> {
 public:
     void Start() override;
 };
 
+// Pushes its body a little at start and sends it flying when tapped.
 class Out : public gg::BehaviourOf<Out> {
 public:
     void Start() override;

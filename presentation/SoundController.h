@@ -24,4 +24,5 @@ private:
     void play(int pool, int subPool);
 };
 
+// An empty marker class; it holds nothing.
 class AudioController : public gg::BehaviourOf<AudioController> {};

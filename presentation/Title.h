@@ -40,6 +40,7 @@ private:
     gg::Sequence Blink();
 };
 
+// Flashes the title prompt.
 class Space_KeyStart : public gg::BehaviourOf<Space_KeyStart> {
 public:
     void Start() override;
@@ -49,6 +50,7 @@ private:
     gg::Sequence Blink();
 };
 
+// Loads the game scene when the title is tapped.
 class Title : public gg::BehaviourOf<Title> {
 public:
     void Click();

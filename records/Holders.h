@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "records/Records.h"
 
+// Holds the slime records and is found through its static instance.
 class SlimeDatabase : public gg::BehaviourOf<SlimeDatabase> {
 public:
     std::vector<gg::Record<Slime>> SlimeDB;
@@ -26,6 +27,7 @@ public:
     static void ResetStatics() { AmountOfSlime = 0; }
 };
 
+// Holds the core records and is found through its static instance.
 class CoreDatabase : public gg::BehaviourOf<CoreDatabase> {
 public:
     static inline CoreDatabase* instance = nullptr;
@@ -35,11 +37,13 @@ public:
     static void ResetStatics() { instance = nullptr; }
 };
 
+// Holds the list of enemy templates.
 class EnemyDatabase : public gg::BehaviourOf<EnemyDatabase> {
 public:
     std::vector<gg::Ref<gg::GameObject>> EnemyDatabaseList;
 };
 
+// Holds the coin and gem templates that enemies drop.
 class DropDB : public gg::BehaviourOf<DropDB> {
 public:
     gg::Ref<gg::GameObject> CoinSilver, CoinRed, CoinGold, RedGem, BlueGem, YellowGem, BlackGem;

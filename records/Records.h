@@ -56,6 +56,7 @@ inline constexpr int EmptyItemID = 0;
 // Aura n shows aura effect n - FirstAuraID.
 inline constexpr int FirstAuraID = 100;
 
+// Record: a core, the heart a slime is made from.
 class Core {
 public:
     std::int32_t coreID = 0;
@@ -89,6 +90,7 @@ public:
     bool IsThisDesc = true;
 };
 
+// Record: a stack of one material.
 class Material {
 public:
     std::int32_t materialID = 0;
@@ -102,6 +104,7 @@ public:
     bool IsThisDesc = true;
 };
 
+// Record: a weapon, an accessory or an aura.
 class Equipment {
 public:
     std::int32_t EquipmentID = 0;
@@ -136,6 +139,7 @@ public:
     bool IsThisDesc = true;
 };
 
+// Record: one slime, its core, equipment, level and place.
 class Slime {
 public:
     std::string SlimeName;
@@ -222,6 +226,7 @@ public:
     virtual void UseSkill() {}
 };
 
+// Record: one enemy's figures.
 class Enemy {
 public:
     std::int32_t EnemyID = 0;
@@ -237,6 +242,7 @@ public:
     float EnemyRis = 0;
 };
 
+// Record: an enemy shot's attack point, which no rule reads.
 class EnemyShot {
 public:
     float ATPoint = 0;
@@ -258,6 +264,7 @@ public:
     Dropp& operator=(Dropp&&) noexcept = default;
 };
 
+// Record: the money a dropped coin carries.
 class CoinState {
 public:
     std::int64_t MoneyDrop = 0;

@@ -11,6 +11,7 @@
 #include "records/SaveMending.h"
 #include "records/SaveRecords.h"
 
+// Writes the save file on pause and quit and reads it back at start-up.
 class SaveButtonForExample : public gg::BehaviourOf<SaveButtonForExample> {
 public:
     gg::Ref<gg::GameObject> MaterialInv;     // "MaterialInventory"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+// Save record: one material stack as the save file keeps it.
 class MaterialModified {
 public:
     std::int32_t MaterialID = 0;
@@ -83,6 +84,7 @@ public:
     bool IsThisDesc = true;
 };
 
+// Save record: a slime's position.
 class PositionOfSlimes {
 public:
     float x = 0;
@@ -144,11 +146,13 @@ public:
     std::int32_t WorkIndex = 0;
 };
 
+// Save record: one skill's level.
 class SkillLevels {
 public:
     std::int32_t Level = 0;
 };
 
+// Save record: one castle level.
 class GateLevels {
 public:
     std::int32_t Level = 0;

@@ -27,6 +27,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Writes and reads the save file's record tree in MS-NRBF.
 class SaveSystem {
 public:
     SaveSystem() = delete;

@@ -86,6 +86,7 @@ public:
 std::int64_t SkillPriceAt(std::int64_t originalPrice, int level);
 std::int32_t SkillManaAt(std::int32_t manaConOriginal, int level);
 
+// Holds the seven castle skills, their costs and cooldowns, and the buffs running.
 class SkillDatabase : public gg::BehaviourOf<SkillDatabase> {
 public:
     int Gate = 0;                  // not read

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "records/Records.h"
 
+// Confirms a reinforcement of the selected core or equipment and rolls its outcome.
 class ButtonConfirmCoreUpgrade : public gg::BehaviourOf<ButtonConfirmCoreUpgrade> {
 public:
     gg::Ref<gg::GameObject> selectedItem;  // holder of the item selection
@@ -44,6 +45,7 @@ public:
     static void ResetStatics() { SwitchReinUI = false; }
 };
 
+// Slides the core reinforcement panel in and out.
 class ReinforceCoreUI : public gg::BehaviourOf<ReinforceCoreUI> {
 public:
     gg::Ref<gg::GameObject> OriginalDummy, TargetDummy;

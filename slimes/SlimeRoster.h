@@ -37,6 +37,7 @@ public:
 // Slimes that still count: children of the slime parent not on their way out.
 int LiveSlimeCount(const gg::GameObject& slimeParent);
 
+// Asks to confirm the deletion of the selected slime.
 class SlimeDeleteButton : public gg::BehaviourOf<SlimeDeleteButton> {
 public:
     gg::Ref<gg::GameObject> ConfirmationDelete;

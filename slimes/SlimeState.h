@@ -40,6 +40,7 @@ public:
 // Marker some aura effects carry; nothing reads it.
 class AuraEQ : public gg::BehaviourOf<AuraEQ> {};
 
+// Holds a slime's record and derives its statistics, element and charge every frame.
 class SlimeState : public gg::BehaviourOf<SlimeState> {
 public:
     gg::Record<Slime> slimeState;  // owned for as long as the slime exists

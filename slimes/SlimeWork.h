@@ -5,6 +5,7 @@
 #include "platform/util/Random.h"
 #include "records/Records.h"
 
+// Sends a slime to the mine, walks it there and back and earns its money.
 class SlimeWork : public gg::BehaviourOf<SlimeWork> {
 public:
     static constexpr float kPush = 20;  // force of each step's walk
