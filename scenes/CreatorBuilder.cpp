@@ -323,40 +323,67 @@ void attachInventoryTaps(Scene& s, GameObject* inventoryPanel, GameObject* coreS
            &MaterialUI::SwitchMaterialUI);
 }
 
-}  // namespace
+// What the creator's phases share: what was built before them and what each phase makes for the
+// ones after it.
+struct CreatorParts {
+    Scene& s;
+    GameObject* canvas = nullptr;
+    SlimeDB* slimeDB = nullptr;
+    GameObject* slimeParent = nullptr;
+    GameObject* uis = nullptr;
+    GameObject* message = nullptr;
+    GameObject* inventoryPanel = nullptr;
+    GameObject* sound = nullptr;
+    float X = 0;                         // the middle of the creator's room
+    GameObject* coreSlot = nullptr;      // "CoreInventory_Creator"
+    GameObject* materialSlot = nullptr;  // "MaterialInventory_Creator"
+    GameObject* root = nullptr;          // "Creator", the machine
+    ButtonSwitSC* opener = nullptr;
+    ScripCreate* creator = nullptr;
+    GameObject* upper = nullptr;
+    GameObject* lower = nullptr;
+    GameObject* panel = nullptr;
+};
 
-void BuildCreator(Scene& s) {
-    GameObject* canvas = s.Find("Canvas");
-    GameObject* slimeParent = s.Find("SlimeParent");
-    auto* slimeDB = slimeParent ? slimeParent->GetComponent<SlimeDB>() : nullptr;
-    if (!canvas || !slimeDB || !slimeDB->InstantSlime || !s.Find("CoreInventory"))
+CreatorParts creatorInputs(Scene& s) {
+    CreatorParts c{s};
+    c.canvas = s.Find("Canvas");
+    c.slimeParent = s.Find("SlimeParent");
+    c.slimeDB = c.slimeParent ? c.slimeParent->GetComponent<SlimeDB>() : nullptr;
+    if (!c.canvas || !c.slimeDB || !c.slimeDB->InstantSlime || !s.Find("CoreInventory"))
         throw std::logic_error("BuildCreator: the interface, the items and the roster must be built first");
-    GameObject* uis = canvas->FindChild("UIS");
-    GameObject* message = canvas->FindChild("Message");
-    GameObject* inventoryPanel = canvas->FindChild("InventoryUI");
-    GameObject* sound = s.Find("SoundSources");
-    const float X = ViewCentreX(kCreatorView);
+    c.uis = c.canvas->FindChild("UIS");
+    c.message = c.canvas->FindChild("Message");
+    c.inventoryPanel = c.canvas->FindChild("InventoryUI");
+    c.sound = s.Find("SoundSources");
+    c.X = ViewCentreX(kCreatorView);
+    return c;
+}
 
-    // The two one-entry slots.
-    auto* coreSlot = s.CreateObject("CoreInventory_Creator")->AddComponent<CoreInventory>();
+// The two one-entry slots.
+void makeCreatorSlots(CreatorParts& c) {
+    auto* coreSlot = c.s.CreateObject("CoreInventory_Creator")->AddComponent<CoreInventory>();
     coreSlot->SetCapacity(1);
-    auto* materialSlot = s.CreateObject("MaterialInventory_Creator")->AddComponent<MaterialInventory>();
+    auto* materialSlot = c.s.CreateObject("MaterialInventory_Creator")->AddComponent<MaterialInventory>();
     materialSlot->SetCapacity(1);
-    GameObject* coreSlotObj = &coreSlot->gameObject();
-    GameObject* materialSlotObj = &materialSlot->gameObject();
+    c.coreSlot = &coreSlot->gameObject();
+    c.materialSlot = &materialSlot->gameObject();
+}
 
-    // ---- the machine in its room
-    GameObject* root = s.CreateObject("Creator");
-    root->SetLocalPosition({X, 0, 5});
+// The machine in its room: its tap area, its behaviours, its base and the two windows.
+void buildMachine(CreatorParts& c) {
+    Scene& s = c.s;
+    GameObject* root = c.root = s.CreateObject("Creator");
+    root->SetLocalPosition({c.X, 0, 5});
     auto* tapArea = root->AddComponent<BoxCollider2D>();
     tapArea->isTrigger = true;
     tapArea->size = {4.4f, 6.4f};
     tapArea->offset = {0, 0.1f};
-    auto* opener = root->AddComponent<ButtonSwitSC>();
-    auto* creator = root->AddComponent<ScripCreate>();
-    creator->SC1 = coreSlotObj;
-    creator->SC2 = materialSlotObj;
-    creator->SlimeParen = slimeParent;
+    c.opener = root->AddComponent<ButtonSwitSC>();
+    auto* creator = c.creator = root->AddComponent<ScripCreate>();
+    creator->SC1 = c.coreSlot;
+    creator->SC2 = c.materialSlot;
+    creator->SlimeParen = c.slimeParent;
     creator->CoreInv = s.Find("CoreInventory");
     creator->MaterialInv = s.Find("MaterialInventory");
 
@@ -364,38 +391,43 @@ void BuildCreator(Scene& s) {
     // The core and the material in the machine show through its two windows.
     auto* coreWindow = kit::WorldSprite(s, root, "CoreWindow", nullptr, {-0.625f, kFloorY + 0.65f, 0}, kOrder + 1);
     coreWindow->gameObject().SetLocalScale({0.42f, 0.42f, 1});
-    coreWindow->gameObject().AddComponent<CoreSaverSC>()->SCDatabaes = coreSlotObj;
+    coreWindow->gameObject().AddComponent<CoreSaverSC>()->SCDatabaes = c.coreSlot;
     auto* materialWindow = kit::WorldSprite(s, root, "MaterialWindow", nullptr, {0.625f, kFloorY + 0.65f, 0}, kOrder + 1);
     materialWindow->gameObject().SetLocalScale({0.42f, 0.42f, 1});
-    materialWindow->gameObject().AddComponent<MaterialSaverSC>()->SCDatabaes = materialSlotObj;
+    materialWindow->gameObject().AddComponent<MaterialSaverSC>()->SCDatabaes = c.materialSlot;
+}
 
-    GameObject* parts = kit::Node(s, root, "Parts");
-    GameObject* upper = makeHalf(s, parts, true);
-    GameObject* lower = makeHalf(s, parts, false);
+// The animated parts: the halves, the liquids, the mixing ball and the egg's way out.
+void buildEggParts(CreatorParts& c) {
+    Scene& s = c.s;
+    GameObject* parts = kit::Node(s, c.root, "Parts");
+    c.upper = makeHalf(s, parts, true);
+    c.lower = makeHalf(s, parts, false);
     GameObject* liq1 = makeTube(s, parts, "Liquid1", -kTubeX, Color{1, 0.48f, 0.84f, 0.95f});
     GameObject* liq2 = makeTube(s, parts, "Liquid2", kTubeX, Color{0.44f, 0.88f, 1, 0.95f});
     auto* ballSprite = sprite(s, parts, "MixingBall", art::sprite::CreatorBall, {0, kChamberY, 0}, kOrder + 5);
     GameObject* ball = &ballSprite->gameObject();
     ball->AddComponent<Animator>()->controller = BallController();
 
-    GameObject* way1 = kit::Marker(s, root, "EggWaypoint1", {-0.2f, 3.45f});
-    GameObject* way2 = kit::Marker(s, root, "EggWaypoint2", {3.7f, 2.4f});
+    GameObject* way1 = kit::Marker(s, c.root, "EggWaypoint1", {-0.2f, 3.45f});
+    GameObject* way2 = kit::Marker(s, c.root, "EggWaypoint2", {3.7f, 2.4f});
     constexpr float kUntilHatch = 5.05f;  // from the egg's making to its opening: as the ball resets and the slime comes out
     auto* transfer = ball->AddComponent<EggCreateTransfer>();
     transfer->velocity = 0.12f;  // glides to each waypoint within about a second
     transfer->EmptySlime = makeEgg(s, kUntilHatch);
     transfer->TransferEggs1 = way1;
     transfer->TransferEggs2 = way2;
-    transfer->SCDataCore = coreSlotObj;
-    transfer->SCDataMaterial = materialSlotObj;
-    transfer->SC1 = upper;
-    transfer->SC2 = lower;
+    transfer->SCDataCore = c.coreSlot;
+    transfer->SCDataMaterial = c.materialSlot;
+    transfer->SC1 = c.upper;
+    transfer->SC2 = c.lower;
     transfer->Liq1 = liq1;
     transfer->Liq2 = liq2;
-    transfer->Creator = root;
+    transfer->Creator = c.root;
+}
 
-    // The lever.
-    auto* leverSprite = kit::WorldSprite(s, root, "Rev", art::GetSprite(art::sprite::LeverUp), {kLeverX, kFloorY, -1}, kOrder + 8);
+void buildLever(CreatorParts& c) {
+    auto* leverSprite = kit::WorldSprite(c.s, c.root, "Rev", art::GetSprite(art::sprite::LeverUp), {kLeverX, kFloorY, -1}, kOrder + 8);
     GameObject* lever = &leverSprite->gameObject();
     lever->SetLocalScale({1.3f, 1.3f, 1});
     auto* leverBox = lever->AddComponent<BoxCollider2D>();
@@ -404,29 +436,34 @@ void BuildCreator(Scene& s) {
     leverBox->offset = {0, 0.6f};
     lever->AddComponent<Animator>()->controller = LeverController();
     auto* rev = lever->AddComponent<ClickRev>();
-    rev->DatabaseCore = coreSlotObj;
-    rev->DatabaseMaterial = materialSlotObj;
-    rev->SC = upper;
-    rev->SC2 = lower;
+    rev->DatabaseCore = c.coreSlot;
+    rev->DatabaseMaterial = c.materialSlot;
+    rev->SC = c.upper;
+    rev->SC2 = c.lower;
+}
 
-    // Where new slimes appear: in the chamber, in front of everything, at the slimes' depth.
-    GameObject* outlet = kit::Marker(s, root, "SlimeOutlet", {0.6f, kChamberY - 0.4f});
+// Where new slimes appear, and the floor they and the eggs land on.
+void buildOutletAndFloor(CreatorParts& c) {
+    // In the chamber, in front of everything, at the slimes' depth.
+    GameObject* outlet = kit::Marker(c.s, c.root, "SlimeOutlet", {0.6f, kChamberY - 0.4f});
     outlet->SetLocalPosition({outlet->localPosition().xy(), 5});  // world z 10, as every slime
-    creator->ObjectPlace = outlet;
+    c.creator->ObjectPlace = outlet;
 
-    // The floor of the room: slimes and eggs land on it.
-    GameObject* floor = kit::Node(s, root, "Floor", {0, kFloorY - 0.2f - 0.5f});
+    GameObject* floor = kit::Node(c.s, c.root, "Floor", {0, kFloorY - 0.2f - 0.5f});
     floor->layer = kSlimeFieldLayer;
     floor->AddComponent<BoxCollider2D>()->size = {18, 1};
+}
 
-    // The creation bar above the machine: data on the bar, its picture in its first child.
-    GameObject* barObj = kit::Node(s, root, "CreationBar", {0, 3.45f});
+// The creation bar above the machine: data on the bar, its picture in its first child.
+void buildCreationBar(CreatorParts& c) {
+    Scene& s = c.s;
+    GameObject* barObj = kit::Node(s, c.root, "CreationBar", {0, 3.45f});
     auto* barImg = barObj->AddComponent<UIImage>();
     barImg->color = Color::Clear();
     barImg->raycastTarget = false;
     barImg->fillAmount = 1;
     barObj->AddComponent<BarAuto>();
-    creator->bar = barObj;
+    c.creator->bar = barObj;
     GameObject* gauge = kit::Node(s, barObj, "Creating");
     const float barWidth = 3.4f;
     auto* frame = sprite(s, gauge, "Frame", art::sprite::CreationBarFrame, {0, 0, 0}, kOrder + 20);
@@ -441,24 +478,78 @@ void BuildCreator(Scene& s) {
     glow->color = Color{1, 0.95f, 0.6f, 0.9f};
     glow->gameObject().SetLocalScale({0.6f, 0.6f, 1});
     gauge->SetActive(false);
+}
 
-    // ---- new slimes: one prototype per core rank, and homeward bound wherever they appear
-    const GameObject& slimeTemplate = *slimeDB->InstantSlime;
-    for (int r = 0; r < 5; ++r) creator->SlimeByRank.emplace_back(newSlimePrototype(s, slimeTemplate, r));
-    creator->Slime = creator->SlimeByRank.back();
+// New slimes: one prototype per core rank, and homeward bound wherever they appear.
+void prepareNewSlimes(CreatorParts& c) {
+    const GameObject& slimeTemplate = *c.slimeDB->InstantSlime;
+    for (int r = 0; r < 5; ++r) c.creator->SlimeByRank.emplace_back(newSlimePrototype(c.s, slimeTemplate, r));
+    c.creator->Slime = c.creator->SlimeByRank.back();
     // Saved slimes are made from the roster's template: one saved on its way home still gets there.
-    if (!slimeDB->InstantSlime->GetComponent<SlimeHomeward>()) slimeDB->InstantSlime->AddComponent<SlimeHomeward>();
-    for (auto* h : s.templateRoot()->GetComponentsInChildren<SlimeHomeward>(true)) {
-        h->leaveX = X + 9.5f;
+    if (!c.slimeDB->InstantSlime->GetComponent<SlimeHomeward>()) c.slimeDB->InstantSlime->AddComponent<SlimeHomeward>();
+    for (auto* h : c.s.templateRoot()->GetComponentsInChildren<SlimeHomeward>(true)) {
+        h->leaveX = c.X + 9.5f;
         h->arrival = {-6, 1.5f, 10};
     }
+}
 
-    // ---- the panel
+// One of the panel's two item cells, with its icon, labels, taps, drop target and caption.
+void buildSlotCell(CreatorParts& c, const char* name, float x, bool core) {
+    Scene& s = c.s;
+    GameObject* panel = c.panel;
+    auto* cell = kit::Image(s, panel, name, art::GetSlotFrame(2), {x, 85}, {150, 150});
+    auto* icon = kit::Image(s, &cell->gameObject(), "Icon", nullptr, {0, 0}, {118, 118});
+    icon->preserveAspect = true;
+    icon->color.a = 0;
+    auto label = [&](const char* n, Vec2 at) {
+        auto* t = kit::Label(s, &icon->gameObject(), n, "", at, {60, 30}, 24, kit::kLight, Text::Align::MiddleCenter, true);
+        // Rank letters take the rank's colour, black and deep blue among them: a light edge
+        // keeps them readable on the dark slot.
+        t->outlineColor = std::string_view(n) == "Rank" ? kit::kLight : kit::kOutline;
+    };
+    // The creator's own item display: 0 image -> 0 "+level" (materials: rank), 1 rank.
+    label(core ? "Level" : "Rank", core ? Vec2{40, 44} : Vec2{-40, 44});
+    if (core) label("Rank", {-40, -44});
+    auto* show = cell->gameObject().AddComponent<ImageUpdateForSC>();
+    show->StoreCore = c.coreSlot;
+    show->SotreMaterial = c.materialSlot;
+    show->IsItMaterialOrCore = core;
+    auto* tap = icon->gameObject().AddComponent<Button>();
+    if (core) {
+        auto* drop = cell->gameObject().AddComponent<DroppingToCreatorCore>();
+        drop->SlimeCreatorDatabase = c.coreSlot;
+        drop->Database = s.Find("CoreInventory");
+        auto* drag = icon->gameObject().AddComponent<DraggerFromSC>();
+        drag->canvas = c.canvas;
+        drag->UICanvas = s.Find("Canvas1");
+        auto* out = icon->gameObject().AddComponent<CoreInSCClick>();
+        out->Database = s.Find("CoreInventory");
+        out->DatabaseSC = c.coreSlot;
+        tap->AddListener([out] { out->ClickInCoreIcon(); });
+    } else {
+        cell->gameObject().AddComponent<DroppingToCreatorMaterial>();
+        auto* out = icon->gameObject().AddComponent<MaterialInSCClick>();
+        out->Database = s.Find("MaterialInventory");
+        out->DatabaseSC = c.materialSlot;
+        out->content = gridContent(c.inventoryPanel, "ScrollViewMaterial");
+        tap->AddListener([out] { out->ClickInMaterialIcon(); });
+    }
+    auto* caption = kit::Label(s, panel, std::string(name) + "Name", core ? "Core" : "Material", {x, -12}, {200, 44}, 20, kit::kInk,
+                               Text::Align::MiddleCenter, true);
+    auto* cap = caption->gameObject().AddComponent<CreatorSlotCaption>();
+    cap->slot = core ? c.coreSlot : c.materialSlot;
+    cap->core = core;
+}
+
+// The panel: its slide, title and close button, the two item cells, the hint and Create.
+void buildCreatorPanel(CreatorParts& c) {
+    Scene& s = c.s;
+    GameObject* sound = c.sound;
     // Clear of the start button's stage line below it.
-    GameObject* shownAt = kit::Marker(s, canvas, "SlimeCreatorOpen", {330, 20});
-    GameObject* hiddenAt = kit::Marker(s, canvas, "SlimeCreatorClosed", {1000, 20});
-    auto* panelImg = kit::Image(s, canvas, "SlimeCreatorUI", art::GetSprite(art::sprite::Panel), {1000, 20}, {470, 480});
-    GameObject* panel = &panelImg->gameObject();
+    GameObject* shownAt = kit::Marker(s, c.canvas, "SlimeCreatorOpen", {330, 20});
+    GameObject* hiddenAt = kit::Marker(s, c.canvas, "SlimeCreatorClosed", {1000, 20});
+    auto* panelImg = kit::Image(s, c.canvas, "SlimeCreatorUI", art::GetSprite(art::sprite::Panel), {1000, 20}, {470, 480});
+    GameObject* panel = c.panel = &panelImg->gameObject();
     auto* slide = panel->AddComponent<TransFormUISC>();
     panel->AddComponent<AnimeSc>();
     slide->Dummy = shownAt;
@@ -472,62 +563,17 @@ void BuildCreator(Scene& s) {
         closer->ClickSwitSCFalse();
     });
 
-    GameObject* dragCanvas = s.Find("Canvas1");
-    auto slotCell = [&](const char* name, float x, bool core) {
-        auto* cell = kit::Image(s, panel, name, art::GetSlotFrame(2), {x, 85}, {150, 150});
-        auto* icon = kit::Image(s, &cell->gameObject(), "Icon", nullptr, {0, 0}, {118, 118});
-        icon->preserveAspect = true;
-        icon->color.a = 0;
-        auto label = [&](const char* n, Vec2 at) {
-            auto* t = kit::Label(s, &icon->gameObject(), n, "", at, {60, 30}, 24, kit::kLight, Text::Align::MiddleCenter, true);
-            // Rank letters take the rank's colour, black and deep blue among them: a light edge
-            // keeps them readable on the dark slot.
-            t->outlineColor = std::string_view(n) == "Rank" ? kit::kLight : kit::kOutline;
-        };
-        // The creator's own item display: 0 image -> 0 "+level" (materials: rank), 1 rank.
-        label(core ? "Level" : "Rank", core ? Vec2{40, 44} : Vec2{-40, 44});
-        if (core) label("Rank", {-40, -44});
-        auto* show = cell->gameObject().AddComponent<ImageUpdateForSC>();
-        show->StoreCore = coreSlotObj;
-        show->SotreMaterial = materialSlotObj;
-        show->IsItMaterialOrCore = core;
-        auto* tap = icon->gameObject().AddComponent<Button>();
-        if (core) {
-            auto* drop = cell->gameObject().AddComponent<DroppingToCreatorCore>();
-            drop->SlimeCreatorDatabase = coreSlotObj;
-            drop->Database = s.Find("CoreInventory");
-            auto* drag = icon->gameObject().AddComponent<DraggerFromSC>();
-            drag->canvas = canvas;
-            drag->UICanvas = dragCanvas;
-            auto* out = icon->gameObject().AddComponent<CoreInSCClick>();
-            out->Database = s.Find("CoreInventory");
-            out->DatabaseSC = coreSlotObj;
-            tap->AddListener([out] { out->ClickInCoreIcon(); });
-        } else {
-            cell->gameObject().AddComponent<DroppingToCreatorMaterial>();
-            auto* out = icon->gameObject().AddComponent<MaterialInSCClick>();
-            out->Database = s.Find("MaterialInventory");
-            out->DatabaseSC = materialSlotObj;
-            out->content = gridContent(inventoryPanel, "ScrollViewMaterial");
-            tap->AddListener([out] { out->ClickInMaterialIcon(); });
-        }
-        auto* caption = kit::Label(s, panel, std::string(name) + "Name", core ? "Core" : "Material", {x, -12}, {200, 44}, 20, kit::kInk,
-                                   Text::Align::MiddleCenter, true);
-        auto* cap = caption->gameObject().AddComponent<CreatorSlotCaption>();
-        cap->slot = core ? coreSlotObj : materialSlotObj;
-        cap->core = core;
-    };
-    slotCell("CoreSlot", -112, true);
-    slotCell("MaterialSlot", 112, false);
+    buildSlotCell(c, "CoreSlot", -112, true);
+    buildSlotCell(c, "MaterialSlot", 112, false);
     kit::Label(s, panel, "Plus", "+", {0, 85}, {60, 60}, 48, kit::kInk, Text::Align::MiddleCenter, true);
     kit::Label(s, panel, "Hint", "Tap a core and a material in your inventory to put them in; tap them here to take them out.", {0, -75},
                {400, 70}, 18, kit::kInk, Text::Align::MiddleCenter);
     Button* create = kit::MakeButton(s, panel, "ButtonCreate", "Create", {0, -170}, {230, 76}, nullptr, 30);
     create->gameObject().AddComponent<ButtonConfirmSC>();
     auto* click = create->gameObject().AddComponent<ClickCreateButton>();
-    click->SCC = coreSlotObj;
-    click->SCM = materialSlotObj;
-    click->Mess = message;
+    click->SCC = c.coreSlot;
+    click->SCM = c.materialSlot;
+    click->Mess = c.message;
     create->AddListener([click, sound] {
         const bool started = click->ClickCreate();
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) {
@@ -537,26 +583,44 @@ void BuildCreator(Scene& s) {
     });
     panel->SetActive(false);
 
-    opener->target = panel;
-    opener->target2 = inventoryPanel;
+    c.opener->target = panel;
+    c.opener->target2 = c.inventoryPanel;
+}
 
-    // A toggle for the panel, in the room's corner beside the inventory button.
-    if (uis) {
-        Button* toggle = kit::MakeButton(s, uis, "ButtonCreatorToggle", "Creator", {-420, -300}, {170, 70}, nullptr, 24);
-        auto* flip = toggle->gameObject().AddComponent<ButtonClickUISC>();
-        toggle->AddListener([flip, panel, inventoryPanel, sound] {
-            if (ScripCreate::IsCreation) return;
-            if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
-            if (!ButtonSwitSC::SwitSC) {
-                panel->SetActive(true);
-                if (inventoryPanel) inventoryPanel->SetActive(true);
-                ButtonSwitch::Swit = true;
-            }
-            flip->OnClickSC();
-        });
-        uis->AddComponent<ShowInView>()->shown = &toggle->gameObject();
-        toggle->gameObject().SetActive(false);
-    }
+// A toggle for the panel, in the room's corner beside the inventory button.
+void buildCreatorToggle(CreatorParts& c) {
+    if (!c.uis) return;
+    GameObject* panel = c.panel;
+    GameObject* inventoryPanel = c.inventoryPanel;
+    GameObject* sound = c.sound;
+    Button* toggle = kit::MakeButton(c.s, c.uis, "ButtonCreatorToggle", "Creator", {-420, -300}, {170, 70}, nullptr, 24);
+    auto* flip = toggle->gameObject().AddComponent<ButtonClickUISC>();
+    toggle->AddListener([flip, panel, inventoryPanel, sound] {
+        if (ScripCreate::IsCreation) return;
+        if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
+        if (!ButtonSwitSC::SwitSC) {
+            panel->SetActive(true);
+            if (inventoryPanel) inventoryPanel->SetActive(true);
+            ButtonSwitch::Swit = true;
+        }
+        flip->OnClickSC();
+    });
+    c.uis->AddComponent<ShowInView>()->shown = &toggle->gameObject();
+    toggle->gameObject().SetActive(false);
+}
 
-    attachInventoryTaps(s, inventoryPanel, coreSlotObj, materialSlotObj);
+}  // namespace
+
+void BuildCreator(Scene& s) {
+    CreatorParts c = creatorInputs(s);  // what must be built first, or a refusal
+    makeCreatorSlots(c);                // the two one-entry inventories the machine works on
+    buildMachine(c);                    // the machine, its base and its two windows
+    buildEggParts(c);                   // halves, liquids, the mixing ball and the egg's way out
+    buildLever(c);                      // the lever that starts a creation
+    buildOutletAndFloor(c);             // where new slimes appear and land
+    buildCreationBar(c);                // the bar that drains while a creation runs
+    prepareNewSlimes(c);                // one prototype per core rank, all homeward bound
+    buildCreatorPanel(c);               // the panel with its two cells and the Create button
+    buildCreatorToggle(c);              // the room's toggle for the panel
+    attachInventoryTaps(s, c.inventoryPanel, c.coreSlot, c.materialSlot);  // taps in the grids fill the cells
 }
