@@ -20,36 +20,12 @@
 
 #include "platform/audio/Synth.h"
 #include "art/DiskCache.h"
+#include "art/SoundKit.h"
 
 namespace art {
-namespace {
+namespace soundkit {
 
-using namespace gg::synth;
-
-// --- building blocks ------------------------------------------------------------------
-
-Tone Note(Wave wave, double hz, double duration, double amp, Adsr env) {
-    Tone t;
-    t.wave = wave;
-    t.freq = hz;
-    t.duration = duration;
-    t.amp = amp;
-    t.env = env;
-    return t;
-}
-
-// Struck: an instant rise and a fall that is quick at first and long at the end.
-Adsr Struck(double duration, double curve = 3.0, double attack = 0.002) {
-    return {attack, 0.0, 1.0, duration - attack, curve};
-}
-
-// A soft-edged note for melodies: gentle onset, a little decay, smooth release.
-Adsr Soft(double attack = 0.006, double release = 0.04) { return {attack, 0.06, 0.6, release, 2.0}; }
-
-void Add(Buffer& out, const Tone& t, double at = 0.0, double gain = 1.0) { MixInto(out, Render(t), at, gain); }
-
-// A bell or metal ping: inharmonic partials, the higher ones dying sooner.
-Buffer Bell(double hz, double duration, double brightness = 1.0) {
+Buffer Bell(double hz, double duration, double brightness) {
     struct Partial { double ratio, amp, life; };
     static constexpr Partial partials[] = {{1.0, 1.0, 1.0}, {2.76, 0.45, 0.55}, {5.40, 0.22, 0.3}, {8.93, 0.1, 0.18}};
     Buffer b;
@@ -60,9 +36,7 @@ Buffer Bell(double hz, double duration, double brightness = 1.0) {
     return b;
 }
 
-// A band of noise: low-passed from `lowFrom` to `lowTo`, then the lows under `high` removed.
-Buffer NoiseBand(double duration, double amp, Adsr env, double lowFrom, double lowTo, double high,
-                 std::uint32_t seed) {
+Buffer NoiseBand(double duration, double amp, Adsr env, double lowFrom, double lowTo, double high, std::uint32_t seed) {
     Tone t = Note(Wave::Noise, 0.0, duration, amp, env);
     t.seed = seed;
     Buffer b = Render(t);
@@ -71,32 +45,43 @@ Buffer NoiseBand(double duration, double amp, Adsr env, double lowFrom, double l
     return b;
 }
 
-// A short tick of bright noise: clicks, cracks and ratchets.
 Buffer Tick(double duration, double amp, double high, std::uint32_t seed) {
     return NoiseBand(duration, amp, Struck(duration, 2.0, 0.0005), 16000, 0, high, seed);
 }
 
-// Two passes of the one-pole filter: square waves keep their character but lose the fizz.
-void Smooth(Buffer& b, double cutoff) {
-    LowPass(b, cutoff);
-    LowPass(b, cutoff);
+Buffer Snare(double duration, double amp, std::uint32_t seed) {
+    Buffer b = NoiseBand(duration, amp, Struck(duration, 2.5, 0.001), 7000, 0, 900, seed);
+    Add(b, Note(Wave::Triangle, 190, duration * 0.6, amp * 0.4, Struck(duration * 0.6, 2.0)));
+    return b;
 }
 
-// Makes the parts on several threads at once. Each part is made whole by one thread, so they
-// are the same as made one after another.
-std::vector<Buffer> MadeTogether(const std::vector<std::function<Buffer()>>& parts) {
-    std::vector<Buffer> out(parts.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < parts.size();) out[i] = parts[i]();
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads && t < parts.size(); ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers) t.join();
-    return out;
+Buffer Kick() {
+    Tone t = Note(Wave::Sine, 130, 0.14, 0.9, Struck(0.14, 2.0, 0.002));
+    t.freqEnd = 45;
+    return Render(t);
 }
+
+Buffer Brass(double midi, double duration, double amp, bool vibrato) {
+    Buffer b;
+    for (double detune : {1.0, 1.004}) {
+        Tone t = Note(Wave::Saw, NoteHz(midi) * detune, duration, amp, {0.015, 0.08, 0.7, std::min(0.12, duration * 0.4), 1.5});
+        if (vibrato) {
+            t.vibratoHz = 5.5;
+            t.vibratoDepth = 0.005;
+        }
+        MixInto(b, Render(t));
+    }
+    LowPass(b, 3200, 1400);
+    return b;
+}
+
+}  // namespace soundkit
+
+namespace {
+
+using namespace soundkit;
+
+// --- building blocks ------------------------------------------------------------------
 
 Buffer Finish(Buffer b, double peak) {
     FadeEdges(b, 0.001, 0.004);
@@ -314,26 +299,6 @@ Buffer MakeCastleHit() {
 }
 
 // A brass-like voice: two detuned saws, darker as the note fades.
-Buffer Brass(double midi, double duration, double amp, bool vibrato) {
-    Buffer b;
-    for (double detune : {1.0, 1.004}) {
-        Tone t = Note(Wave::Saw, NoteHz(midi) * detune, duration, amp, {0.015, 0.08, 0.7, std::min(0.12, duration * 0.4), 1.5});
-        if (vibrato) {
-            t.vibratoHz = 5.5;
-            t.vibratoDepth = 0.005;
-        }
-        MixInto(b, Render(t));
-    }
-    LowPass(b, 3200, 1400);
-    return b;
-}
-
-Buffer Snare(double duration, double amp, std::uint32_t seed) {
-    Buffer b = NoiseBand(duration, amp, Struck(duration, 2.5, 0.001), 7000, 0, 900, seed);
-    Add(b, Note(Wave::Triangle, 190, duration * 0.6, amp * 0.4, Struck(duration * 0.6, 2.0)));
-    return b;
-}
-
 Buffer MakeBattleStart() {
     // Da-da-da-DAAA, with a snare under the pick-ups.
     Buffer b;
@@ -459,132 +424,16 @@ Buffer MakeTitleTap() {
     return Finish(std::move(b), 0.6);
 }
 
-// --- music -----------------------------------------------------------------------------
-
-struct Song {
-    double bpm;
-    int bars;
-};
-
-double Beats(const Song& s, double beats) { return beats * 60.0 / s.bpm; }
-
-struct Event { double bar, beat, len, midi; };
-
-Buffer MakeHome() {
-    // Four calm bars, C - Am - F - G, around a square-wave melody; the last bar leads back
-    // into the first, and note tails wrap round, so the loop has no seam.
-    const Song song{96, 4};
-    Buffer out = Silence(Beats(song, 4.0 * song.bars));
-
-    const Event melody[] = {
-        {0, 0, 1, 76}, {0, 1, 1, 79}, {0, 2, 1.5, 84}, {0, 3.5, 0.5, 81},
-        {1, 0, 1.5, 79}, {1, 1.5, 0.5, 76}, {1, 2, 2, 72},
-        {2, 0, 1, 81}, {2, 1, 1, 77}, {2, 2, 1, 72}, {2, 3, 1, 74},
-        {3, 0, 1.5, 79}, {3, 1.5, 0.5, 74}, {3, 2, 1, 71}, {3, 3, 1, 74},
-    };
-    const double roots[] = {48, 45, 41, 43};
-    const double chords[][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const Event bass[] = {{0, 0, 1.5, 0}, {0, 1.5, 0.5, 7}, {0, 2, 1, 0}, {0, 3, 1, 12}};
-    // The scene starts with this loop playing: its notes are made at once, then mixed in turn.
-    std::vector<std::function<Buffer()>> parts;
-    for (const Event& e : melody)
-        parts.push_back([&song, e] {
-            const double len = Beats(song, e.len) * 0.92;
-            Tone t = Note(Wave::Square, NoteHz(e.midi), len, 0.16, {0.012, 0.12, 0.55, std::min(0.12, len * 0.4), 2.0});
-            t.duty = 0.25;
-            t.vibratoHz = 5.0;
-            t.vibratoDepth = 0.003;
-            Buffer note = Render(t);
-            Smooth(note, 3200);
-            return note;
-        });
-    for (int bar = 0; bar < song.bars; ++bar) {
-        for (const Event& e : bass)
-            parts.push_back([&song, &roots, bar, e] {
-                const double len = Beats(song, e.len) * 0.9;
-                return Render(Note(Wave::Triangle, NoteHz(roots[bar] + e.midi), len, 0.3, {0.006, 0.1, 0.6, std::min(0.1, len * 0.4), 2.0}));
-            });
-        for (double m : chords[bar])
-            parts.push_back([&song, m] { return Render(Note(Wave::Sine, NoteHz(m), Beats(song, 4.0), 0.06, {0.35, 0.3, 0.7, 0.5, 1.5})); });
-    }
-    const std::vector<Buffer> made = MadeTogether(parts);
-    std::size_t k = 0;
-    for (const Event& e : melody) {
-        const Buffer& note = made[k++];
-        MixWrapped(out, note, Beats(song, 4 * e.bar + e.beat));
-        // A quiet echo an eighth later gives the melody some room.
-        MixWrapped(out, note, Beats(song, 4 * e.bar + e.beat + 0.5), 0.25);
-    }
-    for (int bar = 0; bar < song.bars; ++bar) {
-        for (const Event& e : bass) MixWrapped(out, made[k++], Beats(song, 4 * bar + e.beat));
-        for (std::size_t c = 0; c < std::size(chords[bar]); ++c) MixWrapped(out, made[k++], Beats(song, 4 * bar));
-    }
-    Normalise(out, 0.6);
-    return out;
-}
-
-Buffer Kick() {
-    Tone t = Note(Wave::Sine, 130, 0.14, 0.9, Struck(0.14, 2.0, 0.002));
-    t.freqEnd = 45;
-    return Render(t);
-}
-
-Buffer MakeBattle() {
-    // Eight driving bars in A minor, Am - F - C - G then Am - F - C - E, with a light kit.
-    const Song song{144, 8};
-    Buffer out = Silence(Beats(song, 4.0 * song.bars));
-
-    const Event phrase[] = {
-        {0, 0, 0.5, 81}, {0, 0.5, 0.5, 84}, {0, 1, 1, 88}, {0, 2, 0.5, 86}, {0, 2.5, 0.5, 84}, {0, 3, 1, 83},
-        {1, 0, 1.5, 81}, {1, 1.5, 0.5, 77}, {1, 2, 0.5, 81}, {1, 2.5, 0.5, 84}, {1, 3, 1, 81},
-        {2, 0, 0.5, 79}, {2, 0.5, 0.5, 84}, {2, 1, 1, 88}, {2, 2, 1, 91}, {2, 3, 1, 88},
-        {3, 0, 1.5, 86}, {3, 1.5, 0.5, 83}, {3, 2, 1, 79}, {3, 3, 1, 83},
-    };
-    const Event ending[] = {{7, 0, 1, 88}, {7, 1, 1, 86}, {7, 2, 1, 83}, {7, 3, 1, 80}};
-    auto lead = [&](const Event& e, double barOffset) {
-        const double len = Beats(song, e.len) * 0.85;
-        Tone t = Note(Wave::Square, NoteHz(e.midi), len, 0.14, {0.005, 0.08, 0.6, std::min(0.08, len * 0.4), 2.0});
-        t.duty = 0.25;
-        Buffer note = Render(t);
-        Smooth(note, 4000);
-        MixWrapped(out, note, Beats(song, 4 * (e.bar + barOffset) + e.beat));
-    };
-    for (const Event& e : phrase) lead(e, 0);
-    for (const Event& e : phrase) {
-        if (e.bar < 3) lead(e, 4);
-    }
-    for (const Event& e : ending) lead(e, 0);
-
-    const double roots[] = {45, 41, 48, 43, 45, 41, 48, 40};
-    std::uint32_t seed = 500;
-    for (int bar = 0; bar < song.bars; ++bar) {
-        for (int eighth = 0; eighth < 8; ++eighth) {
-            const double at = Beats(song, 4 * bar + 0.5 * eighth);
-            const double len = Beats(song, 0.5) * 0.8;
-            Tone bass = Note(Wave::Square, NoteHz(roots[bar] - 12 + (eighth % 2 ? 12 : 0)), len, 0.18,
-                             {0.004, 0.05, 0.6, len * 0.3, 2.0});
-            Buffer b = Render(bass);
-            LowPass(b, 900);
-            MixWrapped(out, b, at);
-            if (eighth % 2) MixWrapped(out, Tick(0.03, 0.12, 6000, seed++), at);
-        }
-        for (int beat = 0; beat < 4; ++beat) {
-            const double at = Beats(song, 4 * bar + beat);
-            if (beat % 2 == 0) MixWrapped(out, Kick(), at, 0.35);
-            else MixWrapped(out, Snare(0.12, 0.22, seed++), at);
-        }
-    }
-    Normalise(out, 0.6);
-    return out;
-}
-
 // --- catalogue -------------------------------------------------------------------------
 
 using Maker = Buffer (*)();
+using Maker16 = std::vector<std::int16_t> (*)();
 
+// Effects are made as floats; music, a minute or more, as 16-bit samples.
 struct Entry {
     std::string_view name;
     Maker make;
+    Maker16 make16 = nullptr;
 };
 
 constexpr Entry kSounds[] = {
@@ -598,7 +447,8 @@ constexpr Entry kSounds[] = {
     {sound::TitleTap, MakeTitleTap},
 };
 
-constexpr Entry kMusic[] = {{"home", MakeHome}, {"battle", MakeBattle}};
+constexpr Entry kMusic[] = {
+    {music::Home, nullptr, MakeHomeMusic}, {music::Battle, nullptr, MakeBattleMusic}, {music::Raid, nullptr, MakeRaidMusic}};
 
 template <std::size_t N>
 constexpr auto NamesOf(const Entry (&entries)[N]) {
@@ -611,37 +461,73 @@ constexpr auto kSoundNames = NamesOf(kSounds);
 constexpr auto kMusicNames = NamesOf(kMusic);
 
 // One cache per list, so a music name can never answer for a sound or the other way round.
+// Sounds stay for the run; a music piece only while something holds it (a source playing it),
+// since it is read back from the disk cache in a moment.
 struct Catalogue {
     std::span<const Entry> entries;
     const char* kind;
+    bool keep;
     std::mutex mutex{};
     std::condition_variable madeOne{};
-    std::map<std::string, gg::ClipPtr, std::less<>> cache{};
+    std::map<std::string, std::weak_ptr<const gg::AudioClip>, std::less<>> cache{};
+    std::vector<gg::ClipPtr> kept{};
     std::set<std::string, std::less<>> making{};
     std::set<std::string, std::less<>> reported{};
+    // Music asked for without waiting: being made, and made but not yet taken.
+    std::set<std::string, std::less<>> inBackground{};
+    std::map<std::string, gg::ClipPtr, std::less<>> ready{};
 };
 
 constexpr std::uint64_t kMaxSamples = std::uint64_t(1) << 26;
+constexpr std::uint32_t kSixteenBits = 16;  // header b: the payload is 16-bit samples
+
+gg::ClipPtr Made(std::string name, const Entry& e) {
+    if (!e.make16) return MakeClip(std::move(name), e.make());
+    auto clip = std::make_shared<gg::AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = gg::synth::kSampleRate;
+    clip->samples16 = e.make16();
+    return clip;
+}
 
 gg::ClipPtr ReadOrMake(const Catalogue& catalogue, const Entry& e) {
     const std::filesystem::path dir = disk::Directory();
     std::string name(e.name);
-    if (dir.empty()) return MakeClip(std::move(name), e.make());
+    if (dir.empty()) return Made(std::move(name), e);
     const std::filesystem::path file = disk::FileFor(dir, catalogue.kind, name);
-    gg::synth::Buffer samples;
+    auto clip = std::make_shared<gg::AudioClip>();
     disk::Header h;
+    const bool sixteen = e.make16 != nullptr;
+    const std::size_t width = sixteen ? sizeof(std::int16_t) : sizeof(float);
     bool ok = disk::Read(file, h, [&](const disk::Header& got) -> void* {
-        if (got.a == 0 || got.payloadBytes % sizeof(float) != 0 || got.payloadBytes / sizeof(float) > kMaxSamples) return nullptr;
-        samples.resize(std::size_t(got.payloadBytes / sizeof(float)));
-        return samples.data();
+        if (got.a == 0 || (got.b == kSixteenBits) != sixteen || got.payloadBytes % width != 0 || got.payloadBytes / width > kMaxSamples) return nullptr;
+        const auto n = std::size_t(got.payloadBytes / width);
+        if (sixteen) clip->samples16.resize(n);
+        else clip->samples.resize(n);
+        return sixteen ? static_cast<void*>(clip->samples16.data()) : static_cast<void*>(clip->samples.data());
     });
-    if (ok) return MakeClip(std::move(name), std::move(samples), int(h.a));
-    gg::ClipPtr made = MakeClip(std::move(name), e.make());
+    if (ok) {
+        clip->name = std::move(name);
+        clip->sampleRate = int(h.a);
+        return clip;
+    }
+    gg::ClipPtr made = Made(std::move(name), e);
     h = {};
     h.a = std::uint32_t(made->sampleRate);
-    h.payloadBytes = made->samples.size() * sizeof(float);
-    disk::Write(file, h, made->samples.data());
+    h.b = sixteen ? kSixteenBits : 0;
+    h.payloadBytes = made->frames() * width;
+    disk::Write(file, h, sixteen ? static_cast<const void*>(made->samples16.data()) : static_cast<const void*>(made->samples.data()));
     return made;
+}
+
+const Entry* Find(const Catalogue& catalogue, std::string_view name) {
+    for (const Entry& e : catalogue.entries)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+void ReportUnknown(Catalogue& catalogue, std::string_view name) {
+    if (catalogue.reported.emplace(name).second) std::cerr << "goo-garrison: unknown " << catalogue.kind << " \"" << name << "\"\n";
 }
 
 gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
@@ -650,11 +536,11 @@ gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
         std::unique_lock lock(catalogue.mutex);
         // One being made on another thread is waited for, not made twice.
         catalogue.madeOne.wait(lock, [&] { return catalogue.making.find(name) == catalogue.making.end(); });
-        if (auto it = catalogue.cache.find(name); it != catalogue.cache.end()) return it->second;
-        for (const Entry& e : catalogue.entries)
-            if (e.name == name) entry = &e;
+        if (auto it = catalogue.cache.find(name); it != catalogue.cache.end())
+            if (gg::ClipPtr clip = it->second.lock()) return clip;
+        entry = Find(catalogue, name);
         if (!entry) {
-            if (catalogue.reported.emplace(name).second) std::cerr << "goo-garrison: unknown " << catalogue.kind << " \"" << name << "\"\n";
+            ReportUnknown(catalogue, name);
             return nullptr;
         }
         catalogue.making.emplace(name);
@@ -663,8 +549,17 @@ gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
     gg::ClipPtr made = ReadOrMake(catalogue, *entry);
     {
         std::lock_guard lock(catalogue.mutex);
-        if (made && catalogue.cache.emplace(std::string(name), made).second)
-            gg::MemoryBudget::Add(gg::MemoryBudget::Sounds, std::int64_t(made->samples.size() * sizeof(float)));
+        if (made) {
+            // Counted while held: a sound for the run, a music piece until the last source lets it go.
+            const auto bytes = std::int64_t(made->samples.size() * sizeof(float) + made->samples16.size() * sizeof(std::int16_t));
+            gg::MemoryBudget::Add(gg::MemoryBudget::Sounds, bytes);
+            if (catalogue.keep) catalogue.kept.push_back(made);
+            else made = gg::ClipPtr(made.get(), [held = made, bytes](const gg::AudioClip*) mutable {
+                gg::MemoryBudget::Remove(gg::MemoryBudget::Sounds, bytes);
+                held.reset();
+            });
+            catalogue.cache[std::string(name)] = made;
+        }
         catalogue.making.erase(catalogue.making.find(name));
     }
     catalogue.madeOne.notify_all();
@@ -674,12 +569,12 @@ gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
 // Made on first use, so that looking a sound up during another file's start-up is safe.
 Catalogue& SoundCatalogue() {
     // Never destroyed: a background worker may still be making a sound while the program exits.
-    static Catalogue& catalogue = *new Catalogue{kSounds, "sound"};
+    static Catalogue& catalogue = *new Catalogue{kSounds, "sound", true};
     return catalogue;
 }
 
 Catalogue& MusicCatalogue() {
-    static Catalogue& catalogue = *new Catalogue{kMusic, "music"};
+    static Catalogue& catalogue = *new Catalogue{kMusic, "music", false};
     return catalogue;
 }
 
@@ -690,5 +585,34 @@ std::span<const std::string_view> MusicNames() { return kMusicNames; }
 
 gg::ClipPtr GetSound(std::string_view name) { return Lookup(SoundCatalogue(), name); }
 gg::ClipPtr GetMusic(std::string_view name) { return Lookup(MusicCatalogue(), name); }
+
+gg::ClipPtr MusicIfReady(std::string_view name) {
+    Catalogue& c = MusicCatalogue();
+    {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.ready.find(name); it != c.ready.end()) {
+            gg::ClipPtr clip = std::move(it->second);
+            c.ready.erase(it);
+            return clip;
+        }
+        if (auto it = c.cache.find(name); it != c.cache.end())
+            if (gg::ClipPtr clip = it->second.lock()) return clip;
+        if (c.inBackground.count(name)) return nullptr;
+        if (!Find(c, name)) {
+            ReportUnknown(c, name);
+            return nullptr;
+        }
+        c.inBackground.emplace(name);
+    }
+    // Held in `ready` until asked for again, so that it outlives its making.
+    std::thread([n = std::string(name)] {
+        gg::ClipPtr clip = GetMusic(n);
+        Catalogue& c = MusicCatalogue();
+        std::lock_guard lock(c.mutex);
+        c.inBackground.erase(c.inBackground.find(n));
+        if (clip) c.ready[n] = std::move(clip);
+    }).detach();
+    return nullptr;
+}
 
 }  // namespace art

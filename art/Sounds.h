@@ -34,12 +34,23 @@ inline constexpr std::string_view Lever = "lever";
 inline constexpr std::string_view TitleTap = "title_tap";
 }  // namespace sound
 
+namespace music {
+inline constexpr std::string_view Home = "home";  // the title and home
+inline constexpr std::string_view Battle = "battle";
+inline constexpr std::string_view Raid = "raid";
+}  // namespace music
+
 std::span<const std::string_view> SoundNames();
-std::span<const std::string_view> MusicNames();  // "home", "battle"
+std::span<const std::string_view> MusicNames();
 
 // nullptr (and one line on standard error) for a name that is not in the list.
 gg::ClipPtr GetSound(std::string_view name);
-// Music clips are seamless loops: play them with the loop flag set.
+// Music clips are seamless loops of a minute or more, in 16-bit samples: play them with the loop
+// flag set. GetMusic makes one (or reads it from the disk cache) and waits for it; a piece is
+// kept only while something holds it.
 gg::ClipPtr GetMusic(std::string_view name);
+// Without waiting: the piece when it is ready, else nullptr, and it is made on a thread of its
+// own meanwhile; ask again later (once a frame is fine).
+gg::ClipPtr MusicIfReady(std::string_view name);
 
 }  // namespace art

@@ -654,20 +654,18 @@ void MakeAllInBackground(int threads) {
     lib.forWorkers = std::move(order);
     for (int t = 0; t < threads; ++t)
         lib.workers.emplace_back([&lib, t] {
-            // The scene is built with the first music playing (and asks for it last): one worker
-            // makes it at once, on several threads. The others draw the pictures the scene is built
-            // on; sounds are made when no picture waits, or by the scene itself when it asks first.
+            // The workers draw the pictures the scene is built on; sounds are made when no picture
+            // waits, or by the scene itself when it asks first. Music is made on a thread of its
+            // own when a scene asks for it, and the scene does not wait for it.
             const auto sounds = SoundNames();
-            const auto music = MusicNames();
-            if (t == 0) GetMusic(music[0]);
             t_worker = true;
             // Pixels wanted first; then sounds; then what the last run asked for; then wait for more.
             std::unique_lock lock(lib.mutex);
             while (!lib.stopping) {
-                if (const std::size_t k = lib.nextSoundForWorkers; lib.toDraw.empty() && k < sounds.size() + music.size() - 1) {
+                if (const std::size_t k = lib.nextSoundForWorkers; lib.toDraw.empty() && k < sounds.size()) {
                     lib.nextSoundForWorkers = k + 1;
                     lock.unlock();
-                    k < sounds.size() ? GetSound(sounds[k]) : GetMusic(music[k - sounds.size() + 1]);
+                    GetSound(sounds[k]);
                     lock.lock();
                 } else if (!lib.toDraw.empty()) {
                     const std::size_t i = lib.toDraw.front();

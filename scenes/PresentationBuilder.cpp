@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/physics/Physics.h"
+#include "aids/GameMusic.h"
 #include "presentation/CameraControl.h"
 #include "presentation/SendingMessage.h"
 #include "presentation/SmallBehaviours.h"
@@ -113,7 +114,13 @@ void GiveTheMusic(Scene& s) {
     GameObject* root = s.Find("SoundSources");
     GameObject* music = root ? root->FindChild("Music") : nullptr;
     GameObject* home = music ? music->FindChild("Home") : nullptr;
-    if (auto* source = home ? home->GetComponent<AudioSource>() : nullptr) source->SetClip(art::GetMusic("home"));
+    auto* source = home ? home->GetComponent<AudioSource>() : nullptr;
+    if (!source) return;
+    GameMusic::Pieces = kit::MusicPieces();
+    auto* choice = home->AddComponent<GameMusic>();
+    choice->Source = source;
+    choice->Volume = source->volume();
+    choice->StageCuUI = kit::FindAnywhere(s, "StageCurrent");
 }
 
 void BuildPresentation(Scene& s) {

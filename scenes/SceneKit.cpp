@@ -1,7 +1,9 @@
 #include "scenes/SceneKit.h"
 
+#include "art/Sounds.h"
 #include "art/Sprites.h"
 #include "items/Inventories.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/util/Format.h"
 #include "presentation/SendingMessage.h"
 
@@ -122,5 +124,12 @@ SpriteRenderer* WorldSprite(Scene& s, GameObject* parent, std::string name, Spri
 }
 
 GameObject* Marker(Scene& s, GameObject* parent, std::string name, Vec2 pos) { return Node(s, parent, std::move(name), pos); }
+
+std::function<gg::ClipPtr(std::string_view)> MusicPieces() {
+    return [](std::string_view name) -> gg::ClipPtr {
+        const gg::AudioMixer* mixer = gg::AudioMixer::Current();
+        return mixer && mixer->HasDevice() ? art::MusicIfReady(name) : nullptr;
+    };
+}
 
 }  // namespace kit

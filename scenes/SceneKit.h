@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/audio/Clip.h"
 #include "platform/core/Graphics.h"
 
 namespace kit {
@@ -46,6 +47,10 @@ gg::Text* Field(gg::Scene& s, gg::GameObject* parent, std::string name, std::str
 // World drawing.
 gg::SpriteRenderer* WorldSprite(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Sprite sprite, gg::Vec3 pos, int order = 0);
 gg::GameObject* Marker(gg::Scene& s, gg::GameObject* parent, std::string name, gg::Vec2 pos);
+
+// The music pieces by name, each once it is ready (made in the background when first asked
+// for), or null. Nothing where nothing can be heard: without an audio device no music is made.
+std::function<gg::ClipPtr(std::string_view)> MusicPieces();
 
 // Text colours used across the interface.
 inline constexpr gg::Color kInk{0.16f, 0.12f, 0.20f, 1};

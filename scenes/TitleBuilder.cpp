@@ -56,6 +56,6 @@ void BuildTitleScene(Scene& s) {
     });
     // Quitting, over the tap to start: the title's one other control, in the sky's free corner.
     kit::MakeButton(s, canvas, "ButtonQuit", "Quit", {545, 312}, {150, 58}, [] { Application::quitRequested = true; }, 24);
-    // Last: a start with nothing kept makes the music meanwhile.
-    music->SetClip(art::GetMusic("home"));
+    // The title shows at once; the music joins when it is ready.
+    music->SetClipWhenReady([pieces = kit::MusicPieces()] { return pieces(art::music::Home); });
 }

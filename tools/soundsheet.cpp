@@ -27,7 +27,7 @@ void Put32(std::ostream& out, std::uint32_t v) {
 bool WriteWav(const std::filesystem::path& path, const gg::AudioClip& clip) {
     std::ofstream out(path, std::ios::binary);
     if (!out) return false;
-    const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    const auto dataBytes = static_cast<std::uint32_t>(clip.frames() * 2);
     out.write("RIFF", 4);
     Put32(out, 36 + dataBytes);
     out.write("WAVEfmt ", 8);
@@ -40,8 +40,8 @@ bool WriteWav(const std::filesystem::path& path, const gg::AudioClip& clip) {
     Put16(out, 16);  // bits per sample
     out.write("data", 4);
     Put32(out, dataBytes);
-    for (float s : clip.samples) {
-        const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+    for (std::size_t i = 0; i < clip.frames(); ++i) {
+        const long v = clip.samples.empty() ? clip.samples16[i] : std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f);
         Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }
     return static_cast<bool>(out);
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
             return;
         }
         float peak = 0.0f;
-        for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+        for (std::size_t i = 0; i < clip->frames(); ++i) peak = std::max(peak, std::abs(clip->at(i)));
         std::printf("%-28s %6.3f s  peak %.3f\n", path.filename().string().c_str(), clip->length(), peak);
     };
     for (std::string_view name : art::SoundNames()) write(name, art::GetSound(name), "");

@@ -103,7 +103,7 @@ void AudioMixer::SetPaused(bool paused) {
 }
 
 VoiceId AudioMixer::Play(ClipPtr clip, float volume, bool loop, Bus bus) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
+    if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return 0;
     const VoiceId id = NewVoiceId();
     const float gain = Clamp01(volume);
 
@@ -198,8 +198,9 @@ void AudioMixer::MixLocked(float* out, int frames) {
 
     for (Voice& v : voices_) {
         if (v.id == 0) continue;
-        const std::vector<float>& s = v.clip->samples;
-        const double n = static_cast<double>(s.size());
+        const AudioClip& s = *v.clip;
+        const std::size_t size = s.frames();
+        const double n = static_cast<double>(size);
         const double step = static_cast<double>(v.clip->sampleRate) / rate_;
         const float scale = master_ * busVolume_[std::size_t(v.bus)];
         bool finished = false;
@@ -213,8 +214,9 @@ void AudioMixer::MixLocked(float* out, int frames) {
             }
             const auto i = static_cast<std::size_t>(v.position);
             const float frac = static_cast<float>(v.position - static_cast<double>(i));
-            const float next = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : 0.0f);
-            const float sample = frac == 0.0f ? s[i] : s[i] + (next - s[i]) * frac;
+            const float here = s.at(i);
+            const float next = i + 1 < size ? s.at(i + 1) : (v.loop ? s.at(0) : 0.0f);
+            const float sample = frac == 0.0f ? here : here + (next - here) * frac;
 
             v.gain += std::clamp(v.target - v.gain, -glide, glide);
             const float value = sample * v.gain * scale;

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Scene.h"
 
@@ -9,22 +11,55 @@ namespace gg {
 class AudioSource : public BehaviourOf<AudioSource> {
 public:
     AudioSource() = default;
-    AudioSource(const AudioSource& o) : BehaviourOf<AudioSource>(o), source(o.source), playOnAwake(o.playOnAwake) {}
+    AudioSource(const AudioSource& o)
+        : BehaviourOf<AudioSource>(o), source(o.source), playOnAwake(o.playOnAwake), ask_(o.ask_) {}
 
     SoundSource source;
     bool playOnAwake = false;
 
-    void SetClip(ClipPtr clip) { source.SetClip(std::move(clip)); }
+    void SetClip(ClipPtr clip) {
+        ask_ = nullptr;
+        source.SetClip(std::move(clip));
+    }
+    // For a clip still being made elsewhere (long music): `ask` is called once a frame until it
+    // gives one, which then plays if the source has been told to play meanwhile. Until then the
+    // source has no clip and plays nothing.
+    void SetClipWhenReady(std::function<ClipPtr()> ask) {
+        source.SetClip(nullptr);
+        ask_ = std::move(ask);
+        Take();
+    }
+    bool waitingForClip() const { return static_cast<bool>(ask_); }
     float volume() const { return source.Volume(); }
     void SetVolume(float v) { source.SetVolume(v); }  // kept within 0..1
     void SetLoop(bool loop) { source.SetLoop(loop); }
     void SetBus(Bus bus) { source.SetBus(bus); }
-    void Play() { source.Play(); }
-    void Stop() { source.Stop(); }
+    void Play() {
+        wantsToPlay_ = true;
+        source.Play();
+    }
+    void Stop() {
+        wantsToPlay_ = false;
+        source.Stop();
+    }
     bool isPlaying() const { return source.IsPlaying(); }
 
     void Start() override { if (playOnAwake) Play(); }
-    void OnDisable() override { source.Stop(); }
+    void Update() override { Take(); }
+    void OnDisable() override { Stop(); }
+
+private:
+    void Take() {
+        if (!ask_) return;
+        if (ClipPtr clip = ask_()) {
+            ask_ = nullptr;
+            source.SetClip(std::move(clip));
+            if (wantsToPlay_) source.Play();
+        }
+    }
+
+    std::function<ClipPtr()> ask_;
+    bool wantsToPlay_ = false;
 };
 
 // The game clock drives every source's playing state.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,17 +76,42 @@ TEST(Sounds, UnknownNamesGiveNothing) {
     EXPECT_EQ(art::GetMusic("confirm"), nullptr) << "sounds and music are separate lists";
 }
 
-TEST(Music, LoopsAreCalmAndSeamless) {
-    for (std::string_view name : {"home", "battle"}) {
+// A minute or more of each piece in a long session: 16-bit (half a float's memory), never
+// clipped, audible, a seamless loop, and not a short loop repeated to fill the time (its opening
+// second never comes back sample for sample).
+TEST(Music, PiecesAreLongSeamlessLoopsThatDoNotClip) {
+    const auto names = art::MusicNames();
+    EXPECT_GE(names.size(), 3u) << "the title and home, the battle and the raid";
+    for (std::string_view name : names) {
         SCOPED_TRACE(std::string(name));
         const gg::ClipPtr music = art::GetMusic(name);
         ASSERT_NE(music, nullptr);
-        EXPECT_GE(music->length(), 8.0);
-        EXPECT_LE(music->length(), 16.0);
-        EXPECT_LE(Peak(*music), 0.99);
-        EXPECT_GT(Rms(*music), 0.03);
+        EXPECT_TRUE(music->samples.empty());
+        ASSERT_FALSE(music->samples16.empty()) << "kept as 16-bit samples";
+        EXPECT_GE(music->length(), 60.0);
+        EXPECT_LE(music->length(), 90.0);
+        int clipped = 0;
+        double peak = 0, sum = 0;
+        for (std::int16_t v : music->samples16) {
+            clipped += std::abs(int(v)) >= 32767;
+            peak = std::max(peak, std::abs(v) / 32767.0);
+            sum += double(v) * v;
+        }
+        EXPECT_EQ(clipped, 0);
+        EXPECT_LE(peak, 0.9) << "room for the effects on top";
+        EXPECT_GT(std::sqrt(sum / double(music->frames())) / 32767.0, 0.03) << "too quiet to hear";
         // Wrapping from the last sample to the first must not jump.
-        EXPECT_LT(std::abs(music->samples.back() - music->samples.front()), 0.05);
+        EXPECT_LT(std::abs(music->at(music->frames() - 1) - music->at(0)), 0.05);
+
+        const std::vector<std::int16_t>& v = music->samples16;
+        const std::size_t second = std::size_t(music->sampleRate);
+        std::size_t repeatsAt = 0;
+        for (std::size_t at = second; at + second <= v.size() && !repeatsAt; ++at) {
+            std::size_t i = 0;
+            while (i < second && std::abs(v[at + i] - v[i]) <= 2) ++i;
+            if (i == second) repeatsAt = at;
+        }
+        EXPECT_EQ(repeatsAt, 0u) << "repeats after " << double(repeatsAt) / second << " s";
     }
 }
 

@@ -1,9 +1,12 @@
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../GameScene.h"
 #include "aids/BattleSpeed.h"
+#include "aids/GameMusic.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
@@ -16,6 +19,7 @@
 #include "items/Inventories.h"
 #include "items/RequiredMaterial.h"
 #include "platform/core/Graphics.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/util/Format.h"
 #include "records/Holders.h"
 #include "slimes/PanelSwitches.h"
@@ -103,6 +107,57 @@ TEST_F(Raids, AConfirmedChallengePaysCountsDownAndFightsTheBossWithItsMinions) {
     EXPECT_EQ(StageCurrent::NowTime, 0);
     EXPECT_EQ(PlayerInfor::Stage, stageBefore);
     EXPECT_EQ(mats->HowManyItems(kTokenC), 1) << "a lost raid returns nothing";
+}
+
+// The music follows the play: the home piece, a battle's, home again, the raid's. A piece that
+// is not ready yet leaves the music silent until it is, then plays.
+TEST_F(Raids, TheMusicFollowsThePlayAndWaitsForAPieceBeingMade) {
+    std::map<std::string, ClipPtr, std::less<>> pieces;
+    for (const char* n : {"home", "battle", "raid"}) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = n;
+        c->samples.assign(44100, 0.1f);
+        pieces[n] = c;
+    }
+    bool battleReady = false;
+    struct Restore {
+        ~Restore() { GameMusic::Pieces = nullptr; }
+    } restore;
+    GameMusic::Pieces = [&](std::string_view n) -> ClipPtr {
+        if (n == "battle" && !battleReady) return nullptr;
+        auto it = pieces.find(n);
+        return it == pieces.end() ? nullptr : it->second;
+    };
+    auto* source = find("SoundSources")->FindChild("Music")->FindChild("Home")->GetComponent<AudioSource>();
+    auto playing = [&] { return source->source.Clip() && source->isPlaying() ? source->source.Clip()->name : std::string("nothing"); };
+    auto fight = [&] {
+        for (int i = 0; i < 60 * 12 && !StageCurrent::IsItFighting; ++i) frames(1);
+        ASSERT_TRUE(StageCurrent::IsItFighting);
+        seconds(1.5);
+    };
+    frames(2);
+    EXPECT_EQ(playing(), "home");
+
+    ASSERT_TRUE(tap(find("ButtonBattle")));
+    fight();
+    EXPECT_EQ(playing(), "nothing") << "the battle's piece is still being made";
+    battleReady = true;
+    frames(2);
+    EXPECT_EQ(playing(), "battle");
+    seconds(1);
+    EXPECT_FLOAT_EQ(source->volume(), 0.35f) << "faded in";
+
+    castle()->GateWayHPNow = 0;
+    frames(2);
+    seconds(1.5);
+    EXPECT_EQ(playing(), "home");
+
+    seconds(2);
+    if (GameObject* card = find("ResultsCard")) tap(card);
+    give(kTokenC, 1);
+    challenge(0);
+    fight();
+    EXPECT_EQ(playing(), "raid");
 }
 
 // From the challenge until the raid is closed the battle view speaks of the raid: the stage text

@@ -1,0 +1,31 @@
+#include "aids/GameMusic.h"
+
+#include <algorithm>
+
+#include "battle/StageCurrent.h"
+
+using namespace gg;
+
+std::string_view GameMusic::Wanted() const {
+    if (!StageCurrent::IsItFighting) return "home";
+    auto* stage = StageCuUI ? StageCuUI->GetComponent<StageCurrent>() : nullptr;
+    return stage && stage->IsItBossRaid ? "raid" : "battle";
+}
+
+void GameMusic::Update() {
+    if (!Source) return;
+    const std::string_view want = Wanted();
+    const float step = Time::deltaTime / kFadeSeconds;
+    if (want != playing_) {
+        // The first piece starts at once; a change waits for the old one to fade.
+        level_ = playing_.empty() ? 0.0f : std::max(0.0f, level_ - step);
+        if (level_ <= 0.0f) {
+            playing_ = want;
+            Source->SetClipWhenReady([name = playing_] { return Pieces ? Pieces(name) : nullptr; });
+            Source->Play();
+        }
+    } else if (!Source->waitingForClip()) {
+        level_ = std::min(1.0f, level_ + step);
+    }
+    Source->SetVolume(Volume * level_);
+}
