@@ -7,6 +7,7 @@ class FadeScript : public gg::BehaviourOf<FadeScript> {
 public:
     gg::Ref<gg::GameObject> Panel;     // an image covering the screen; its alpha is the fade
     gg::Ref<gg::GameObject> textBlink; // found by name when the fade starts
+    gg::Ref<gg::GameObject> Loading;   // shown once the screen is black, until the game scene is up
     float time = 0;
     float F_time = 1;                  // the fade's length in seconds
 
@@ -15,6 +16,22 @@ public:
 
 private:
     gg::Sequence FadeToBlack();
+};
+
+// On the black screen between the title and the game: "Loading" with dots that come and go, and
+// a slime bouncing beside it, so that the wait shows life.
+class LoadingHint : public gg::BehaviourOf<LoadingHint> {
+public:
+    gg::Ref<gg::Text> Label;
+    gg::Ref<gg::GameObject> Slime;
+    static constexpr float kDotSeconds = 0.3f;
+
+    void Update() override;
+
+private:
+    float t_ = 0;
+    gg::Vec3 slimeAt_{};
+    bool started_ = false;
 };
 
 // Game scene: a black panel fades out once when the scene starts.

@@ -34,10 +34,19 @@ void BuildTitleScene(Scene& s) {
     GameObject* top = kit::MakeCanvas(s, "FadeCanvas", 100);
     auto* panel = kit::Image(s, top, "FadePanel", nullptr, {0, 0}, {1280, 720}, Color{0, 0, 0, 0}, false);
     panel->gameObject().SetActive(false);
+    // On the black, bottom right, while the game scene is made.
+    GameObject* loading = kit::Node(s, top, "Loading", {440, -300});
+    auto* slime = kit::Image(s, loading, "LoadingSlime", art::GetSlimeSprite(0, 4), {-120, 4}, {72, 72}, Color::White(), false);
+    auto* loadingText = kit::Label(s, loading, "LoadingText", "Loading", {20, 0}, {200, 50}, 30, kit::kLight, Text::Align::MiddleLeft, true);
+    auto* hint = loading->AddComponent<LoadingHint>();
+    hint->Label = loadingText;
+    hint->Slime = &slime->gameObject();
+    loading->SetActive(false);
 
     GameObject* fader = s.CreateObject("Fader");
     auto* fade = fader->AddComponent<FadeScript>();
     fade->Panel = &panel->gameObject();
+    fade->Loading = loading;
     auto* music = fader->AddComponent<AudioSource>();
     music->SetLoop(true);
     music->SetBus(Bus::Music);

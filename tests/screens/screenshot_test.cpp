@@ -82,6 +82,27 @@ TEST_F(Screen, TitleShowsItsBlinkingPrompt) {
     EXPECT_GT(share(shown, 0, 0, 1280, 300, [](Rgba p) { return p.b > p.r; }), 0.3) << "a sky behind the title";
 }
 
+// After the tap the title fades to black; until the game scene is up the black shows life: a
+// "Loading" line and a bouncing slime in the corner that change from frame to frame.
+TEST_F(Screen, TheBlackBeforeTheGameShowsThatItIsLoading) {
+    SceneManager::LoadNow(kTitleScene);
+    Scene& s = *SceneManager::current();
+    frames(5);
+    s.QueuePointerEvent({PointerInput::Kind::Down, 0, {640, 360}});
+    s.QueuePointerEvent({PointerInput::Kind::Up, 0, {640, 360}});
+    const Image black = frames(75);  // the fade takes a second
+    const Image later = frames(12);
+    ASSERT_EQ(SceneManager::current(), &s) << "still the title: the game scene comes 3 s after the tap";
+    auto dark = [](Rgba p) { return p.r < 8 && p.g < 8 && p.b < 8; };
+    auto light = [](Rgba p) { return p.r > 200 && p.g > 200; };
+    EXPECT_GT(share(black, 0, 0, 1280, 600, dark), 0.99) << "black but for the corner";
+    EXPECT_GT(share(black, 900, 630, 1260, 700, light), 0.02) << "the loading line";
+    double moved = 0;
+    for (int y = 0; y < black.height; ++y)
+        for (int x = 0; x < black.width; ++x) moved += black.at(x, y).r != later.at(x, y).r || black.at(x, y).g != later.at(x, y).g;
+    EXPECT_GT(moved, 50) << "it moves";
+}
+
 TEST_F(Screen, TheBattleViewShowsTheCastle) {
     SceneManager::LoadNow(kGameScene);
     Image home = frames(90);  // the fade-in, at the home field
