@@ -2,7 +2,9 @@
 // so 80 enemies, all kept alive; 25 slimes on the castle, every one firing a multi-shot volley
 // at every charge; coins and dropped items on the field. Then how the cost grows with the stage
 // (enemies) and the slimes on the castle (shots). And the same battle drawn in a window by each
-// of the renderers (the display's window when there is one, else SDL's offscreen one).
+// of the renderers (the display's window when there is one, else SDL's offscreen one). And the
+// fullest battle: multi-shot at its highest level filling every shot pool, magic slimes among the
+// 25, skills in use, and enemies falling and replaced so that the gates keep their 80 out.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <SDL.h>
@@ -13,6 +15,7 @@
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
+#include "battle/GateOfEnemy.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
@@ -23,7 +26,9 @@
 #include "platform/render/Window.h"
 #include "platform/physics/Physics.h"
 #include "platform/util/Random.h"
+#include "economy/MoneyUnitControl.h"
 #include "records/Records.h"
+#include "skills/SkillDatabase.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeState.h"
@@ -41,7 +46,16 @@ struct Battle {
     GameObject* enemies = nullptr;
     SlimeInventoryCopy* places = nullptr;
 
-    explicit Battle(int stage = 40, int slimes = 25) {
+    // The fullest battle: enemies are not kept alive but replaced; skills are used as they allow.
+    bool fullest = false;
+    StageCurrent* stageNow = nullptr;
+    SkillDatabase* skills = nullptr;
+    long frame = 0;
+    Random refill{91};
+    bool replacing = false;  // once the stage's own enemies are all out
+    long replaced = 0;
+
+    explicit Battle(int stage = 40, int slimes = 25, bool fullest_ = false) : fullest(fullest_) {
         GamePaths::assets = GG_SOURCE_ASSETS;
         GamePaths::dataDir = "/tmp/gg-bench-battle";
         Random::SetBaseSeed(7);
@@ -62,20 +76,71 @@ struct Battle {
             (*places->SlimeList1)[size_t(i)] = slime;
             slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex = i;
         }
+        stageNow = s->Find("StageCurrent")->GetComponent<StageCurrent>();
+        skills = s->Find("SelectedSkill")->GetComponent<SkillDatabase>();
+        if (fullest) {
+            // Every skill at its highest level: 26 shots a volley.
+            for (Skill* k : skills->SkillDB) k->SkillLevel = maxValueController::MaxSkillLevel;
+            // Strong weapons: enemies fall, and new ones walk from the gates. Three in five shoot
+            // magic, of every element, from the five orb pools.
+            for (int i = 0; i < slimes; ++i) {
+                Equipment weapon;
+                weapon.EquipmentID = 900 + i;
+                const int element = i % 5;
+                weapon.typeOfAttack = std::string(element < 2 ? AttackTypes::Physical : AttackTypes::Magical);
+                weapon.PhysicalAttack = weapon.MagicalAttack = 400;
+                if (element >= 2) (element == 2 ? weapon.fire : element == 3 ? weapon.ice : i >= 15 ? weapon.dark : weapon.light) = 1;
+                parent->child(i)->GetComponent<SlimeState>()->slimeState->Weapon = Record<Equipment>::Copy(weapon);
+            }
+        }
         for (int i = 0; i < 10; ++i) step();
         PlayerInfor::Stage = stage;
         s->Find("ButtonBattle")->GetComponent<ButtonStartBattle>()->ClickTextStart();
         // Let every enemy come out: the last ones are due 22 s into the battle.
         for (int i = 0; i < 60 * 25; ++i) step();
+        replacing = fullest;
+        if (fullest)
+            for (int i = 0; i < 60 * 5; ++i) step();
     }
     ~Battle() { SceneManager::Unload(); }
 
     void step() {
         // The castle holds and no enemy falls: the battle stays at its busiest.
         castle->GateWayHPNow = castle->GateWayHpMax;
-        for (int i = 0; i < enemies->childCount(); ++i)
-            if (auto* st = enemies->child(i)->GetComponent<EnemyState>()) st->enemystate->EnemyNowHP = st->enemystate->EnemyHP;
+        // Eighty enemies of stage 40 at the walls can take the castle's whole HP in one frame:
+        // theirs strike for nothing.
+        if (fullest)
+            for (int i = 0; i < enemies->childCount(); ++i)
+                if (auto* st = enemies->child(i)->GetComponent<EnemyState>()) st->enemystate->EnemyAttackPoint = 0;
+        // (The fullest keeps them alive too until the stage's own are all out.)
+        if (!replacing)
+            for (int i = 0; i < enemies->childCount(); ++i)
+                if (auto* st = enemies->child(i)->GetComponent<EnemyState>()) st->enemystate->EnemyNowHP = st->enemystate->EnemyHP;
         StageCurrent::NowTime = std::min(StageCurrent::NowTime, 20.0f);
+        if (replacing && StageCurrent::IsItFighting) {
+            // Four enemies a second fall (the walls' shots wear them down slowly at stage 40, so
+            // the nearest is felled outright: it dies, drops and goes as any other), and those
+            // that fall are replaced at once, from a gate as the stage draws them.
+            if (frame % 15 == 0) {
+                EnemyState* nearest = nullptr;
+                for (int i = 0; i < enemies->childCount(); ++i)
+                    if (auto* st = enemies->child(i)->GetComponent<EnemyState>(); st && st->enemystate->EnemyNowHP > 0)
+                        if (!nearest || enemies->child(i)->position().x < nearest->gameObject().position().x) nearest = st;
+                if (nearest) nearest->enemystate->EnemyNowHP = 0;
+            }
+            int standing = 0;
+            for (int i = 0; i < enemies->childCount(); ++i)
+                if (auto* st = enemies->child(i)->GetComponent<EnemyState>(); st && st->enemystate->EnemyNowHP > 0) ++standing;
+            for (; standing < StageCurrent::MaximumAmountOfMonster && !stageNow->GateOfSlimes.empty(); ++standing)
+                if (GameObject* gate = stageNow->GateOfSlimes[size_t(refill.Range(0, int(stageNow->GateOfSlimes.size())))].get())
+                    if (auto* g = gate->GetComponent<GateOfEnemy>()) g->CreateEnemy(), ++replaced;
+            // The castle's MP never runs out, and each skill is used as soon as it has cooled.
+        }
+        if (fullest) {
+            castle->GateWayMPNow = castle->GateWayMPMax;
+            if (++frame % 60 == 0)
+                for (Skill* k : skills->SkillDB) k->UseSkill();
+        }
         bool anyReady = false;
         for (int i = 0; i < 25; ++i)
             if (GameObject* slime = SlimeOnPlace(places->SlimeList1, i)) {
@@ -120,6 +185,38 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
     state.SetLabel("per frame; the budget is 16.7 ms");
 }
 BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The fullest battle the rules allow (see the top); the goal is 0.3 ms a frame.
+void BM_FullestBattle(benchmark::State& state) {
+    Battle b(40, 25, true);
+    const long replacedBefore = b.replaced;
+    for (auto _ : state) b.step();
+    state.counters["replaced_per_s"] = double(b.replaced - replacedBefore) * 60.0 / double(std::max<std::int64_t>(1, state.iterations()));
+    int standing = 0, shots = 0;
+    for (int i = 0; i < b.enemies->childCount(); ++i)
+        if (auto* st = b.enemies->child(i)->GetComponent<EnemyState>(); st && st->enemystate->EnemyNowHP > 0) ++standing;
+    for (GameObject* root : b.s->roots())
+        if (root->GetComponent<Rigidbody2D>() && root->activeSelf() && root->childCount() > 0) ++shots;
+    state.counters["enemies"] = double(standing);
+    state.counters["children"] = double(b.enemies->childCount());
+    state.counters["shots"] = double(shots);
+    // How full the pools run: the fewest arrows and orbs left over a few seconds more.
+    if (GameObject* db = b.lunch->ShotDatabase.get()) {
+        int arrows = 1 << 30, orbs = 1 << 30;
+        for (int f = 0; f < 300; ++f) {
+            b.step();
+            int o = 0;
+            for (int e = 0; e < db->child(1)->childCount(); ++e) o += db->child(1)->child(e)->childCount();
+            arrows = std::min(arrows, db->child(0)->childCount());
+            orbs = std::min(orbs, o);
+        }
+        state.counters["arrows_left"] = double(arrows);
+        state.counters["orbs_left"] = double(orbs);
+    }
+    CountPhysics(state, *b.s);
+    state.SetLabel("per frame; the goal is 0.3 ms");
+}
+BENCHMARK(BM_FullestBattle)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // Stage (1, 20, 40: 10, 48, 80 enemies) by slimes on the castle (5, 15, 25).
 void BM_BattleScaling(benchmark::State& state) {
