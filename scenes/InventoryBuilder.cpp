@@ -407,7 +407,7 @@ GameObject* BuildInventoryScreen(Scene& s, GameObject* canvas) {
                 return;
             }
             if (o->name == "SlimeStatusUI") {
-                kit::Say(*scene, "To put an item on, tap it in the inventory, then Equip.");
+                kit::Say(*scene, icon.GetComponent<DraggerM>() ? "A material cannot be worn." : "To put it on, tap it, then Equip.");
                 return;
             }
         }

@@ -460,7 +460,7 @@ void BuildRoster(Scene& s) {
                 auto* chosen = selected ? selected->GetComponent<SlimeState>() : nullptr;
                 auto* other = occupant ? occupant->GetComponent<SlimeState>() : nullptr;
                 if (chosen && chosen->slimeState && other && other->slimeState && occupant != selected && chosen->slimeState->SlimePlaceIndex == -1)
-                    kit::Say(*scene, other->slimeState->SlimeName + " goes back to the field: " + chosen->slimeState->SlimeName + " takes its place.");
+                    kit::Say(*scene, other->slimeState->SlimeName + " goes back to the field for " + chosen->slimeState->SlimeName + ".");
                 cell->ClickedThisOneSlime();
             });
             auto* portrait = kit::Image(s, &cellButton->gameObject(), "Portrait", nullptr, {0, 6}, {66, 66}, Color{1, 1, 1, 0}, false);
@@ -503,7 +503,7 @@ void BuildRoster(Scene& s) {
     auto* naming = confirm->AddComponent<NameTheSlime>();
     naming->label = question;
     naming->SC = sc;
-    kit::MakeButton(s, confirm, "ButtonDeleteConfirm", "Delete", {-110, -60}, {180, 70}, [del] { del->DeleteTheSlimeConfirm(); });
+    kit::MakeButton(s, confirm, "ButtonDeleteConfirm", "Release", {-110, -60}, {180, 70}, [del] { del->DeleteTheSlimeConfirm(); });
     kit::MakeButton(s, confirm, "ButtonDeleteCancel", "Cancel", {110, -60}, {180, 70}, [del] { del->CancelButtonClick(); });
     confirm->SetActive(false);
     Button* delButton = kit::MakeButton(s, panel, "ButtonDeleteSlime", "Release", {170, 200}, {150, 52}, nullptr, 22);

@@ -76,7 +76,7 @@ TEST_F(Refusals, EachRefusalShowsItsLine) {
              t.openInventory(2);
              t.drag(t.slot(2, 0)->child(0), t.below(t.scene.Find("SlimeStatusUI"), "Weapon"));
          },
-         [](Refusals&) { return std::string("To put an item on, tap it in the inventory, then Equip."); }},
+         [](Refusals&) { return std::string("To put it on, tap it, then Equip."); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +109,7 @@ TEST_F(Refusals, PlacingOnATakenPlaceAndReleasingSayWhatHappensToWhichSlime) {
     choose(1);
     GameObject* before = messages()->Instant.get();
     placeOnFirst();
-    EXPECT_EQ(saidSince(before), slime(0).SlimeName + " goes back to the field: " + slime(1).SlimeName + " takes its place.");
+    EXPECT_EQ(saidSince(before), slime(0).SlimeName + " goes back to the field for " + slime(1).SlimeName + ".");
     EXPECT_EQ(slime(0).SlimePlaceIndex, -1);
 
     tap(below(scene.Find("SlimeCascleUI"), "ButtonDeleteSlime"));
