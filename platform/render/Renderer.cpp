@@ -5,6 +5,9 @@
 #include <SDL_syswm.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +90,54 @@ void Bleed(int w, int h, std::vector<Rgba>& px) {
 }
 
 SDL_Vertex Vert(Vec2 p, SDL_Color c, float u, float v) { return {{p.x, p.y}, c, {u, v}}; }
+
+// One straight-alpha ARGB pixel over another, each channel (s × a + d × (255 − a)) / 255 rounded.
+inline std::uint32_t Over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+    const std::uint32_t ia = 255 - a;
+    std::uint32_t rb = (s & 0x00ff00ffu) * a + (d & 0x00ff00ffu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    std::uint32_t g = ((s >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * ia + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xffu;
+    return 0xff000000u | rb | (g << 8);
+}
+
+// A row of pixels over the window's, by their own alpha: a clear pixel leaves the window's as it
+// was, an opaque one replaces it. Four at a time where SSE2 is (every x86-64), with the same
+// arithmetic in 16-bit lanes: no sum exceeds 255 × 255 + 255.
+void BlendRow(std::uint32_t* to, const std::uint32_t* from, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255), c255 = _mm_set1_epi16(255),
+                  c128 = _mm_set1_epi16(128), top = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i a32 = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a32, zero), full = _mm_cmpeq_epi32(a32, opaque);
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        if (_mm_movemask_epi8(full) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        auto half = [&](__m128i s16, __m128i d16) {
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a))), c128);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                         half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        mixed = _mm_or_si128(mixed, top);
+        mixed = _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, mixed));
+        mixed = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), mixed);
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t s = from[i], a = s >> 24;
+        if (a == 0) continue;
+        to[i] = a == 255 ? s : Over(s, to[i], a);
+    }
+}
 
 // An ARGB pixel times an ARGB tint, per channel, as SDL's colour and alpha modulation.
 std::uint32_t Modulate(std::uint32_t px, std::uint32_t tint) {
@@ -550,21 +601,15 @@ void Renderer::Blend(const std::uint32_t* px, int pitch, int w, int h, int x, in
             std::memcpy(to, from, std::size_t(n) * 4);
             return;
         }
+        if (alpha == 255) {
+            BlendRow(to, from, n);
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             const std::uint32_t s = from[i];
-            std::uint32_t a = s >> 24;
-            if (alpha != 255) a = (a * alpha + 127) / 255;
+            const std::uint32_t a = ((s >> 24) * alpha + 127) / 255;
             if (a == 0) continue;
-            if (a == 255) {
-                to[i] = s;
-                continue;
-            }
-            const std::uint32_t d = to[i], ia = 255 - a;
-            std::uint32_t rb = (s & 0x00ff00ffu) * a + (d & 0x00ff00ffu) * ia + 0x00800080u;
-            rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-            std::uint32_t g = ((s >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * ia + 0x80u;
-            g = ((g + (g >> 8)) >> 8) & 0xffu;
-            to[i] = 0xff000000u | rb | (g << 8);
+            to[i] = a == 255 ? s : Over(s, to[i], a);
         }
     });
 }
