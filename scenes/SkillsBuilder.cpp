@@ -85,7 +85,9 @@ void BuildSkillPanels(Scene& s, GameObject* canvas, GameObject* dbObj, SkillData
     GameObject* rows = kit::Node(s, frame, "Rows", {0, -28});
     for (int i = 0; i < SkillDatabase::kSkillCount; ++i) {
         const Skill& sk = *db.SkillDB[size_t(i)];
-        auto* rowImg = kit::Image(s, rows, "SkillRow" + std::to_string(i), art::GetSprite(art::sprite::Tab), {0, 186.0f - 62.0f * float(i)}, {470, 58});
+        // A card closed on all sides, as the raid rows: a tab's open foot reads as a cut-off row.
+        auto* rowImg = kit::Image(s, rows, "SkillRow" + std::to_string(i), art::GetSprite(art::sprite::Bubble), {0, 186.0f - 62.0f * float(i)}, {470, 58},
+                                  Color{1, 0.9f, 0.76f, 1});
         GameObject* row = rowImg->object();
         auto* rowButton = row->AddComponent<Button>();
         SetButtonSprites(rowButton);
