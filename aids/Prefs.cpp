@@ -197,6 +197,7 @@ template <class Json> bool writeJson(const fs::path& file, const Json& value) {
     }
     fs::rename(tmp, file, ec);
     if (ec) std::cerr << "goo-garrison: cannot write " << file.string() << ": " << ec.message() << "\n";
+    else gg::FilesChanged();
     return !ec;
 }
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/audio/Synth.h"
+#include "platform/util/Threads.h"
 #include "art/DiskCache.h"
 #include "art/SoundKit.h"
 
@@ -587,6 +588,8 @@ gg::ClipPtr GetSound(std::string_view name) { return Lookup(SoundCatalogue(), na
 gg::ClipPtr GetMusic(std::string_view name) { return Lookup(MusicCatalogue(), name); }
 
 gg::ClipPtr MusicIfReady(std::string_view name) {
+    // Without threads there is no background to make it in: it is made now.
+    if constexpr (!gg::kThreads) return GetMusic(name);
     Catalogue& c = MusicCatalogue();
     {
         std::lock_guard lock(c.mutex);

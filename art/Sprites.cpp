@@ -10,10 +10,12 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <chrono>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/util/MemoryBudget.h"
+#include "platform/util/Threads.h"
 #include "art/DiskCache.h"
 #include "art/SpriteKit.h"
 #include "art/Sounds.h"
@@ -690,6 +692,25 @@ void MakeAllInBackground(int threads) {
         });
 }
 
+bool DrawWaiting(double seconds) {
+    Library& lib = Lib();
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock lock(lib.mutex);
+    while (!lib.stopping && !lib.toDraw.empty()) {
+        const std::size_t i = lib.toDraw.front();
+        lib.toDraw.pop_front();
+        if (lib.pixels[i] != Pixels::Queued) continue;
+        lib.pixels[i] = Pixels::Drawing;
+        const auto [w, h] = lib.sizeSaid[i];
+        lock.unlock();
+        const std::filesystem::path dir = disk::Directory();
+        DrawLater(lib, i, dir.empty() ? dir : disk::FileFor(dir, "picture", lib.names[i]), w, h, false);
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) return true;
+        lock.lock();
+    }
+    return !lib.toDraw.empty();
+}
+
 gg::Sprite DrawSprite(std::string_view name) {
     Library& lib = Lib();
     const auto it = lib.index.find(std::string(name));
@@ -829,6 +850,8 @@ void detailWorker(Library& lib) {
 
 gg::Sprite DetailSprite(const gg::SpriteAsset& sprite, int factor, const gg::PictureRect& shown) {
     if (factor < 2 || !sprite.image || sprite.image->empty()) return nullptr;
+    // Without threads the picture is shown at its own size rather than hold up a frame.
+    if constexpr (!gg::kThreads) return nullptr;
     Library& lib = Lib();
     const auto it = lib.index.find(sprite.name);
     if (it == lib.index.end()) return nullptr;

@@ -133,6 +133,9 @@ void DrawFirst(std::span<const gg::Sprite> shown);
 // that the game's first frame waits only for what it shows; GetSprite waits for a picture a
 // worker is making rather than making it a second time. The threads end at exit.
 void MakeAllInBackground(int threads);
+// Without background threads: draws the pixels of pictures made by their size, the ones to be
+// shown first at the front, until `seconds` have gone by. True while some still wait.
+bool DrawWaiting(double seconds);
 // Keeps the names of the pictures this run asked for, so that the next run's workers read those
 // before they are asked for.
 void KeepListOfAskedPictures();

@@ -6,6 +6,10 @@ function(gg_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # Fields the browser build's compiler sees unused are used on the desktop, or kept for a layout.
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wno-unused-private-field)
+  endif()
 endfunction()
 
 # A module is every .cpp below DIR; a module without sources yet is an interface library.
@@ -27,7 +31,13 @@ endfunction()
 # autoplayer (a player of the built scene).
 function(gg_game_library name)
   set(srcs)
-  foreach(dir records battle slimes items creation skills economy presentation aids scenes autoplay)
+  set(dirs records battle slimes items creation skills economy presentation aids scenes autoplay)
+  # The browser build plays only by the player's hand (its compiler cannot build the autoplayer's
+  # coroutines).
+  if(EMSCRIPTEN)
+    list(REMOVE_ITEM dirs autoplay)
+  endif()
+  foreach(dir ${dirs})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()

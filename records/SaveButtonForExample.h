@@ -63,6 +63,8 @@ public:
     // The settings panel's "Export": saves what is shown (in a battle, the save before it is
     // what there is), writes a copy beside the save file and returns what to tell the player.
     std::string ExportCopy();
+    // Shows `text` in the message pop-up (host messages too, such as storage refused).
+    void showMessage(const std::string& text);
 
     // The save conversions: each makes a new record with every saved field copied.
     static EquipmentModified EQSetM(const Equipment& eq);
@@ -98,7 +100,6 @@ private:
     void restore();
     void newGame();
     void recreateSlime(int i);
-    void showMessage(const std::string& text);
     // What the load has to tell waits for the scene's fade from black, which would hide it.
     static constexpr double kNoticeDelay = 1.0;
     std::string startNotices_;

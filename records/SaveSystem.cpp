@@ -306,6 +306,7 @@ int replaceFrom(int fd, const fs::path& tmp, const fs::path& target, const std::
         return e;
     }
     syncDirectory(target.parent_path());
+    gg::FilesChanged();
     return 0;
 }
 
@@ -440,8 +441,17 @@ private:
         if (!single) return d;
         // A float's shortest text, so 0.1f reads 0.1 rather than 0.10000000149011612.
         char buf[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+        // An older C++ library (the browser build's) has no float to_chars: the fewest digits that read back.
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+            if (std::strtof(buf, nullptr) == static_cast<float>(d)) break;
+        }
+        return std::strtod(buf, nullptr);
+#else
         const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(d));
         return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+#endif
     }
 
     static ojson primitive(const nrbf::Primitive& p) {

@@ -18,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Input.h"
 #include "platform/render/Window.h"
+#include "platform/util/Threads.h"
 
 namespace gg {
 
@@ -49,7 +50,13 @@ namespace {
 class Beside {
 public:
     explicit Beside(std::function<void()> work) {
-        if (work)
+        if (work && !kThreads) {
+            try {
+                work();
+            } catch (...) {
+                failed_ = std::current_exception();
+            }
+        } else if (work)
             thread_ = std::thread([this, work = std::move(work)] {
                 try {
                     work();
@@ -82,7 +89,37 @@ private:
 
 }  // namespace
 
+// What a run holds between its frames.
+struct WindowHost::Running {
+    Options opt;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    AudioMixer mixer;
+    std::unique_ptr<Beside> openingSound;
+    long n = 0;
+    Uint64 last = 0;
+    double freq = 1;
+    double owed = 0;  // paced steps: real time not stepped yet
+    bool advertWas = false;
+    bool fullscreenShown = false;
+    bool replaying = false;
+    AudioMixer& Sound() {
+        if (openingSound) openingSound->Join();
+        return mixer;
+    }
+};
+
+WindowHost::WindowHost() = default;
+WindowHost::~WindowHost() = default;
+
 int WindowHost::Run(const Options& opt) {
+    if (!Start(opt)) return 1;
+    while (Frame()) {
+    }
+    return Finish();
+}
+
+bool WindowHost::Start(const Options& opt) {
     // Opening the window and its renderer (GL) takes longer than building the scene; both at once.
     Image icon;
     Beside drawingIcon(opt.icon ? std::function<void()>([&] { icon = opt.icon(); }) : std::function<void()>());
@@ -91,140 +128,151 @@ int WindowHost::Run(const Options& opt) {
     auto window = Window::Create({}, &error);
     if (!window) {
         std::cerr << "goo-garrison: cannot open a window: " << error << "\n";
-        return 1;
+        return false;
     }
     auto renderer = Renderer::Create(*window, &error, opt.renderer);
     if (!renderer) {
         std::cerr << "goo-garrison: cannot draw: " << error << "\n";
-        return 1;
+        return false;
     }
-    if (!preparing.Join()) return 1;
+    if (!preparing.Join()) return false;
     if (drawingIcon.Join()) window->SetIcon(icon);
     if (window->Offscreen() && opt.frames < 0)
         std::cerr << "goo-garrison: no display found, so nothing can be shown; drawing offscreen "
                      "(add --frames N --screenshot FILE for a picture, or use --headless)\n";
+    run_ = std::make_unique<Running>();
+    Running& r = *run_;
+    r.opt = opt;
+    r.window = std::move(window);
+    r.renderer = std::move(renderer);
     // The sound device opens beside the first frame (it can take a tenth of a second); the mixer
     // keeps the voices started meanwhile and plays them once it is open.
-    AudioMixer mixer;
-    AudioMixer::SetCurrent(&mixer);
+    AudioMixer::SetCurrent(&r.mixer);
     InstallGameAudioClock();
-    const bool useDevice = !window->Offscreen();
-    Beside openingSound([&mixer, useDevice] { mixer.Open(useDevice); });
-    auto sound = [&]() -> AudioMixer& {
-        openingSound.Join();
-        return mixer;
-    };
+    const bool useDevice = !r.window->Offscreen();
+    r.openingSound = std::make_unique<Beside>([&mixer = r.mixer, useDevice] { mixer.Open(useDevice); });
     // The area the game draws in is always the letterboxed 16:9 view.
     Screen::width = int(kViewWidth);
     Screen::height = int(kViewHeight);
-
-    long n = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    double owed = 0;  // paced steps: real time not stepped yet
-    bool advertWas = false;
-    bool fullscreenShown = window->IsFullscreen();
+    r.last = SDL_GetPerformanceCounter();
+    r.freq = double(SDL_GetPerformanceFrequency());
+    r.fullscreenShown = r.window->IsFullscreen();
     // A replay's own input stands in for the player's; the window can still be closed.
-    const bool replaying = InputLog::Replaying();
-    while (opt.frames < 0 || n < opt.frames) {
-        Scene* scene = SceneManager::current();
-        if (!scene) break;
-        bool quit = false;
-        for (const InputEvent& e : window->PollEvents()) {
-            switch (e.kind) {
-                case InputKind::Quit: quit = true; break;
-                case InputKind::FocusLost:
-                case InputKind::FocusGained: {
-                    if (replaying) break;
-                    const bool focused = e.kind == InputKind::FocusGained;
-                    InputLog::Focus(focused);
-                    if (TakeFocus(*scene, focused)) sound().SetPaused(focused ? advertWas : true);
-                    break;
-                }
-                case InputKind::Key:
-                    // Auto-repeats change nothing in the game, so records leave them out.
-                    if (replaying || e.repeat) break;
-                    InputLog::Key(e.key, e.down);
-                    TakeKey(e.key, e.down, e.repeat);
-                    break;
-                case InputKind::PointerDown:
-                case InputKind::PointerUp:
-                case InputKind::PointerMove: {
-                    if (replaying) break;
-                    if (e.kind == InputKind::PointerDown && !e.inView) break;
-                    if (e.kind == InputKind::PointerMove && !e.down) break;
-                    PointerInput::Kind k = e.kind == InputKind::PointerDown ? PointerInput::Kind::Down
-                                           : e.kind == InputKind::PointerUp ? PointerInput::Kind::Up
-                                                                            : PointerInput::Kind::Move;
-                    const PointerInput in{k, e.pointer, {e.x, kViewHeight - e.y}};
-                    // A playing advert takes the pointer; the game sees none of it.
-                    if (AdvertisingService* ads = Advertising::Current(); ads && ads->Playing()) {
-                        InputLog::AdvertPointer(in);
-                        ads->Pointer(in);
-                    } else {
-                        scene->QueuePointerEvent(in);
-                    }
-                    break;
-                }
-                default: break;
+    r.replaying = InputLog::Replaying();
+    return true;
+}
+
+bool WindowHost::Frame() {
+    Running& r = *run_;
+    const Options& opt = r.opt;
+    if (!(opt.frames < 0 || r.n < opt.frames)) return false;
+    Scene* scene = SceneManager::current();
+    if (!scene) return false;
+    bool quit = false;
+    for (const InputEvent& e : r.window->PollEvents()) {
+        switch (e.kind) {
+            case InputKind::Quit: quit = true; break;
+            case InputKind::FocusLost:
+            case InputKind::FocusGained: {
+                if (r.replaying) break;
+                const bool focused = e.kind == InputKind::FocusGained;
+                InputLog::Focus(focused);
+                if (TakeFocus(*scene, focused)) r.Sound().SetPaused(focused ? r.advertWas : true);
+                break;
             }
-        }
-        if (quit || Application::quitRequested) break;
-        // F11 changes the window itself; the game's choice follows it. A window that refuses a
-        // change shows its real state here next frame.
-        if (window->IsFullscreen() != fullscreenShown) Application::fullscreen = fullscreenShown = window->IsFullscreen();
-        if (Application::fullscreen != fullscreenShown) {
-            window->SetFullscreen(Application::fullscreen);
-            fullscreenShown = Application::fullscreen;
-        }
-
-        Uint64 now = SDL_GetPerformanceCounter();
-        const double real = double(now - last) / freq;
-        float dt = opt.fixedFrameTime || opt.paced ? 1.0f / 60.0f : float(real);
-        last = now;
-        // Paced: as many whole 1/60 s steps as the clock has run (a stall is not caught up on).
-        int steps = 1;
-        if (opt.paced) {
-            owed = std::min(owed + real, 0.25);
-            steps = int(owed * 60.0);
-            owed -= steps / 60.0;
-        }
-        AdvertisingService* ads = Advertising::Current();
-        // While the window is in the background an advert waits too.
-        for (int i = 0; i < steps; ++i)
-            if (Application::paused || replaying || !(InBackground() && ads && ads->Playing())) StepShownFrame(*scene, dt, beforeFrame, n);
-        // The game's sounds stand still with its clock while an advert plays or the game is paused.
-        const bool hush = (ads && ads->Playing()) || Application::paused;
-        if (!InBackground() && hush != advertWas) sound().SetPaused(hush);
-        advertWas = hush;
-        if (renderer->BeginFrame()) {
-            DrawScene(*scene, *renderer);
-            if (ads && ads->Playing()) ads->Draw(*renderer);
-            renderer->EndFrame();
-        }
-        if (++n == 1) sound();
-        bool stopNow = stop && stop(*scene, n);
-        SceneManager::ApplyPendingLoad();
-        if (stopNow) break;
-
-        // Pace to the target frame rate when vertical sync is off.
-        if (Application::targetFrameRate > 0 && !opt.fixedFrameTime) {
-            double budget = 1.0 / Application::targetFrameRate;
-            double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+            case InputKind::Key:
+                // Auto-repeats change nothing in the game, so records leave them out.
+                if (r.replaying || e.repeat) break;
+                InputLog::Key(e.key, e.down);
+                TakeKey(e.key, e.down, e.repeat);
+                break;
+            case InputKind::PointerDown:
+            case InputKind::PointerUp:
+            case InputKind::PointerMove: {
+                if (r.replaying) break;
+                if (e.kind == InputKind::PointerDown && !e.inView) break;
+                if (e.kind == InputKind::PointerMove && !e.down) break;
+                PointerInput::Kind k = e.kind == InputKind::PointerDown ? PointerInput::Kind::Down
+                                       : e.kind == InputKind::PointerUp ? PointerInput::Kind::Up
+                                                                        : PointerInput::Kind::Move;
+                const PointerInput in{k, e.pointer, {e.x, kViewHeight - e.y}};
+                // A playing advert takes the pointer; the game sees none of it.
+                if (AdvertisingService* ads = Advertising::Current(); ads && ads->Playing()) {
+                    InputLog::AdvertPointer(in);
+                    ads->Pointer(in);
+                } else {
+                    scene->QueuePointerEvent(in);
+                }
+                break;
+            }
+            default: break;
         }
     }
+    if (quit || Application::quitRequested) return false;
+    // F11 changes the window itself; the game's choice follows it. A window that refuses a
+    // change shows its real state here next frame.
+    if (r.window->IsFullscreen() != r.fullscreenShown) Application::fullscreen = r.fullscreenShown = r.window->IsFullscreen();
+    if (Application::fullscreen != r.fullscreenShown) {
+        r.window->SetFullscreen(Application::fullscreen);
+        r.fullscreenShown = Application::fullscreen;
+    }
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    const double real = double(now - r.last) / r.freq;
+    float dt = opt.fixedFrameTime || opt.paced ? 1.0f / 60.0f : float(real);
+    r.last = now;
+    // Paced: as many whole 1/60 s steps as the clock has run (a stall is not caught up on).
+    int steps = 1;
+    if (opt.paced) {
+        r.owed = std::min(r.owed + real, 0.25);
+        steps = int(r.owed * 60.0);
+        r.owed -= steps / 60.0;
+    }
+    AdvertisingService* ads = Advertising::Current();
+    // While the window is in the background an advert waits too.
+    for (int i = 0; i < steps; ++i)
+        if (Application::paused || r.replaying || !(InBackground() && ads && ads->Playing())) StepShownFrame(*scene, dt, beforeFrame, r.n);
+    // The game's sounds stand still with its clock while an advert plays or the game is paused.
+    const bool hush = (ads && ads->Playing()) || Application::paused;
+    if (!InBackground() && hush != r.advertWas) r.Sound().SetPaused(hush);
+    r.advertWas = hush;
+    if (r.renderer->BeginFrame()) {
+        DrawScene(*scene, *r.renderer);
+        if (ads && ads->Playing()) ads->Draw(*r.renderer);
+        r.renderer->EndFrame();
+    }
+    if (++r.n == 1) r.Sound();
+    bool stopNow = stop && stop(*scene, r.n);
+    SceneManager::ApplyPendingLoad();
+    if (stopNow) return false;
+
+    // Pace to the target frame rate when vertical sync is off (a browser paces frames itself).
+    if (Application::targetFrameRate > 0 && !opt.fixedFrameTime && !opt.browserPaced) {
+        double budget = 1.0 / Application::targetFrameRate;
+        double spent = double(SDL_GetPerformanceCounter() - now) / r.freq;
+        if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+    }
+    return true;
+}
+
+int WindowHost::Finish() {
+    Running& r = *run_;
+    std::string error;
     int rc = 0;
-    if (!opt.screenshot.empty() && !renderer->SavePng(opt.screenshot, &error)) {
-        std::cerr << "goo-garrison: cannot write the screenshot " << opt.screenshot << ": " << error << "\n";
+    if (!r.opt.screenshot.empty() && !r.renderer->SavePng(r.opt.screenshot, &error)) {
+        std::cerr << "goo-garrison: cannot write the screenshot " << r.opt.screenshot << ": " << error << "\n";
         rc = 1;
     }
     if (Scene* scene = SceneManager::current()) scene->ApplicationQuit();
     SceneManager::Unload();
+    r.Sound();
     AudioMixer::SetCurrent(nullptr);
-    renderer.reset();
-    window.reset();
+    r.renderer.reset();
+    r.window.reset();
+    run_.reset();
     return rc;
 }
+
+Renderer* WindowHost::CurrentRenderer() const { return run_ ? run_->renderer.get() : nullptr; }
 
 }  // namespace gg

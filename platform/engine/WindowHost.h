@@ -30,13 +30,30 @@ public:
         std::function<Image()> icon;
         bool paced = false;          // whole 1/60 s steps at the clock's pace, none longer (input records and replays)
         RenderBackend renderer = RenderBackend::Auto;
+        bool browserPaced = false;   // the page calls Frame once a display frame: no waiting here
     };
+    WindowHost();
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
     // Before each frame, with its number (input injection); return true from `stop` to end.
     std::function<void(Scene&, long)> beforeFrame;
     std::function<bool(Scene&, long)> stop;
 
     // Returns the process exit code: 0, or 1 when the window could not be made.
     int Run(const Options& options);
+
+    // Run in steps, for a host whose loop is not ours (a browser calls back once a frame):
+    // Start (false when the window could not be made), Frame until it returns false, Finish
+    // (Run's exit code).
+    bool Start(const Options& options);
+    bool Frame();
+    int Finish();
+    Renderer* CurrentRenderer() const;
+
+private:
+    struct Running;
+    std::unique_ptr<Running> run_;
 };
 
 }  // namespace gg

@@ -1,7 +1,9 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_image.h>  // screenshots; the browser build takes its pictures from the page
+#endif
 #include <SDL_syswm.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
@@ -213,6 +215,10 @@ bool HasGpuDevice() {
 // Whether the window's X server lets clients render on a GPU; a virtual server (Xvfb, most VNC
 // servers) offers none of these, and GL on it is always the software rasteriser. One round trip.
 bool XServerRendersDirectly(SDL_Window* window) {
+#ifndef SDL_VIDEO_DRIVER_X11
+    (void)window;
+    return true;
+#else
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
     if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
@@ -228,6 +234,7 @@ bool XServerRendersDirectly(SDL_Window* window) {
     }
     dlclose(xlib);
     return direct;
+#endif
 }
 
 }  // namespace
@@ -1368,8 +1375,13 @@ bool Renderer::SavePng(const std::string& path, std::string* error) {
             return false;
         }
     }
+#ifdef __EMSCRIPTEN__
+    const bool ok = false;
+    SetError(error, "cannot write " + path + ": this build writes no pictures");
+#else
     const bool ok = IMG_SavePNG(png, path.c_str()) == 0;
     if (!ok) SetError(error, "cannot write " + path + ": " + IMG_GetError());
+#endif
     if (png != src) SDL_FreeSurface(png);
     SDL_FreeSurface(src);
     return ok;

@@ -60,4 +60,17 @@ bool ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes, st
     return true;
 }
 
+namespace {
+std::function<void()>& filesChangedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void SetFilesChangedHook(std::function<void()> hook) { filesChangedHook() = std::move(hook); }
+
+void FilesChanged() {
+    if (filesChangedHook()) filesChangedHook()();
+}
+
 }  // namespace gg

@@ -2,6 +2,7 @@
 // Reading the small files the game keeps or is given (save, settings, statistics, records).
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace gg {
@@ -14,5 +15,10 @@ inline constexpr std::size_t kMaxSmallJsonBytes = 1u << 20;
 // or a directory in its place is refused instead of waited on; so is a file of more than
 // `maxBytes`. False with the reason in plain words in `why` ("it is not a regular file").
 bool ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& why);
+
+// Called after the game has replaced one of its own files (save, settings, statistics): a host
+// whose files live elsewhere, as a browser's storage, copies them out then.
+void SetFilesChangedHook(std::function<void()> hook);
+void FilesChanged();
 
 }  // namespace gg

@@ -1,0 +1,152 @@
+// goo-garrison in a browser: the window host driven by the page's frames, the save, settings and
+// statistics in the page's storage (IndexedDB under /save, mounted and read before main starts).
+#include <emscripten.h>
+
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "aids/LifetimeStats.h"
+#include "aids/Prefs.h"
+#include "aids/Settings.h"
+#include "art/Sprites.h"
+#include "platform/ads/LocalRewardedVideo.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/engine/WindowHost.h"
+#include "platform/util/Files.h"
+#include "platform/util/Random.h"
+#include "records/GamePaths.h"
+#include "records/SaveButtonForExample.h"
+#include "records/SaveSystem.h"
+#include "scenes/ItemsBuilder.h"
+#include "scenes/Scenes.h"
+
+extern "C" void gg_web_storage_failed();
+extern "C" void gg_web_sound_needs();  // app/web/library.js
+
+namespace {
+
+gg::WindowHost* g_host = nullptr;
+bool g_changed = false;  // a file under /save was replaced since the last copy to storage
+bool g_syncing = false;
+
+// Drawing pictures waiting for their pixels takes what is left of a frame, up to this.
+constexpr double kDrawingPerFrame = 0.006;
+
+void tell(const std::string& text) {
+    gg::Scene* scene = gg::SceneManager::current();
+    if (!scene) return;
+    for (SaveButtonForExample* s : scene->FindAll<SaveButtonForExample>(true)) {
+        s->showMessage(text);
+        return;
+    }
+}
+
+// Copies /save to IndexedDB; one copy at a time, the next one after it when files changed meanwhile.
+void syncOut() {
+    if (g_syncing || !g_changed) return;
+    g_changed = false;
+    g_syncing = true;
+    EM_ASM({
+        FS.syncfs(false, function(err) {
+            Module.ccall('gg_web_synced', null, ['number'], [err ? 1 : 0]);
+        });
+    });
+}
+
+void frame() {
+    static double last = emscripten_get_now();
+    static long frames = 0;
+    const double start = emscripten_get_now();
+    // Told once the scene has faded in, as the save's own notices are.
+    if (++frames == 90 && EM_ASM_INT({ return Module.storageRefused ? 1 : 0; })) gg_web_storage_failed();
+    if (!g_host->Frame()) {
+        g_host->Finish();
+        syncOut();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    art::DrawWaiting(kDrawingPerFrame);
+    syncOut();
+    const double end = emscripten_get_now();
+    EM_ASM(Module.ggFrame($0, $1), start - last, end - start);
+    last = start;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void gg_web_synced(int failed) {
+    g_syncing = false;
+    if (failed) tell("Progress could not be kept in this browser: its storage is full or refused.");
+}
+
+EMSCRIPTEN_KEEPALIVE void gg_web_storage_failed() {
+    tell("This browser refuses the game storage: progress lasts only until the page is closed.");
+}
+
+// The page wrote a picked file to `path`: checked as --import-save checks it, then it becomes the
+// save (the one it replaces is kept as a backup). 0 when imported; the page reloads then.
+EMSCRIPTEN_KEEPALIVE int gg_web_import_save(const char* path) {
+    std::ostringstream out, err;
+    int rc = 1;
+    try {
+        rc = ImportSave(path, GamePaths::SaveFile(), out, err, CatalogueBounds());
+    } catch (const std::exception& e) {
+        err << e.what();
+    }
+    std::remove(path);
+    if (rc != 0) {
+        std::string why = err.str();
+        while (!why.empty() && why.back() == '\n') why.pop_back();
+        tell("The save was not imported: " + why);
+        return rc;
+    }
+    // The game must not write its old progress over the imported file as the page reloads.
+    g_changed = true;
+    syncOut();
+    return 0;
+}
+
+// The save as it stands now, written first so that the download has the latest progress.
+EMSCRIPTEN_KEEPALIVE int gg_web_export_save() {
+    gg::Scene* scene = gg::SceneManager::current();
+    if (!scene) return 1;
+    for (SaveButtonForExample* s : scene->FindAll<SaveButtonForExample>(true)) return s->OnClickSaveButton() ? 0 : 1;
+    return std::ifstream(GamePaths::SaveFile()) ? 0 : 1;
+}
+
+}  // extern "C"
+
+int main() {
+    gg::SetLogSink([](std::string_view line) { std::cerr << "goo-garrison: " << line << std::endl; });
+    GamePaths::assets = "/assets";
+    GamePaths::dataDir = "/save";
+    Prefs::UseFile("/save/settings.json");
+    LifetimeStats::UseFile("/save/stats.json");
+    Settings::Apply();
+    gg::Random::SetBaseSeed(std::nullopt);
+    gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(gg::LocalRewardedVideo::Settings{}));
+    // Pictures are made by their size when asked and drawn a few a frame (in memory only).
+    art::SetCacheDirectory("/cache/pictures");
+    gg::SetFilesChangedHook([] { g_changed = true; });
+    RegisterScenes();
+    gg_web_sound_needs();
+
+    static gg::WindowHost host;
+    g_host = &host;
+    gg::WindowHost::Options opt;
+    opt.browserPaced = true;
+    opt.prepare = [] {
+        gg::SceneManager::LoadNow(kTitleScene);
+        art::DrawFirst(gg::PicturesInView(*gg::SceneManager::current()));
+    };
+    if (!host.Start(opt)) return 1;
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}
