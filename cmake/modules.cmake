@@ -6,9 +6,10 @@ function(gg_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
-  # Fields the browser build's compiler sees unused are used on the desktop, or kept for a layout.
+  # The desktop build holds the line on warnings; the browser build's other compiler sees other
+  # things (fields used only on the desktop) and must not fail on them.
   if(EMSCRIPTEN)
-    target_compile_options(${target} PRIVATE -Wno-unused-private-field)
+    target_compile_options(${target} PRIVATE -Wno-error -Wno-unused-private-field)
   endif()
 endfunction()
 

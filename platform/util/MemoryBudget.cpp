@@ -49,9 +49,11 @@ void MemoryBudget::ResetPeaks() {
 }
 
 void MemoryBudget::TuneAllocator() {
+#ifndef __EMSCRIPTEN__  // the browser build's allocator has none of these
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
     mallopt(M_ARENA_MAX, 2);
+#endif
 }
 
 std::string MemoryBudget::Json() {
