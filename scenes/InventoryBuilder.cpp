@@ -198,7 +198,7 @@ GameObject* EquipmentPanel(Scene& s, GameObject* canvas, SelectedItem* sel, Game
         GameObject* sc = scene->Find("SC");
         auto* selection = sc ? sc->GetComponent<SlimeSelection>() : nullptr;
         if (!selection || !selection->SelectedSlime) {
-            kit::Say(*scene, "Tap a slime first: Equip puts this on the slime you chose.");
+            kit::Say(*scene, "Choose a slime first, then Equip.");
             return;
         }
         doEquip->EquipWeapon();

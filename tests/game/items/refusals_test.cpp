@@ -63,7 +63,7 @@ TEST_F(Refusals, EachRefusalShowsItsLine) {
              t.tapSlot(2, 0);
              t.tap(t.detail("EquipmentUI")->FindChild("ButtonEquip"));
          },
-         [](Refusals&) { return std::string("Tap a slime first: Equip puts this on the slime you chose."); }},
+         [](Refusals&) { return std::string("Choose a slime first, then Equip."); }},
         {"an item dropped on a slime's worn slot",
          [](Refusals& t) {
              t.tap(t.detail("EquipmentUI")->FindChild("ButtonClose"));
