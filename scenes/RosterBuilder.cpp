@@ -348,26 +348,43 @@ void Link(Scene& s, GameObject* castleList) {
     }
 }
 
-}  // namespace
+// What the roster's phases share: what they find in the scene and what each makes for the next.
+struct RosterParts {
+    Scene& s;
+    RosterContent content;
+    GameObject* sc = nullptr;  // "SC", the slime selection
+    GameObject* sound = nullptr;
+    GameObject* canvas = nullptr;
+    GameObject* parent = nullptr;      // "SlimeParent"
+    GameObject* castleList = nullptr;  // "CasUICOPY"
+    SlimeInventoryCopy* listCopy = nullptr;
+    GameObject* panel = nullptr;  // "SlimeCascleUI", the placement panel
+    SlimeCasUITrans* trans = nullptr;
+};
 
-void BuildRoster(Scene& s) {
-    const RosterContent content = LoadContent();
-    const SlimeLayout& L = content.layout;
-    GameObject* sc = s.Find("SC");
-    if (!sc) {
-        sc = s.CreateObject("SC");
-        sc->AddComponent<SlimeSelection>();
+RosterParts rosterInputs(Scene& s) {
+    RosterParts r{s, LoadContent()};
+    r.sc = s.Find("SC");
+    if (!r.sc) {
+        r.sc = s.CreateObject("SC");
+        r.sc->AddComponent<SlimeSelection>();
     }
-    GameObject* sound = s.Find("SoundSources");
-    GameObject* camera = s.Find("Camera1");
+    r.sound = s.Find("SoundSources");
+    return r;
+}
 
-    // Layers: slimes stand on their field's ground and pass through everything else.
+// Layers: slimes stand on their field's ground and pass through everything else.
+void setSlimeLayers() {
     for (int l = 0; l < Physics2D::kLayers; ++l) {
         Physics2D::SetLayerCollision(kSlimeLayer, l, l == kSlimeFieldLayer);
         Physics2D::SetLayerCollision(kSlimeFieldLayer, l, l == kSlimeLayer);
     }
+}
 
-    // The home field and the mine to its left: a floor and two walls keep the slimes in them.
+// The home field and the mine to its left: a floor and two walls keep the slimes in them.
+void buildSlimeField(RosterParts& r) {
+    Scene& s = r.s;
+    const SlimeLayout& L = r.content.layout;
     GameObject* field = s.CreateObject("SlimeField");
     field->SetLocalPosition({field->localPosition().xy(), 15});  // behind the slimes (z 10), which must win taps
     auto solid = [&](const char* name, Vec2 centre, Vec2 size) {
@@ -378,25 +395,32 @@ void BuildRoster(Scene& s) {
     solid("Ground", {-9, L.groundY - kFootDepth * 0.5f - 0.5f}, {36, 1});
     solid("WallLeft", {-26.9f, 0}, {1, 12});
     solid("WallRight", {8.9f, 0}, {1, 12});
+}
 
-    // Aura effects: the effect of aura n is entry n - 100.
+// Aura effects: the effect of aura n is entry n - 100.
+void buildAuraEffects(RosterParts& r) {
+    Scene& s = r.s;
     GameObject* auraHolder = s.CreateObject("AuraGBHolder");
     auto* auras = auraHolder->AddComponent<AuraHoldGameOB>();
-    for (size_t i = 0; i < content.auras.size(); ++i) {
+    for (size_t i = 0; i < r.content.auras.size(); ++i) {
         GameObject* t = s.CreateTemplate("Aura" + std::to_string(FirstAuraID + int(i)));
         auto* glow = t->AddComponent<ParticleGlow>();
-        glow->startColor = content.auras[i].color;
-        glow->startSize = content.auras[i].size;
-        glow->rate = content.auras[i].rate;
+        glow->startColor = r.content.auras[i].color;
+        glow->startSize = r.content.auras[i].size;
+        glow->rate = r.content.auras[i].rate;
         glow->lifetime = 0.6f;
         glow->sortingOrder = 0;
         t->AddComponent<GetIDAura>()->ID = int(i);
         t->AddComponent<AuraEQ>();
         auras->Auras.push_back(t);
     }
+}
 
-    // The slimes.
-    GameObject* parent = s.CreateObject("SlimeParent");
+// The slimes: the parent, the template new and saved slimes are made from, and the starters.
+void buildSlimes(RosterParts& r) {
+    Scene& s = r.s;
+    const SlimeLayout& L = r.content.layout;
+    GameObject* parent = r.parent = s.CreateObject("SlimeParent");
     auto* db = parent->AddComponent<SlimeDB>();
     parent->AddComponent<SlimeNumberCounter>();
     Slime blank;
@@ -406,39 +430,40 @@ void BuildRoster(Scene& s) {
     blank.UsedCore = Record<Core>::Copy(Core{});
     blank.SlimeRank = "D";
     db->InstantSlime = MakeSlimeObject(s, nullptr, L, blank);
-    for (const Starter& st : content.starters) {
+    for (const Starter& st : r.content.starters) {
         GameObject* o = MakeSlimeObject(s, parent, L, st.slime);
         o->SetLocalPosition({st.x, L.groundY, 10});
     }
+}
 
-    // The castle place list, under both of its names.
-    GameObject* castleList = s.CreateObject("CasUICOPY");
-    auto* listCopy = castleList->AddComponent<SlimeInventoryCopy>();
+// The placement panel's frame and slide; the castle place list under both of its names.
+void buildPlacementPanel(RosterParts& r) {
+    Scene& s = r.s;
+    r.castleList = s.CreateObject("CasUICOPY");
+    r.listCopy = r.castleList->AddComponent<SlimeInventoryCopy>();
+    r.canvas = s.Find("Canvas");
+    if (!r.canvas) r.canvas = kit::MakeCanvas(s, "Canvas", 10);
+    GameObject* casShown = kit::Marker(s, r.canvas, "SlimeCasShown", {-345, 10});
+    GameObject* casHidden = kit::Marker(s, r.canvas, "SlimeCasHidden", {-1000, 10});
+    auto* panelImg = kit::Image(s, r.canvas, "SlimeCascleUI", art::GetSprite(art::sprite::Panel), {-1000, 10}, {580, 540});
+    r.panel = &panelImg->gameObject();
+    auto* inv = r.panel->AddComponent<SlimeInventory>();
+    inv->SlimeList = r.listCopy->SlimeList1;
+    r.listCopy->SlimeINVORI = inv;
+    r.trans = r.panel->AddComponent<SlimeCasUITrans>();
+    r.trans->OriginalDummy = casHidden;
+    r.trans->TargetDummy = casShown;
+    r.trans->SS = r.sc;
+}
 
-    // The place markers on the castle: group g (tier, bottom to top) at position s.
-    GameObject* castle = s.Find("GateWayMain");
-    GameObject* places = castle ? kit::Node(s, castle, "SlimePlaces") : s.CreateObject("SlimePlaces");
-    const Vec3 pivot = castle ? castle->position() : Vec3{11.5f, -3.2f, 0};
+// The 25 places: a cell in the panel and a marker on the castle for each, group g (tier, bottom to
+// top) at position p.
+void buildCastlePlaces(RosterParts& r, GameObject* places, Vec3 pivot) {
+    Scene& s = r.s;
     const auto spots = art::CastlePlaces();
-
-    // The placement panel.
-    GameObject* canvas = s.Find("Canvas");
-    if (!canvas) canvas = kit::MakeCanvas(s, "Canvas", 10);
-    GameObject* casShown = kit::Marker(s, canvas, "SlimeCasShown", {-345, 10});
-    GameObject* casHidden = kit::Marker(s, canvas, "SlimeCasHidden", {-1000, 10});
-    auto* panelImg = kit::Image(s, canvas, "SlimeCascleUI", art::GetSprite(art::sprite::Panel), {-1000, 10}, {580, 540});
-    GameObject* panel = &panelImg->gameObject();
-    auto* inv = panel->AddComponent<SlimeInventory>();
-    inv->SlimeList = listCopy->SlimeList1;
-    listCopy->SlimeINVORI = inv;
-    auto* trans = panel->AddComponent<SlimeCasUITrans>();
-    trans->OriginalDummy = casHidden;
-    trans->TargetDummy = casShown;
-    trans->SS = sc;
-
     for (int g = 0; g < CastlePlaceCount / CastleGroupSize; ++g) {
         // Top tier at the top, as on the castle.
-        GameObject* group = kit::Node(s, panel, "Group" + std::to_string(g), {0, -215.0f + 86.0f * float(g)});
+        GameObject* group = kit::Node(s, r.panel, "Group" + std::to_string(g), {0, -215.0f + 86.0f * float(g)});
         GameObject* frame = kit::Node(s, group, "Frame");
         kit::Label(s, group, "Tier", "Tier " + std::to_string(g + 1), {-215, 0}, {70, 40}, 18, kit::kInk, Text::Align::MiddleCenter, true);
         GameObject* row = kit::Node(s, frame, "Row", {35, 0});
@@ -448,9 +473,9 @@ void BuildRoster(Scene& s) {
             Button* cellButton = kit::IconButton(s, row, "Place" + std::to_string(index), art::GetSlotFrame(3), {-168.0f + 84.0f * float(p), 0}, {76, 76}, nullptr);
             auto* cell = cellButton->gameObject().AddComponent<SlimeInInv>();
             cell->InvIndex = index;
-            cell->SC = sc;
-            cell->SlimeCas = panel;
-            cell->SoundDB = sound;
+            cell->SC = r.sc;
+            cell->SlimeCas = r.panel;
+            cell->SoundDB = r.sound;
             cellButton->AddListener([cell, scene = &s] {
                 // A slime from the field put on a taken place sends the one there home: say so.
                 auto* sel = cell->SC ? cell->SC->GetComponent<SlimeSelection>() : nullptr;
@@ -473,19 +498,22 @@ void BuildRoster(Scene& s) {
             marker->SetPosition(Vec3{pivot.x + spots[size_t(index)].x, pivot.y + spots[size_t(index)].y, pivot.z - 1});
             auto* onCas = marker->AddComponent<SlimeOnCas>();
             onCas->InvIndex = index;
-            onCas->SC = sc;
-            onCas->SlimeCas = panel;
+            onCas->SC = r.sc;
+            onCas->SlimeCas = r.panel;
         }
     }
-    kit::Label(s, panel, "Title", "Castle Places", {-80, 200}, {300, 44}, 28, kit::kInk, Text::Align::MiddleCenter, true);
+    kit::Label(s, r.panel, "Title", "Castle Places", {-80, 200}, {300, 44}, 28, kit::kInk, Text::Align::MiddleCenter, true);
+}
 
-    // Deleting, with its confirmation.
-    auto* confirmImg = kit::Image(s, canvas, "SlimeDeleteConfirmUI", art::GetSprite(art::sprite::Panel), {0, 0}, {520, 240});
+// Deleting, with its confirmation.
+void buildSlimeDeletion(RosterParts& r) {
+    Scene& s = r.s;
+    auto* confirmImg = kit::Image(s, r.canvas, "SlimeDeleteConfirmUI", art::GetSprite(art::sprite::Panel), {0, 0}, {520, 240});
     GameObject* confirm = &confirmImg->gameObject();
     auto* del = confirm->AddComponent<SlimeDeleteConfirm>();
-    del->SS = sc;
-    del->SlimeParen = parent;
-    del->SendMSG = canvas->FindChild("Message");
+    del->SS = r.sc;
+    del->SlimeParen = r.parent;
+    del->SendMSG = r.canvas->FindChild("Message");
     // The question names the slime: releasing one is for good.
     auto* question = kit::Label(s, confirm, "Text", "Release this slime for good?", {0, 42}, {480, 96}, 23, kit::kInk, Text::Align::MiddleCenter, true);
     struct NameTheSlime : BehaviourOf<NameTheSlime> {
@@ -502,17 +530,23 @@ void BuildRoster(Scene& s) {
     };
     auto* naming = confirm->AddComponent<NameTheSlime>();
     naming->label = question;
-    naming->SC = sc;
+    naming->SC = r.sc;
     kit::MakeButton(s, confirm, "ButtonDeleteConfirm", "Release", {-110, -60}, {180, 70}, [del] { del->DeleteTheSlimeConfirm(); });
     kit::MakeButton(s, confirm, "ButtonDeleteCancel", "Cancel", {110, -60}, {180, 70}, [del] { del->CancelButtonClick(); });
     confirm->SetActive(false);
-    Button* delButton = kit::MakeButton(s, panel, "ButtonDeleteSlime", "Release", {170, 200}, {150, 52}, nullptr, 22);
+    Button* delButton = kit::MakeButton(s, r.panel, "ButtonDeleteSlime", "Release", {170, 200}, {150, 52}, nullptr, 22);
     auto* delClick = delButton->gameObject().AddComponent<SlimeDeleteButton>();
     delClick->ConfirmationDelete = confirm;
     delButton->AddListener([delClick] { delClick->SlimeDeleteButtonClick(); });
-    panel->SetActive(false);
+    r.panel->SetActive(false);
+}
 
-    // The slime menu: four buttons that slide in for the selected slime.
+// The slime menu: four buttons that slide in for the selected slime, the castle control, and the
+// controller that shows them.
+void buildSlimeMenu(RosterParts& r) {
+    Scene& s = r.s;
+    GameObject* canvas = r.canvas;
+    GameObject* sc = r.sc;
     Scene* scene = &s;
     Button* work = MenuButton(s, canvas, "ButtonSlimeWork", "Work", -255, sc, [scene] {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
@@ -535,7 +569,7 @@ void BuildRoster(Scene& s) {
         equipMove->OpenInventoryUI();
     });
     // Opening the placement panel closes an inventory left open: it would show behind the panel.
-    auto togglePlacement = [scene, trans] {
+    auto togglePlacement = [scene, trans = r.trans] {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
         trans->SetSwitValue();
         if (SlimeCasUITrans::SwitchCasUI) ButtonSwitch::Swit = false;
@@ -551,7 +585,7 @@ void BuildRoster(Scene& s) {
     castleShow->SC = sc;
     auto* ctl = ctlObj->AddComponent<SlimeInterfacesController>();
     ctl->SlimeS = sc;
-    ctl->SlimePlaceUIOB = panel;
+    ctl->SlimePlaceUIOB = r.panel;
     ctl->SlimeWork = &work->gameObject();
     ctl->SlimeStatus = &status->gameObject();
     ctl->SlimeEquip = &equip->gameObject();
@@ -562,7 +596,23 @@ void BuildRoster(Scene& s) {
         ctl->MaterialUIOB = details->FindChild("MaterialUI");
         ctl->EquipmentUIOB = details->FindChild("EquipmentUI");
     }
+}
 
-    (void)camera;
-    Link(s, castleList);
+}  // namespace
+
+void BuildRoster(Scene& s) {
+    RosterParts r = rosterInputs(s);  // the content, the selection and the sound
+    setSlimeLayers();                 // slimes collide with their field only
+    buildSlimeField(r);               // the ground and walls of the home field and the mine
+    buildAuraEffects(r);              // one effect template per aura
+    buildSlimes(r);                   // the slime parent, the slime template and the starters
+    // The place markers go on the castle when there is one.
+    GameObject* castle = s.Find("GateWayMain");
+    GameObject* places = castle ? kit::Node(s, castle, "SlimePlaces") : s.CreateObject("SlimePlaces");
+    const Vec3 pivot = castle ? castle->position() : Vec3{11.5f, -3.2f, 0};
+    buildPlacementPanel(r);                  // the panel that lists the castle places
+    buildCastlePlaces(r, places, pivot);     // a cell and a castle marker per place
+    buildSlimeDeletion(r);                   // releasing a slime, with its confirmation
+    buildSlimeMenu(r);                       // the selected slime's menu and the castle control
+    Link(s, r.castleList);                   // the place list under both of its names
 }
