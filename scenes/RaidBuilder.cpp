@@ -142,27 +142,44 @@ std::string infoLine(const Raid& r) {
     return line;
 }
 
-}  // namespace
-
-void BuildRaids(Scene& s) {
-    std::vector<Raid> raids = readRaids(s);
-    GameObject* canvas = s.Find("Canvas");
-    GameObject* sound = s.Find("SoundSources");
-    GameObject* battle = s.Find("BattleField");
+// What the raid phases share: what they find in the scene and what each makes for the next.
+struct RaidParts {
+    Scene& s;
+    std::vector<Raid> raids;
+    GameObject* canvas = nullptr;
+    GameObject* sound = nullptr;
+    GameObject* battle = nullptr;
     StageCurrent* stage = nullptr;
-    for (GameObject* r : s.roots())
-        for (auto* st : r->GetComponentsInChildren<StageCurrent>(true)) stage = st;
-    GameObject* enemyParent = stage ? stage->EnemyParent.get() : nullptr;
+    GameObject* enemyParent = nullptr;
+    GameObject* bossDb = nullptr;  // "BossMonsterDB"
+    GameObject* panel = nullptr;   // "RaidUI"
+    RaidUISC* slide = nullptr;
+    GameObject* pop = nullptr;     // "RaidConfirmUI"
+    RaidConfirm* confirm = nullptr;
+};
 
-    // Bosses, their heights and their minion gates, by boss index.
-    GameObject* bossDb = s.CreateObject("BossMonsterDB", battle);
+RaidParts raidInputs(Scene& s) {
+    RaidParts p{s, readRaids(s)};
+    p.canvas = s.Find("Canvas");
+    p.sound = s.Find("SoundSources");
+    p.battle = s.Find("BattleField");
+    for (GameObject* r : s.roots())
+        for (auto* st : r->GetComponentsInChildren<StageCurrent>(true)) p.stage = st;
+    p.enemyParent = p.stage ? p.stage->EnemyParent.get() : nullptr;
+    return p;
+}
+
+// Bosses, their heights and their minion gates, by boss index.
+void buildBosses(RaidParts& p) {
+    Scene& s = p.s;
+    GameObject* bossDb = p.bossDb = s.CreateObject("BossMonsterDB", p.battle);
     auto* bosses = bossDb->AddComponent<BossDB>();
-    GameObject* heights = s.CreateObject("BossPositions", battle);
+    GameObject* heights = s.CreateObject("BossPositions", p.battle);
     auto* pos = heights->AddComponent<PositionDBBoss>();
-    GameObject* minionGates = s.CreateObject("MinionGates", battle);
+    GameObject* minionGates = s.CreateObject("MinionGates", p.battle);
     std::vector<Ref<GameObject>> gates;
-    for (size_t i = 0; i < raids.size(); ++i) {
-        const Raid& r = raids[i];
+    for (size_t i = 0; i < p.raids.size(); ++i) {
+        const Raid& r = p.raids[i];
         bosses->Bosses.push_back(r.bossTemplate);
         bosses->Titles.push_back(r.title);
         pos->PositionXBos.push_back(r.y);
@@ -182,21 +199,25 @@ void BuildRaids(Scene& s) {
                 minion->GetComponent<DestroyAndDrop>()->HowMayCoinDrops = r.minionCoins;
             }
         ge->EnemyOriginal = minion;
-        ge->EnemyNowParent = enemyParent;
+        ge->EnemyNowParent = p.enemyParent;
         gates.push_back(g);
     }
-    if (stage) {
+    if (StageCurrent* stage = p.stage) {
         stage->BossDBS = bossDb;
         stage->BosPosDB = heights;
         stage->GateOfSmallOnes = gates;
     }
+}
 
-    // The raid panel with its list.
-    GameObject* shown = kit::Marker(s, canvas, "RaidUIShown", {0, 0});
-    GameObject* hidden = kit::Marker(s, canvas, "RaidUIHidden", {0, 820});
-    auto* panelImg = kit::Image(s, canvas, "RaidUI", art::GetSprite(art::sprite::Panel), {0, 820}, {780, 600});
-    GameObject* panel = &panelImg->gameObject();
-    auto* slide = panel->AddComponent<RaidUISC>();
+// The raid panel: its slide, title and close button.
+void buildRaidPanel(RaidParts& p) {
+    Scene& s = p.s;
+    GameObject* sound = p.sound;
+    GameObject* shown = kit::Marker(s, p.canvas, "RaidUIShown", {0, 0});
+    GameObject* hidden = kit::Marker(s, p.canvas, "RaidUIHidden", {0, 820});
+    auto* panelImg = kit::Image(s, p.canvas, "RaidUI", art::GetSprite(art::sprite::Panel), {0, 820}, {780, 600});
+    GameObject* panel = p.panel = &panelImg->gameObject();
+    auto* slide = p.slide = panel->AddComponent<RaidUISC>();
     slide->OriginalDummy = hidden;
     slide->TargetDummy = shown;
     kit::Label(s, panel, "Title", "Boss Raids", {0, 262}, {500, 46}, 32, kit::kInk, Text::Align::MiddleCenter, true);
@@ -205,16 +226,20 @@ void BuildRaids(Scene& s) {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallCancelSound();
         slide->SetSwitValue();
     }, 24);
+}
 
-    // The confirmation pop-up: child 2 shows the chosen entry's title.
+// The confirmation pop-up: child 2 shows the chosen entry's title.
+void buildRaidConfirm(RaidParts& p) {
+    Scene& s = p.s;
+    GameObject* sound = p.sound;
     // On a canvas of its own over the details panels, which a tap on a cost opens beside it.
     GameObject* popCanvas = kit::MakeCanvas(s, "RaidConfirmCanvas", kDetailCanvasOrder + 1);
     auto* popImg = kit::Image(s, popCanvas, "RaidConfirmUI", art::GetSprite(art::sprite::Panel), {0, 0}, {560, 300});
-    GameObject* pop = &popImg->gameObject();
+    GameObject* pop = p.pop = &popImg->gameObject();
     kit::Label(s, pop, "Question", "Challenge this boss?", {0, 95}, {500, 40}, 26, kit::kInk, Text::Align::MiddleCenter, true);
     kit::Label(s, pop, "Note", "The cost is paid now and is not returned if the raid is lost.", {0, -2}, {500, 50}, 18, kit::kInk)->wrap = true;
     kit::Label(s, pop, "BossTitle", "", {0, 48}, {500, 44}, 30, kit::kInk, Text::Align::MiddleCenter, true);
-    auto* confirm = pop->AddComponent<RaidConfirm>();
+    auto* confirm = p.confirm = pop->AddComponent<RaidConfirm>();
     Button* challenge = kit::MakeButton(s, pop, "ButtonRaidConfirm", "Challenge", {-115, -90}, {200, 70}, [confirm, sound] {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
         confirm->RaidConfirming();
@@ -232,19 +257,23 @@ void BuildRaids(Scene& s) {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallCancelSound();
         confirm->CancelRaid();
     });
+}
 
-    // Entries, by boss index. Children: 0 portrait, 1 figures, 2 cost (icon 2 -> 1, its count
-    // 2 -> 1 -> 0), 3 the call to action, 4 the title.
-    GameObject* list = kit::Node(s, panel, "ContentRaid", {0, -30});
-    for (size_t i = 0; i < raids.size(); ++i) {
-        const Raid& r = raids[i];
+// The entries, by boss index. Children: 0 portrait, 1 figures, 2 cost (icon 2 -> 1, its count
+// 2 -> 1 -> 0), 3 the call to action, 4 the title.
+void buildRaidRows(RaidParts& p) {
+    Scene& s = p.s;
+    GameObject* sound = p.sound;
+    GameObject* list = kit::Node(s, p.panel, "ContentRaid", {0, -30});
+    for (size_t i = 0; i < p.raids.size(); ++i) {
+        const Raid& r = p.raids[i];
         // A card closed on all four sides: a tab's open foot read as a row cut off at the bottom.
         auto* rowImg = kit::Image(s, list, "Raid" + std::to_string(i), art::GetSprite(art::sprite::Bubble), {0, 172 - 92.0f * float(i)}, {720, 86},
                                   Color{1, 0.9f, 0.76f, 1});
         GameObject* row = &rowImg->gameObject();
         auto* click = row->AddComponent<ClickTheBottonRaid>();
         click->Index = int(i);
-        click->RaidPop = pop;
+        click->RaidPop = p.pop;
         row->AddComponent<Button>()->AddListener([click, sound] {
             if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
             click->ClickTheRaidMonster();
@@ -274,40 +303,62 @@ void BuildRaids(Scene& s) {
         req->RequireMT->Amount = r.amount;
         req->SoundDB = sound;
     }
-    confirm->RaidContent = list;
-    confirm->BossDB = bossDb;
-    pop->SetActive(false);
-    panel->SetActive(false);
+    p.confirm->RaidContent = list;
+    p.confirm->BossDB = p.bossDb;
+    p.pop->SetActive(false);
+    p.panel->SetActive(false);
+}
 
-    // The countdown.
-    GameObject* rest = kit::Marker(s, canvas, "RaidCountRest", {-1100, 60});
-    GameObject* show = kit::Marker(s, canvas, "RaidCountShow", {0, 60});
-    GameObject* leave = kit::Marker(s, canvas, "RaidCountLeave", {1100, 60});
-    auto* countText = kit::Label(s, canvas, "StageRaidText", "3", {-1100, 60}, {700, 120}, 96, Color{1, 0.85f, 0.3f, 1}, Text::Align::MiddleCenter, true);
+// The countdown before a raid.
+void buildRaidCountdown(RaidParts& p) {
+    Scene& s = p.s;
+    GameObject* rest = kit::Marker(s, p.canvas, "RaidCountRest", {-1100, 60});
+    GameObject* show = kit::Marker(s, p.canvas, "RaidCountShow", {0, 60});
+    GameObject* leave = kit::Marker(s, p.canvas, "RaidCountLeave", {1100, 60});
+    auto* countText = kit::Label(s, p.canvas, "StageRaidText", "3", {-1100, 60}, {700, 120}, 96, Color{1, 0.85f, 0.3f, 1}, Text::Align::MiddleCenter, true);
     countText->outlineColor = kit::kOutline;
     auto* count = countText->gameObject().AddComponent<StageRaidText>();
     count->OriginalDummy = rest;
     count->TargetDummy1 = show;
     count->TargetDummy2 = leave;
-    count->StageCuUI = stage ? &stage->gameObject() : nullptr;
+    count->StageCuUI = p.stage ? &p.stage->gameObject() : nullptr;
     countText->gameObject().SetActive(false);
-    confirm->StageRaidT = &countText->gameObject();
+    p.confirm->StageRaidT = &countText->gameObject();
+}
 
-    // The way in: a button by the start button.
+// The way in: a button by the start button.
+void buildRaidButton(RaidParts& p) {
+    Scene& s = p.s;
     // Clear of the stage level shown over the start button, which reads as the raid's otherwise.
-    auto* open = kit::MakeButton(s, canvas, "ButtonRaid", "Boss Raid", {520, -150}, {190, 58}, [slide, sound] {
+    auto* open = kit::MakeButton(s, p.canvas, "ButtonRaid", "Boss Raid", {520, -150}, {190, 58}, [slide = p.slide, sound = p.sound] {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
         slide->SetSwitValue();
     }, 22);
-    auto* shower = s.CreateObject("RaidButtonShow", canvas)->AddComponent<RaidButtonShow>();
+    auto* shower = s.CreateObject("RaidButtonShow", p.canvas)->AddComponent<RaidButtonShow>();
     shower->Button = &open->gameObject();
     shower->Selection = s.Find("SC");
     // With the home screen's controls, under every panel (the shop, the workbench) rather than over them.
-    kit::WithHomeControls(canvas, open->gameObject());
+    kit::WithHomeControls(p.canvas, open->gameObject());
+}
 
-    for (GameObject* r : s.roots())
+// The slime menu's controller closes the raid panels with the others.
+void linkRaidPanels(RaidParts& p) {
+    for (GameObject* r : p.s.roots())
         for (auto* ctl : r->GetComponentsInChildren<SlimeInterfacesController>(true)) {
-            ctl->RaidTranUI = panel;
-            ctl->RaidConfirm = pop;
+            ctl->RaidTranUI = p.panel;
+            ctl->RaidConfirm = p.pop;
         }
+}
+
+}  // namespace
+
+void BuildRaids(Scene& s) {
+    RaidParts p = raidInputs(s);  // the raid content and what the battle built
+    buildBosses(p);               // boss list, heights and minion gates, linked to the stage flow
+    buildRaidPanel(p);            // the panel that lists the raids
+    buildRaidConfirm(p);          // the pop-up that asks before paying
+    buildRaidRows(p);             // one card per raid, with its cost
+    buildRaidCountdown(p);        // the countdown before a raid starts
+    buildRaidButton(p);           // the home screen's way in
+    linkRaidPanels(p);            // the slime menu closes them with the others
 }
