@@ -248,6 +248,177 @@ std::map<std::string, std::pair<int, std::vector<Record<Dropp>>>> readDrops(Scen
     return out;
 }
 
+// What shots.json sets: the shot looks and the sizes of the pools.
+struct ShotsContent {
+    ShotLook arrows, magic;
+    int exPool = 0;
+    float exSeconds = 0;
+    int plainNumbers = 0, elementNumbers = 0;
+    std::vector<float> coinPools;
+    float coinMass = 0;
+    int moneyTexts = 0;
+};
+
+ShotsContent readShotsContent() {
+    ShotsContent c;
+    ContentFile f("shots.json");
+    auto root = f.Root();
+    c.arrows = readShot(root.Object("arrow"));
+    c.magic = readShot(root.Object("magic"));
+    auto ex = root.Object("explosions");
+    c.exPool = ex.Int("pool", 0, 1000);
+    c.exSeconds = ex.Float("seconds", 0.05f, 5);
+    auto dn = root.Object("damage_numbers");
+    c.plainNumbers = dn.Int("plain", 0, 2000);
+    c.elementNumbers = dn.Int("element", 0, 2000);
+    auto co = root.Object("coins");
+    c.coinPools = co.Floats("pools", 0, 1000);
+    if (c.coinPools.size() != 4) co.Problem("pools", "needs four pool sizes, one per coin kind");
+    c.coinPools.resize(4, 0);
+    c.coinMass = co.Float("mass", 0.05f, 100);
+    c.moneyTexts = root.Int("money_texts", 0, 1000);
+    f.Finish();
+    return c;
+}
+
+// Shot pools: the arrows, and per element a magic shot pool with its explosions. Returns the
+// shot database the launch control fires from.
+GameObject* buildShotPools(Scene& s, GameObject* field, const ShotsContent& c) {
+    GameObject* shotDb = s.CreateObject("ShotDatabase", field);
+    GameObject* arrowPool = s.CreateObject("Arrows", shotDb);
+    GameObject* magicPools = s.CreateObject("MagicShots", shotDb);
+    GameObject* explosions = s.CreateObject("Explosions", field);
+    GameObject* playing = s.CreateObject("ExplosionsPlaying", field);
+    buildArrows(s, arrowPool, c.arrows);
+    for (int e = 0; e < 5; ++e) {
+        GameObject* pool = s.CreateObject(std::string("Magic") + kElementNames[e], magicPools);
+        GameObject* exPoolObj = s.CreateObject(std::string("Explosion") + kElementNames[e], explosions);
+        buildExplosions(s, exPoolObj, e, c.exPool, c.exSeconds);
+        buildMagic(s, pool, e, c.magic, exPoolObj, playing);
+    }
+    return shotDb;
+}
+
+// The ground shots stick in and coins land on.
+void buildBattleGround(Scene& s, GameObject* field) {
+    GameObject* ground = s.CreateObject("BattleGround", field);
+    ground->SetLocalPosition({18, kBattleGroundY - 0.5f, 0});
+    ground->layer = kBattleGroundLayer;
+    auto* gbox = ground->AddComponent<BoxCollider2D>();
+    gbox->size = {24, 1};
+    ground->AddComponent<GroundScript>();
+}
+
+// Where a collected coin flies and tells its money.
+struct CoinTargets {
+    GameObject* icon = nullptr;
+    Camera* cam = nullptr;
+    GameObject* fontWhere = nullptr;
+    GameObject* moneyFont = nullptr;
+};
+
+// One coin kind's pool.
+void buildCoinPool(Scene& s, GameObject* coinRoot, int kind, art::Drop looks, const ShotsContent& c, const CoinTargets& to) {
+    GameObject* pool = s.CreateObject("Coins" + std::to_string(kind), coinRoot);
+    Sprite look = art::GetDropSprite(looks);
+    for (int i = 0; i < int(c.coinPools[size_t(kind)]); ++i) {
+        GameObject* coin = s.CreateObject("Coin", pool);
+        coin->layer = kLootLayer;
+        coin->SetLocalPosition({0, 0, -1});
+        auto* sr = coin->AddComponent<SpriteRenderer>();
+        sr->sprite = look;
+        sr->sortingOrder = 45;
+        auto* body = coin->AddComponent<Rigidbody2D>();
+        body->SetMass(c.coinMass);
+        body->SetFreezeRotation(true);
+        auto* box = coin->AddComponent<BoxCollider2D>();
+        box->size = look ? Vec2{look->worldWidth(), look->worldHeight()} : Vec2{0.4f, 0.4f};
+        auto* audio = coin->AddComponent<AudioSource>();
+        audio->SetClip(art::GetSound(art::sound::Coin));
+        audio->SetVolume(0.5f);
+        auto* m = coin->AddComponent<GetTheMoney>();
+        m->OriginalParent = pool;
+        m->Icon = to.icon;
+        m->cam = to.cam;
+        m->FontWhere = to.fontWhere;
+        m->MoneyFontParent = to.moneyFont;
+        coin->SetActive(false);
+    }
+}
+
+// Coins and what they tell: the coin pools, damage numbers, money texts and the money icon
+// coins fly to.
+void buildCoinsAndNumbers(Scene& s, GameObject* field, GameObject* canvasObj, GameObject* camObj, const ShotsContent& c) {
+    GameObject* coinRoot = s.CreateObject("CoinPools", field);
+    s.CreateObject("CoinsInField", field);
+    s.CreateObject("ItemsInField", field);
+    const art::Drop coinLooks[4] = {art::Drop::Silver, art::Drop::Gold, art::Drop::RedCoin, art::Drop::GemBlue};
+
+    // The numbers belong to the world: an open panel covers them.
+    buildDamageStore(s, WorldNumbersCanvas(s), c.plainNumbers, c.elementNumbers);
+    CoinTargets to;
+    to.moneyFont = kit::Node(s, WorldNumbersCanvas(s), "MoneyFont");
+    to.fontWhere = kit::Node(s, canvasObj, "FontWhereTo");
+    for (int i = 0; i < c.moneyTexts; ++i) {
+        Text* t = numberLabel(s, to.moneyFont, "MoneyText", Color{1, 0.86f, 0.3f, 1}, 28);
+        t->object()->AddComponent<MoneyNotification>()->OriginalMoneyParent = to.moneyFont;
+        t->object()->SetActive(false);
+    }
+    BuildCurrency(s);  // the money icon coins fly to
+    to.icon = s.Find("CoinICon2");
+    to.cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
+    for (int kind = 0; kind < 4; ++kind) buildCoinPool(s, coinRoot, kind, coinLooks[kind], c, to);
+}
+
+// The launch control in its aim panel, and the aim indicator at the castle that turns with it.
+void buildLaunchControl(Scene& s, GameObject* field, GameObject* canvasObj, GameObject* sound, GameObject* shotDb) {
+    // The aim indicator at the castle turns with the aim.
+    GameObject* aimPivot = kit::Node(s, field, "AimIndicator", {kCastleX + 2.0f, kBattleGroundY + 3.4f});
+    auto* aimArrow = kit::WorldSprite(s, aimPivot, "AimArrow", art::GetSprite(art::sprite::AimArrow), Vec3{0.6f, 0, 0}, 60);
+    aimArrow->color = Color{1, 1, 1, 0.8f};
+    auto* turn = aimPivot->AddComponent<ChangeAngle>();
+
+    // The aim panel: on screen in the battle view, below it elsewhere.
+    GameObject* shown = kit::Marker(s, canvasObj, "AimUIShown", {kLaunchX, kLaunchY});
+    GameObject* hidden = kit::Marker(s, canvasObj, "AimUIHidden", {kLaunchX, -560});
+    GameObject* aimUi = kit::Node(s, canvasObj, "AimUI", {kLaunchX, -560});
+    auto* mover = aimUi->AddComponent<MoveAimUI>();
+    mover->DummyUI = shown;
+    mover->OriginalPlaceDummyUI = hidden;
+    GameObject* home = kit::Node(s, aimUi, "LunchHome");
+    kit::Image(s, home, "LunchGaugeBack", art::GetSprite(art::sprite::AimDot), {0, 0}, {150, 150}, Color{0.15f, 0.12f, 0.2f, 0.55f}, false);
+    auto* gauge = kit::Image(s, home, "LunchGauge", art::GetSprite(art::sprite::AimDot), {0, 0}, {150, 150}, Color{1, 0.8f, 0.25f, 0.9f}, false);
+    gauge->type = UIImage::Type::Filled;
+    gauge->fillMethod = UIImage::FillMethod::Radial360;
+    gauge->fillOrigin = 2;
+    gauge->fillAmount = 0;
+    auto* ctl = kit::Image(s, home, "ButtonLunch", art::GetSprite(art::sprite::LaunchControl), {0, 0}, {104, 104}, Color::White(), true);
+    auto* lunch = ctl->object()->AddComponent<LunchingAttack>();
+    lunch->dragRectTransform = ctl->object();
+    lunch->canvas = canvasObj ? canvasObj->GetComponent<Canvas>() : nullptr;
+    lunch->UICanvas = canvasObj;
+    lunch->bar = gauge->object();
+    lunch->SlimeCas = s.Find("CasUICOPY");
+    lunch->SkillDB = s.Find("SelectedSkill");
+    lunch->ShotDatabase = shotDb;
+    lunch->ShotSoundDB = sound;
+    lunch->SubVec = {0.7071f, 0.7071f};  // before any drag: a lob to the right
+    turn->Lunch = lunch;
+}
+
+// Every enemy template gets its hit area, damage and loot.
+void armEnemyTemplates(Scene& s) {
+    auto drops = readDrops(s);
+    GameObject* templates = s.templateRoot();
+    for (int i = 0; i < templates->childCount(); ++i) {
+        GameObject* t = templates->child(i);
+        if (t->name.rfind("Enemy_", 0) != 0) continue;
+        auto it = drops.find(t->name.substr(6));
+        if (it == drops.end()) continue;
+        ArmEnemyTemplate(s, *t, it->second.first, it->second.second);
+    }
+}
+
 }  // namespace
 
 void ArmEnemyTemplate(Scene& s, GameObject& enemy, int coins, std::vector<Record<Dropp>> drops) {
@@ -283,142 +454,16 @@ void ArmEnemyTemplate(Scene& s, GameObject& enemy, int coins, std::vector<Record
 }
 
 void BuildShooting(Scene& s) {
-    setLayers();
+    setLayers();  // which layers shots, coins, enemies and the castle meet on
     GameObject* canvasObj = s.Find("Canvas");
     GameObject* sound = s.Find("SoundSources");
     GameObject* camObj = s.Find("Camera1");
-
-    ContentFile f("shots.json");
-    auto root = f.Root();
-    ShotLook arrows = readShot(root.Object("arrow"));
-    ShotLook magic = readShot(root.Object("magic"));
-    auto ex = root.Object("explosions");
-    int exPool = ex.Int("pool", 0, 1000);
-    float exSeconds = ex.Float("seconds", 0.05f, 5);
-    auto dn = root.Object("damage_numbers");
-    int plainNumbers = dn.Int("plain", 0, 2000);
-    int elementNumbers = dn.Int("element", 0, 2000);
-    auto co = root.Object("coins");
-    std::vector<float> coinPools = co.Floats("pools", 0, 1000);
-    if (coinPools.size() != 4) co.Problem("pools", "needs four pool sizes, one per coin kind");
-    coinPools.resize(4, 0);
-    float coinMass = co.Float("mass", 0.05f, 100);
-    int moneyTexts = root.Int("money_texts", 0, 1000);
-    f.Finish();
-
+    const ShotsContent content = readShotsContent();  // shot looks and pool sizes
     GameObject* field = s.CreateObject("ShootingField");
-
-    // Shot pools.
-    GameObject* shotDb = s.CreateObject("ShotDatabase", field);
-    GameObject* arrowPool = s.CreateObject("Arrows", shotDb);
-    GameObject* magicPools = s.CreateObject("MagicShots", shotDb);
-    GameObject* explosions = s.CreateObject("Explosions", field);
-    GameObject* playing = s.CreateObject("ExplosionsPlaying", field);
-    buildArrows(s, arrowPool, arrows);
-    for (int e = 0; e < 5; ++e) {
-        GameObject* pool = s.CreateObject(std::string("Magic") + kElementNames[e], magicPools);
-        GameObject* exPoolObj = s.CreateObject(std::string("Explosion") + kElementNames[e], explosions);
-        buildExplosions(s, exPoolObj, e, exPool, exSeconds);
-        buildMagic(s, pool, e, magic, exPoolObj, playing);
-    }
-
-    // The ground shots stick in and coins land on.
-    GameObject* ground = s.CreateObject("BattleGround", field);
-    ground->SetLocalPosition({18, kBattleGroundY - 0.5f, 0});
-    ground->layer = kBattleGroundLayer;
-    auto* gbox = ground->AddComponent<BoxCollider2D>();
-    gbox->size = {24, 1};
-    ground->AddComponent<GroundScript>();
-
-    // Coins.
-    GameObject* coinRoot = s.CreateObject("CoinPools", field);
-    s.CreateObject("CoinsInField", field);
-    s.CreateObject("ItemsInField", field);
-    const art::Drop coinLooks[4] = {art::Drop::Silver, art::Drop::Gold, art::Drop::RedCoin, art::Drop::GemBlue};
-
-    // Interface: damage numbers, money texts, the money icon coins fly to.
-    // The numbers belong to the world: an open panel covers them.
-    buildDamageStore(s, WorldNumbersCanvas(s), plainNumbers, elementNumbers);
-    GameObject* moneyFont = kit::Node(s, WorldNumbersCanvas(s), "MoneyFont");
-    GameObject* fontWhere = kit::Node(s, canvasObj, "FontWhereTo");
-    for (int i = 0; i < moneyTexts; ++i) {
-        Text* t = numberLabel(s, moneyFont, "MoneyText", Color{1, 0.86f, 0.3f, 1}, 28);
-        t->object()->AddComponent<MoneyNotification>()->OriginalMoneyParent = moneyFont;
-        t->object()->SetActive(false);
-    }
-    BuildCurrency(s);  // the money icon coins fly to
-    GameObject* icon = s.Find("CoinICon2");
-    Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
-    for (int kind = 0; kind < 4; ++kind) {
-        GameObject* pool = s.CreateObject("Coins" + std::to_string(kind), coinRoot);
-        Sprite look = art::GetDropSprite(coinLooks[kind]);
-        for (int i = 0; i < int(coinPools[size_t(kind)]); ++i) {
-            GameObject* coin = s.CreateObject("Coin", pool);
-            coin->layer = kLootLayer;
-            coin->SetLocalPosition({0, 0, -1});
-            auto* sr = coin->AddComponent<SpriteRenderer>();
-            sr->sprite = look;
-            sr->sortingOrder = 45;
-            auto* body = coin->AddComponent<Rigidbody2D>();
-            body->SetMass(coinMass);
-            body->SetFreezeRotation(true);
-            auto* box = coin->AddComponent<BoxCollider2D>();
-            box->size = look ? Vec2{look->worldWidth(), look->worldHeight()} : Vec2{0.4f, 0.4f};
-            auto* audio = coin->AddComponent<AudioSource>();
-            audio->SetClip(art::GetSound(art::sound::Coin));
-            audio->SetVolume(0.5f);
-            auto* m = coin->AddComponent<GetTheMoney>();
-            m->OriginalParent = pool;
-            m->Icon = icon;
-            m->cam = cam;
-            m->FontWhere = fontWhere;
-            m->MoneyFontParent = moneyFont;
-            coin->SetActive(false);
-        }
-    }
-
-    // The aim indicator at the castle turns with the aim.
-    GameObject* aimPivot = kit::Node(s, field, "AimIndicator", {kCastleX + 2.0f, kBattleGroundY + 3.4f});
-    auto* aimArrow = kit::WorldSprite(s, aimPivot, "AimArrow", art::GetSprite(art::sprite::AimArrow), Vec3{0.6f, 0, 0}, 60);
-    aimArrow->color = Color{1, 1, 1, 0.8f};
-    auto* turn = aimPivot->AddComponent<ChangeAngle>();
-
-    // The aim panel: on screen in the battle view, below it elsewhere.
-    GameObject* shown = kit::Marker(s, canvasObj, "AimUIShown", {kLaunchX, kLaunchY});
-    GameObject* hidden = kit::Marker(s, canvasObj, "AimUIHidden", {kLaunchX, -560});
-    GameObject* aimUi = kit::Node(s, canvasObj, "AimUI", {kLaunchX, -560});
-    auto* mover = aimUi->AddComponent<MoveAimUI>();
-    mover->DummyUI = shown;
-    mover->OriginalPlaceDummyUI = hidden;
-    GameObject* home = kit::Node(s, aimUi, "LunchHome");
-    kit::Image(s, home, "LunchGaugeBack", art::GetSprite(art::sprite::AimDot), {0, 0}, {150, 150}, Color{0.15f, 0.12f, 0.2f, 0.55f}, false);
-    auto* gauge = kit::Image(s, home, "LunchGauge", art::GetSprite(art::sprite::AimDot), {0, 0}, {150, 150}, Color{1, 0.8f, 0.25f, 0.9f}, false);
-    gauge->type = UIImage::Type::Filled;
-    gauge->fillMethod = UIImage::FillMethod::Radial360;
-    gauge->fillOrigin = 2;
-    gauge->fillAmount = 0;
-    auto* ctl = kit::Image(s, home, "ButtonLunch", art::GetSprite(art::sprite::LaunchControl), {0, 0}, {104, 104}, Color::White(), true);
-    auto* lunch = ctl->object()->AddComponent<LunchingAttack>();
-    lunch->dragRectTransform = ctl->object();
-    lunch->canvas = canvasObj ? canvasObj->GetComponent<Canvas>() : nullptr;
-    lunch->UICanvas = canvasObj;
-    lunch->bar = gauge->object();
-    lunch->SlimeCas = s.Find("CasUICOPY");
-    lunch->SkillDB = s.Find("SelectedSkill");
-    lunch->ShotDatabase = shotDb;
-    lunch->ShotSoundDB = sound;
-    lunch->SubVec = {0.7071f, 0.7071f};  // before any drag: a lob to the right
-    turn->Lunch = lunch;
-
-    // Every enemy template gets its hit area, damage and loot.
-    auto drops = readDrops(s);
-    GameObject* templates = s.templateRoot();
-    for (int i = 0; i < templates->childCount(); ++i) {
-        GameObject* t = templates->child(i);
-        if (t->name.rfind("Enemy_", 0) != 0) continue;
-        auto it = drops.find(t->name.substr(6));
-        if (it == drops.end()) continue;
-        ArmEnemyTemplate(s, *t, it->second.first, it->second.second);
-    }
+    GameObject* shotDb = buildShotPools(s, field, content);     // arrows, magic shots, explosions
+    buildBattleGround(s, field);                                // where shots stick and coins land
+    buildCoinsAndNumbers(s, field, canvasObj, camObj, content); // coins, damage numbers, money texts
+    buildLaunchControl(s, field, canvasObj, sound, shotDb);     // the aim panel and the launch control
+    armEnemyTemplates(s);                                       // hit areas, damage and loot on enemies
     if (GameObject* castle = s.Find("GateWayMain")) castle->layer = kCastleLayer;
 }
