@@ -174,13 +174,34 @@ GameObject* FirstSteps::target(Step s) const {
 }
 
 void FirstSteps::LateUpdate() {
+    if (!advanceStep()) return;  // the step the player is on, unless the chain is done
+    // Nothing to point at while the start banner, another view or an opened panel has the screen.
+    GameObject* t = hintWaits() ? nullptr : target(step_);
+    Vec2 at, low;
+    const bool on = pointable(t, at, low);  // a target off screen is not pointed at
+    // The slime a hint points at waits for the tap.
+    const bool forSlime = step_ == Step::TapSlime || step_ == Step::TapNextSlime;
+    SlimeWander::AskedFor = on && forSlime ? t : nullptr;
+    if (!on || !Hint) {
+        if (Hint && Hint->activeSelf()) Hint->SetActive(false);
+        return;
+    }
+    if (Line) Line->text = Words(step_ == Step::TapSlime && anyPlaced(Places.get()) ? Step::TapNextSlime : step_);
+    placeArrow(at, low);  // just above the target, bobbing
+    placeBubble();        // the words, clear of what the player has to tap
+    const bool clear = clearOfPanels(t, at, low);  // any other panel on screen keeps its buttons
+    if (Hint->activeSelf() != clear) Hint->SetActive(clear);
+    if (!clear) SlimeWander::AskedFor = nullptr;
+}
+
+bool FirstSteps::advanceStep() {
     // A player past the first stage knows all this already, unless they asked for the hints
     // again. Asked here, once every Start has run: the save is read in one.
     if (!stageSeen_) {
         stageSeen_ = true;
         if (step_ != Step::Done && Prefs::GetBool(kDoneKey, PlayerInfor::Stage > 1)) finish();
     }
-    if (step_ == Step::Done) return;
+    if (step_ == Step::Done) return false;
     auto* lunch = Lunch ? Lunch->GetComponent<LunchingAttack>() : nullptr;
     if (StageCurrent::IsItFighting) {
         // In battle the steps only go forwards; letting go before a drag starts the hold again.
@@ -199,7 +220,7 @@ void FirstSteps::LateUpdate() {
             case Step::Release:
                 if (!held) {
                     finish();
-                    return;
+                    return false;
                 }
                 break;
             default: battleStep_ = Step::HoldLaunch;
@@ -208,6 +229,10 @@ void FirstSteps::LateUpdate() {
     } else {
         step_ = homeStep();
     }
+    return true;
+}
+
+bool FirstSteps::hintWaits() const {
     // Between the start and the fight (the start banner), nothing to point at.
     bool between = !StageCurrent::IsItFighting && !ButtonStartBattle::Clickable;
     // The home steps belong to the home field and the battle view; the mine, the creator and the
@@ -219,23 +244,19 @@ void FirstSteps::LateUpdate() {
         (ButtonSwitch::Swit || MoveStatusUI::SwitchStatusUI || MoveWorkUI::SwitchWorkUI || SkillUI::SkillUISwit || ShopTransferUI::ShopSwit ||
          ButtonSwitSC::SwitSC || CoreUI::SwitchCoreUI || MaterialUI::SwitchMaterialUI || EquipmentUI::SwitchEQUI))
         between = true;
-    GameObject* t = between ? nullptr : target(step_);
-    Vec2 at;
+    return between;
+}
+
+bool FirstSteps::pointable(GameObject* t, Vec2& at, Vec2& low) const {
     // A target that has slid off screen (a menu making way for a panel) is not pointed at.
-    Vec2 low;
     // The launch control dragged towards the foot of the screen (the natural pull, since shots
     // fly the other way) still has its top in view: the release hint must stay while it is held.
     const bool onLaunch = StageCurrent::IsItFighting;
-    bool on = t && t->activeInHierarchy() && screenPoint(*t, at, &low) && at.x >= 0 && at.x <= 1280 &&
+    return t && t->activeInHierarchy() && screenPoint(*t, at, &low) && at.x >= 0 && at.x <= 1280 &&
               (onLaunch ? at.y >= 0 && at.y <= 720 : low.y >= 0 && low.y <= 720);
-    // The slime a hint points at waits for the tap.
-    const bool forSlime = step_ == Step::TapSlime || step_ == Step::TapNextSlime;
-    SlimeWander::AskedFor = on && forSlime ? t : nullptr;
-    if (!on || !Hint) {
-        if (Hint && Hint->activeSelf()) Hint->SetActive(false);
-        return;
-    }
-    if (Line) Line->text = Words(step_ == Step::TapSlime && anyPlaced(Places.get()) ? Step::TapNextSlime : step_);
+}
+
+void FirstSteps::placeArrow(Vec2 at, Vec2 low) {
     // The arrow bobs just above the target. The bubble keeps to the top of the screen, clear of
     // what the player has to tap, and is as wide as its words.
     float bob = 8.0f * std::sin(float(Time::time) * 5.0f);
@@ -266,6 +287,10 @@ void FirstSteps::LateUpdate() {
             Arrow->SetLocalScale({1, fromBelow ? -1.0f : 1.0f, 1});
         }
     }
+}
+
+void FirstSteps::placeBubble() {
+    const int view = CameraController::CameraPosition;
     if (Bubble) {
         float width = std::clamp(70.0f + 11.5f * float(Line ? Line->text.size() : 20), 220.0f, 620.0f) + 90.0f;
         Bubble->size.x = width;
@@ -284,7 +309,11 @@ void FirstSteps::LateUpdate() {
         }
         if (Skip) Skip->SetLocalPosition({width / 2 - 50, 0, 0});
     }
-    // Any other panel on screen (a pop-up, a results card, the workbench) keeps its buttons: a hint that would lie over it, or point at what it covers, waits.
+}
+
+// Any other panel on screen (a pop-up, a results card, the workbench) keeps its buttons: a hint
+// that would lie over it, or point at what it covers, waits.
+bool FirstSteps::clearOfPanels(GameObject* t, Vec2 at, Vec2 low) const {
     std::vector<Rect> panels;
     std::vector<Ref<GameObject>> skip = FlowPanels;
     skip.push_back(Hint);
@@ -303,6 +332,5 @@ void FirstSteps::LateUpdate() {
     bool clear = true;
     for (const Rect& p : panels)
         for (const Rect& q : pieces) clear &= !overlap(p, q);
-    if (Hint->activeSelf() != clear) Hint->SetActive(clear);
-    if (!clear) SlimeWander::AskedFor = nullptr;
+    return clear;
 }

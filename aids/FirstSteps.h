@@ -35,6 +35,13 @@ public:
     static std::string Words(Step s);
 
 private:
+    // LateUpdate's phases.
+    bool advanceStep();  // false once the chain is done
+    bool hintWaits() const;
+    bool pointable(gg::GameObject* t, gg::Vec2& at, gg::Vec2& low) const;
+    void placeArrow(gg::Vec2 at, gg::Vec2 low);
+    void placeBubble();
+    bool clearOfPanels(gg::GameObject* t, gg::Vec2 at, gg::Vec2 low) const;
     void finish();
     Step homeStep() const;
     gg::GameObject* nextFieldSlime() const;
