@@ -19,26 +19,13 @@
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeRoster.h"
+#include "scenes/Statics.h"
 
 using namespace gg;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-void resetBattleStatics() {
-    PlayerInfor::Reset();
-    StageCurrent::ResetStatics();
-    ButtonStartBattle::ResetStatics();
-    TransFormStage::ResetStatics();
-    TransFormStageVictory::ResetStatics();
-    TransFormStageDefeat::ResetStatics();
-    RaidConfirm::ResetStatics();
-    SkillDatabase::ResetStatics();
-    MoveStatusUI::ResetStatics();
-    MoveWorkUI::ResetStatics();
-    SlimeCasUITrans::ResetStatics();
-}
 
 // A castle, an enemy parent, `gates` gates (sharing one plain enemy template), the stage flow and
 // its banners.
@@ -50,8 +37,8 @@ struct Battle : ::testing::Test {
     GameObject* enemyTemplate = nullptr;
     std::vector<GateOfEnemy*> gates;
 
-    void SetUp() override { resetBattleStatics(); }
-    void TearDown() override { resetBattleStatics(); }
+    void SetUp() override { ResetGameStatics(); }
+    void TearDown() override { ResetGameStatics(); }
 
     void Build(int gateCount = 1) {
         PhysicsWorld::Install(scene);
@@ -641,14 +628,14 @@ namespace {
 struct BattleField : ::testing::Test {
     Scene scene;
     void SetUp() override {
-        resetBattleStatics();
+        ResetGameStatics();
         GamePaths::assets = std::filesystem::path(GG_SOURCE_DIR) / "assets";
         PhysicsWorld::Install(scene);
         BuildPresentation(scene);
         BuildBattleField(scene);
         scene.Finish();
     }
-    void TearDown() override { resetBattleStatics(); }
+    void TearDown() override { ResetGameStatics(); }
 };
 
 TEST_F(BattleField, BuildsFromItsContentWithTheLayoutsTheBehavioursUse) {

@@ -38,18 +38,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 const Vec3 kCastlePivot{11.5f, -3.2f, 0};
 
-void ResetAll() {
-    ResetGameStatics();
-    StageCurrent::ResetStatics();
-    SkillDatabase::ResetStatics();
-    SlimeClick::ResetStatics();
-    SlimeNumberCounter::ResetStatics();
-    SlimeCasUITrans::ResetStatics();
-    SlimeSelection::ResetStatics();
-    ButtonStartBattle::ResetStatics();
-    CameraController::ResetStatics();
-}
-
 // The presentation and the roster as the game builds them, with a stand-in castle.
 struct RosterWorld {
     Scene scene;
@@ -63,7 +51,7 @@ struct RosterWorld {
     SlimeInventoryCopy* copy = nullptr;
 
     void Build() {
-        ResetAll();
+        ResetGameStatics();
         GamePaths::assets = std::string(GG_SOURCE_DIR) + "/assets";
         PhysicsWorld::Install(scene);
         BuildPresentation(scene);
@@ -105,7 +93,7 @@ struct RosterWorld {
 
 struct Roster : ::testing::Test, RosterWorld {
     void SetUp() override { Build(); }
-    void TearDown() override { ResetAll(); }
+    void TearDown() override { ResetGameStatics(); }
 };
 
 TEST_F(Roster, CellsAndCastleMarkersNumberThePlacesByGroupAndPosition) {
@@ -263,7 +251,7 @@ TEST(RosterDelete, NeedsMoreThanTwoSlimes) {
             EXPECT_EQ(SlimeOnPlace(fresh.copy->SlimeList1, 4), fresh.a);
         }
     }
-    ResetAll();
+    ResetGameStatics();
 }
 
 TEST_F(Roster, TheConfirmationClosesWithoutASelection) {
@@ -369,7 +357,7 @@ namespace {
 
 // The whole way a player places both starter slimes, in the scene as the game assembles it.
 TEST(RosterPlay, BothStarterSlimesArePlacedByTaps) {
-    ResetAll();
+    ResetGameStatics();
     GamePaths::assets = std::string(GG_SOURCE_DIR) + "/assets";
     Scene scene;
     PhysicsWorld::Install(scene);
@@ -406,7 +394,7 @@ TEST(RosterPlay, BothStarterSlimesArePlacedByTaps) {
     auto spots = art::CastlePlaces();
     GameObject* castle = scene.Find("GateWayMain");
     EXPECT_NEAR(parent->child(1)->position().x, castle->position().x + spots[1].x, 1e-3);
-    ResetAll();
+    ResetGameStatics();
 }
 
 }  // namespace
@@ -441,7 +429,7 @@ TEST(RosterContent, ABadSlimeFileNamesEveryProblem) {
             EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
     }
     GamePaths::assets = saved;
-    ResetAll();
+    ResetGameStatics();
 }
 
 }  // namespace
