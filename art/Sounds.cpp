@@ -1,5 +1,9 @@
 #include "art/Sounds.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "platform/util/MemoryBudget.h"
 
 #include <algorithm>
@@ -607,8 +611,11 @@ gg::ClipPtr MusicIfReady(std::string_view name) {
         }
         c.inBackground.emplace(name);
     }
-    // Held in `ready` until asked for again, so that it outlives its making.
+    // Held in `ready` until asked for again, so that it outlives its making. Made at a lower
+    // priority than the pictures: nothing waits for it, and the first frames should not share
+    // their cores with it.
     std::thread([n = std::string(name)] {
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
         gg::ClipPtr clip = GetMusic(n);
         Catalogue& c = MusicCatalogue();
         std::lock_guard lock(c.mutex);

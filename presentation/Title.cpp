@@ -1,8 +1,6 @@
 #include "presentation/Title.h"
 
 #include <algorithm>
-#include <cmath>
-#include <string>
 
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneList.h"
@@ -47,20 +45,6 @@ Sequence FadeScript::FadeToBlack() {
     if (Loading) Loading->SetActive(true);
 }
 
-void LoadingHint::Update() {
-    if (!started_) {
-        started_ = true;
-        if (Slime) slimeAt_ = Slime->localPosition();
-    }
-    t_ += Time::deltaTime;
-    if (Label) Label->text = "Loading" + std::string(std::size_t(t_ / kDotSeconds) % 4, '.');
-    if (Slime) {
-        // A hop every 0.6 s, squashed as it lands.
-        const float hop = std::fabs(std::sin(t_ * 5.236f));
-        Slime->SetLocalPosition(slimeAt_ + Vec3{0, hop * 18, 0});
-        Slime->SetLocalScale({1.0f + (1 - hop) * 0.12f, 1.0f - (1 - hop) * 0.12f, 1});
-    }
-}
 
 void FadOut::Fade() { StartSequence(FadeFromBlack()); }
 

@@ -1,3 +1,4 @@
+#include "aids/LoadingHint.h"
 #include "platform/core/Application.h"
 #include "platform/engine/AudioSource.h"
 #include "presentation/CameraControl.h"

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "art/Sounds.h"
@@ -113,6 +115,22 @@ TEST(Music, PiecesAreLongSeamlessLoopsThatDoNotClip) {
         }
         EXPECT_EQ(repeatsAt, 0u) << "repeats after " << double(repeatsAt) / second << " s";
     }
+}
+
+// Asked without waiting, a piece is made meanwhile and comes on a later ask; an unknown name
+// never comes.
+TEST(Music, AskedWithoutWaitingComesWhenMade) {
+    EXPECT_EQ(art::MusicIfReady("no such piece"), nullptr);
+    gg::ClipPtr piece;
+    for (int i = 0; i < 1500 && !piece; ++i) {
+        piece = art::MusicIfReady(art::music::Raid);
+        if (!piece) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(piece, nullptr) << "made within 30 s";
+    EXPECT_EQ(piece->name, "raid");
+    EXPECT_GE(piece->length(), 60.0);
+    EXPECT_EQ(art::MusicIfReady(art::music::Raid), piece) << "the same piece while it is held";
+    EXPECT_EQ(art::GetMusic(art::music::Raid), piece);
 }
 
 }  // namespace
