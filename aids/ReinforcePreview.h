@@ -6,7 +6,7 @@
 
 class ReinforcePreview : public gg::BehaviourOf<ReinforcePreview> {
 public:
-    static constexpr const char* kNothingGrows = "Nothing on it grows with reinforcement.";
+    static constexpr const char* kNothingGrows = "Reinforcing it would change nothing.";
 
     bool ForCore = false;                  // the core panel, else the equipment panel
     gg::Ref<gg::GameObject> SelectedItem;  // "SelectedItem"

@@ -56,7 +56,7 @@ GameObject* ReinforcePanel(Scene& s, GameObject* canvas, const char* name, const
     auto* preview = panel->AddComponent<ReinforcePreview>();
     preview->ForCore = core;
     preview->SelectedItem = s.Find("SelectedItem");
-    preview->Line = kit::Label(s, panel, "Gain", "", {0, 40}, {420, 28}, 20, Color{0.15f, 0.55f, 0.2f, 1}, Text::Align::MiddleCenter, true);
+    preview->Line = kit::Label(s, panel, "Gain", "", {0, 40}, {430, 28}, 18, Color{0.15f, 0.55f, 0.2f, 1}, Text::Align::MiddleCenter, true);
     preview->Confirm = go;
     panel->SetActive(false);
     return panel;
