@@ -58,7 +58,7 @@ function(gg_web_app)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/app/web/library.js"
-    "-sEXPORTED_FUNCTIONS=['_main','_gg_web_import_save','_gg_web_export_save','_gg_web_storage_failed']"
+    "-sEXPORTED_FUNCTIONS=['_main','_gg_web_import_save','_gg_web_export_save','_gg_web_storage_failed','_gg_web_probe']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")

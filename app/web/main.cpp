@@ -2,6 +2,8 @@
 // statistics in the page's storage (IndexedDB under /save, mounted and read before main starts).
 #include <emscripten.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -22,6 +24,10 @@
 #include "records/GamePaths.h"
 #include "records/SaveButtonForExample.h"
 #include "records/SaveSystem.h"
+#include "slimes/SlimeState.h"
+#include "platform/core/Graphics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "scenes/ItemsBuilder.h"
 #include "scenes/Scenes.h"
 
@@ -119,6 +125,46 @@ EMSCRIPTEN_KEEPALIVE int gg_web_export_save() {
     if (!scene) return 1;
     for (SaveButtonForExample* s : scene->FindAll<SaveButtonForExample>(true)) return s->OnClickSaveButton() ? 0 : 1;
     return std::ifstream(GamePaths::SaveFile()) ? 0 : 1;
+}
+
+// For tests and tools driving the page: where the game shows an object, as JSON. `name` is an
+// active object's name, "A/B" for B anywhere below A, "A/#k" for A's k-th child; "?placed"
+// counts the slimes on the castle.
+EMSCRIPTEN_KEEPALIVE const char* gg_web_probe(const char* name) {
+    static std::string out;
+    out = "{\"found\":false}";
+    gg::Scene* scene = gg::SceneManager::current();
+    if (!scene || !name) return out.c_str();
+    const std::string n = name;
+    if (n == "?placed") {
+        int count = 0;
+        if (gg::GameObject* parent = scene->Find("SlimeParent"))
+            for (int k = 0; k < parent->childCount(); ++k)
+                if (auto* s = parent->child(k)->GetComponent<SlimeState>(); s && s->slimeState && s->slimeState->SlimePlaceIndex != -1) ++count;
+        out = "{\"found\":true,\"count\":" + std::to_string(count) + "}";
+        return out.c_str();
+    }
+    gg::GameObject* o = nullptr;
+    if (const auto slash = n.find('/'); slash == std::string::npos) {
+        o = scene->Find(n);
+    } else if (gg::GameObject* root = scene->Find(n.substr(0, slash))) {
+        const std::string rest = n.substr(slash + 1);
+        if (rest.size() > 1 && rest[0] == '#') {
+            const int k = std::atoi(rest.c_str() + 1);
+            if (k >= 0 && k < root->childCount()) o = root->child(k);
+        } else {
+            o = gg::GameObject::FindBelow(root, rest);
+        }
+    }
+    if (!o || !o->activeInHierarchy()) return out.c_str();
+    const gg::Vec2 p = gg::ScreenPointOf(*o);
+    gg::Letterbox box;
+    if (gg::Renderer* r = g_host ? g_host->CurrentRenderer() : nullptr) box = r->ViewLetterbox();
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "{\"found\":true,\"x\":%.1f,\"y\":%.1f,\"reach\":%s,\"box\":[%d,%d,%d,%d]}", p.x, gg::kViewHeight - p.y,
+                  gg::Reaches(*scene, *o) ? "true" : "false", box.x, box.y, box.width, box.height);
+    out = buf;
+    return out.c_str();
 }
 
 }  // extern "C"
