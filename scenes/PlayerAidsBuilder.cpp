@@ -8,6 +8,7 @@
 #include "platform/engine/AudioSource.h"
 #include "aids/BattleResults.h"
 #include "aids/FirstSteps.h"
+#include "aids/KeyControls.h"
 #include "aids/PauseMenu.h"
 #include "aids/Prefs.h"
 #include "scenes/BattleBuilder.h"
@@ -200,6 +201,18 @@ void buildPause(Scene& s) {
     o->SetActive(false);
 }
 
+// Keys and controllers, and the frame that shows which control has the focus, over every panel.
+void buildKeys(Scene& s, LunchingAttack* lunch) {
+    GameObject* canvas = kit::MakeCanvas(s, "FocusCanvas", 99);
+    GameObject* frame = kit::Node(s, canvas, "FocusFrame");
+    for (const char* side : {"Top", "Bottom", "Left", "Right"})
+        kit::Image(s, frame, side, nullptr, {0, 0}, {4, 4}, Color{1, 0.85f, 0.2f, 1}, false);
+    frame->SetActive(false);
+    auto* keys = s.CreateObject("KeyControls")->AddComponent<KeyControls>();
+    keys->Lunch = lunch;
+    keys->FocusFrame = frame;
+}
+
 }  // namespace
 
 void BuildPlayerAids(Scene& s) {
@@ -211,4 +224,5 @@ void BuildPlayerAids(Scene& s) {
     if (GameObject* hud = findAnywhere(s, "BattleHud")) buildHud(s, hud, report);
     buildGuide(s, canvas, lunch);
     buildPause(s);
+    buildKeys(s, lunch);
 }

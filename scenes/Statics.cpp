@@ -2,6 +2,7 @@
 
 #include "aids/AutoBattle.h"
 #include "aids/BattleSpeed.h"
+#include "aids/KeyControls.h"
 #include "aids/LifetimeStats.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/Launching.h"
@@ -40,6 +41,7 @@ void ResetGameStatics() {
     StageCurrent::ResetStatics();
     SlimeWander::ResetStatics();
     AutoBattle::ResetStatics();
+    KeyControls::ResetStatics();
     NewBehaviourScript::ResetStatics();
     TransFormStage::ResetStatics();
     TransFormStageVictory::ResetStatics();

@@ -13,6 +13,7 @@
 
 #include "platform/ads/Advertising.h"
 #include "platform/core/Application.h"
+#include "platform/engine/Controls.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Input.h"
 #include "platform/util/Files.h"
@@ -84,7 +85,7 @@ void writeLine(const std::string& line) {
 const std::pair<int, const char*> kKeyNames[] = {
     {keys::Escape, "escape"}, {keys::Return, "return"}, {keys::Backspace, "backspace"}, {keys::Tab, "tab"},
     {keys::Space, "space"},   {keys::F11, "f11"},       {keys::Left, "left"},           {keys::Right, "right"},
-    {keys::Up, "up"},         {keys::Down, "down"},
+    {keys::Up, "up"},         {keys::Down, "down"},         {keys::Shift, "shift"},
 };
 
 json keyName(int key) {
@@ -182,6 +183,16 @@ std::string InputLog::Line(const ReplayEvent& e) {
             j["event"] = "focus";
             j["focused"] = e.focused;
             break;
+        case ReplayEvent::Kind::Button:
+            j["event"] = "button";
+            j["button"] = pad::ButtonName(e.control);
+            j["down"] = e.down;
+            break;
+        case ReplayEvent::Kind::Axis:
+            j["event"] = "axis";
+            j["axis"] = pad::AxisName(e.control);
+            j["value"] = double(e.value);
+            break;
     }
     return j.dump();
 }
@@ -231,8 +242,28 @@ std::vector<ReplayEvent> InputLog::ParseLine(const nlohmann::json& line) {
         e.kind = ReplayEvent::Kind::Focus;
         e.focused = field<bool>(line, "focused", "true or false");
         out.push_back(e);
+    } else if (ev == "button") {
+        e.kind = ReplayEvent::Kind::Button;
+        e.control = pad::ButtonCode(field<std::string>(line, "button", "a controller button's name"));
+        if (e.control < 0) bad("unknown button \"" + line["button"].get<std::string>() + "\"");
+        if (line.contains("down")) {
+            e.down = flag(line, "down", true);
+            out.push_back(e);
+        } else {  // a press and its release
+            out.push_back(e);
+            e.down = false;
+            out.push_back(e);
+        }
+    } else if (ev == "axis") {
+        e.kind = ReplayEvent::Kind::Axis;
+        e.control = pad::AxisCode(field<std::string>(line, "axis", "a controller axis's name"));
+        if (e.control < 0) bad("unknown axis \"" + line["axis"].get<std::string>() + "\"");
+        const double v = field<double>(line, "value", "a number");
+        if (!(v >= -1 && v <= 1)) bad("\"value\" is not from -1 to 1");
+        e.value = float(v);
+        out.push_back(e);
     } else if (ev != "end") {
-        bad("unknown event \"" + ev + "\" (down, up, move, tap, key, focus or end)");
+        bad("unknown event \"" + ev + "\" (down, up, move, tap, key, button, axis, focus or end)");
     }
     return out;
 }
@@ -375,6 +406,8 @@ void InputLog::BeginFrame(Scene& scene) {
                 break;
             case ReplayEvent::Kind::Key: TakeKey(e.key, e.down, false); break;
             case ReplayEvent::Kind::Focus: TakeFocus(scene, e.focused); break;
+            case ReplayEvent::Kind::Button: TakePadButton(e.control, e.down); break;
+            case ReplayEvent::Kind::Axis: TakePadAxis(e.control, e.value); break;
         }
     }
 }
@@ -413,8 +446,52 @@ void InputLog::Focus(bool focused) {
     writeLine(Line(e));
 }
 
+void InputLog::PadButton(int button, bool down) {
+    if (!Recording()) return;
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Button;
+    e.frame = nextFrame();
+    e.control = button;
+    e.down = down;
+    writeLine(Line(e));
+}
+
+void InputLog::PadAxis(int axis, float value) {
+    if (!Recording()) return;
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Axis;
+    e.frame = nextFrame();
+    e.control = axis;
+    e.value = value;
+    writeLine(Line(e));
+}
+
+namespace {
+bool panelOpen() { return Controls::panelOpen && Controls::panelOpen(); }
+void togglePause() {
+    if (Application::pausable) Application::paused = !Application::paused;
+}
+}  // namespace
+
 void TakeKey(int key, bool down, bool repeat) {
-    if (down && !repeat && (key == keys::Escape || key == 'p') && Application::pausable) Application::paused = !Application::paused;
+    if (repeat) return;
+    // Pausing is decided here, before the frame, as it always was: a replay pauses on the same frame.
+    const bool backOut = key == keys::Escape && panelOpen();
+    if (down && (key == 'p' || (key == keys::Escape && !backOut))) togglePause();
+    Controls::Push({ControlEvent::Kind::Key, key, down, 0});
+}
+
+void TakePadButton(int button, bool down) {
+    if (button < 0 || button >= pad::ButtonCount) return;
+    if (down && button == pad::Start) togglePause();
+    // B backs out of a panel, and out of the pause menu.
+    if (down && button == pad::B && !panelOpen() && Application::paused) togglePause();
+    Controls::Push({ControlEvent::Kind::Button, button, down, 0});
+}
+
+void TakePadAxis(int axis, float value) {
+    if (axis < 0 || axis >= pad::AxisCount) return;
+    Controls::Push({ControlEvent::Kind::Axis, axis, true, std::clamp(value, -1.0f, 1.0f)});
 }
 
 bool TakeFocus(Scene& scene, bool focused) {

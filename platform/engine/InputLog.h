@@ -21,7 +21,7 @@
 namespace gg {
 
 struct ReplayEvent {
-    enum class Kind { Pointer, Key, Focus };
+    enum class Kind { Pointer, Key, Focus, Button, Axis };
     long frame = 0;
     Kind kind = Kind::Pointer;
     PointerInput pointer;    // Pointer: in view pixels, lower-left origin, as the scene takes it
@@ -29,6 +29,8 @@ struct ReplayEvent {
     int key = 0;             // Key: its code (platform/render/Input.h)
     bool down = true;        // Key: pressed or released
     bool focused = true;     // Focus: the window gained or lost it
+    int control = 0;         // Button, Axis: the controller's pad::Button or pad::Axis (Key, Button: `down`)
+    float value = 0;         // Axis: where it stands, -1..1 (triggers 0..1)
 };
 
 // What a run starts from, beside its input: a replay plays only on the same.
@@ -70,14 +72,21 @@ public:
     static void AdvertPointer(const PointerInput& in);
     static void Key(int key, bool down);
     static void Focus(bool focused);
+    static void PadButton(int button, bool down);
+    static void PadAxis(int axis, float value);
 
     // Parsing and writing one line; exposed for tests. Parse throws std::runtime_error.
     static std::string Line(const ReplayEvent& e);
     static std::vector<ReplayEvent> ParseLine(const nlohmann::json& line);
 };
 
-// A key as the game takes it: Escape or P pauses or resumes a game that can be paused.
+// A key as the game takes it: P pauses or resumes a game that can be paused, Escape too unless a
+// panel is open (the game's mapping closes that first); every key goes on to the mapping.
 void TakeKey(int key, bool down, bool repeat);
+// A controller's button or axis: Start pauses and resumes, B backs out like Escape; every one goes
+// on to the game's mapping.
+void TakePadButton(int button, bool down);
+void TakePadAxis(int axis, float value);
 // The window's focus: losing it tells the scene (which saves) and pauses a game that can be
 // paused. Returns whether the state changed.
 bool TakeFocus(Scene& scene, bool focused);

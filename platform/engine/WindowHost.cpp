@@ -13,6 +13,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Events.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/engine/Controls.h"
 #include "platform/engine/InputLog.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/render/Renderer.h"
@@ -186,12 +187,22 @@ bool WindowHost::Frame() {
                 InputLog::Key(e.key, e.down);
                 TakeKey(e.key, e.down, e.repeat);
                 break;
+            case InputKind::PadButton:
+                if (r.replaying) break;
+                InputLog::PadButton(e.control, e.down);
+                TakePadButton(e.control, e.down);
+                break;
+            case InputKind::PadAxis:
+                if (r.replaying) break;
+                InputLog::PadAxis(e.control, e.value);
+                TakePadAxis(e.control, e.value);
+                break;
             case InputKind::PointerDown:
             case InputKind::PointerUp:
             case InputKind::PointerMove: {
                 if (r.replaying) break;
                 if (e.kind == InputKind::PointerDown && !e.inView) break;
-                if (e.kind == InputKind::PointerMove && !e.down) break;
+                if (e.kind == InputKind::PointerMove && !e.down && !Controls::mouseAims) break;
                 PointerInput::Kind k = e.kind == InputKind::PointerDown ? PointerInput::Kind::Down
                                        : e.kind == InputKind::PointerUp ? PointerInput::Kind::Up
                                                                         : PointerInput::Kind::Move;

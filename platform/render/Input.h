@@ -4,7 +4,7 @@
 // Input as the game sees it, free of SDL types.
 namespace gg {
 
-enum class InputKind { PointerDown, PointerUp, PointerMove, Key, Quit, FocusLost, FocusGained, Resized };
+enum class InputKind { PointerDown, PointerUp, PointerMove, Key, Quit, FocusLost, FocusGained, Resized, PadButton, PadAxis };
 
 // Pointer 0 is the mouse (left button only); touches get ids from 1 upwards, the smallest free
 // one while the finger is down, so a second finger never reuses a live id.
@@ -23,6 +23,8 @@ struct InputEvent {
     bool down = false;
     bool repeat = false;  // key auto-repeat
     int key = 0;          // key code; printable keys are their lower-case character
+    int control = 0;      // PadButton, PadAxis: the button or axis, in SDL's GameController numbering
+    float value = 0;      // PadAxis: -1..1 (triggers 0..1)
     int width = 0, height = 0;  // Resized: new window size in window pixels
     std::uint32_t timeMs = 0;   // milliseconds since the window layer started
 };
@@ -39,6 +41,7 @@ inline constexpr int Right = 0x4000004F;
 inline constexpr int Left = 0x40000050;
 inline constexpr int Down = 0x40000051;
 inline constexpr int Up = 0x40000052;
+inline constexpr int Shift = 0x400000E1;  // either shift key
 }  // namespace keys
 
 }  // namespace gg

@@ -10,6 +10,7 @@ namespace gg {
 
 static_assert(keys::Escape == SDLK_ESCAPE && keys::Return == SDLK_RETURN && keys::Backspace == SDLK_BACKSPACE);
 static_assert(keys::Tab == SDLK_TAB && keys::Space == SDLK_SPACE && keys::F11 == SDLK_F11);
+static_assert(keys::Shift == SDLK_LSHIFT);
 static_assert(keys::Left == SDLK_LEFT && keys::Right == SDLK_RIGHT && keys::Up == SDLK_UP && keys::Down == SDLK_DOWN);
 
 namespace {
@@ -52,6 +53,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     const char* driver = SDL_GetCurrentVideoDriver();
     win->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
     win->events_.reserve(64);
+    win->pads_.Start();  // without controller support the game still plays by mouse and keys
     return win;
 }
 
@@ -233,15 +235,18 @@ void Window::Translate(const SDL_Event& e) {
         }
         InputEvent ev;
         ev.kind = InputKind::Key;
-        ev.key = e.key.keysym.sym;
+        ev.key = e.key.keysym.sym == SDLK_RSHIFT ? int(SDLK_LSHIFT) : e.key.keysym.sym;
         ev.down = down;
         ev.repeat = e.key.repeat != 0;
         ev.timeMs = e.key.timestamp;
         events_.push_back(ev);
         break;
     }
-    default:
+    default: {
+        InputEvent ev;
+        if (pads_.Translate(e, ev)) events_.push_back(ev);
         break;
+    }
     }
 }
 

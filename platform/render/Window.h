@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/GamePads.h"
 #include "platform/render/Input.h"
 #include "platform/util/Image.h"
 
@@ -70,6 +71,7 @@ private:
     };
     std::vector<Finger> fingers_;
     std::vector<InputEvent> events_;
+    GamePads pads_;
 };
 
 }  // namespace gg

@@ -1,0 +1,66 @@
+#pragma once
+// Playing by keyboard or game controller. Every key and button works a control the way a tap
+// on it would: it clicks the same buttons and holds, drags and lets go of the same launch control,
+// so the game's rules never see the difference.
+//
+// Keys: 1-7 the skills, Space held the launch control (arrow keys aim while it is held), B
+// "Battle!", I the inventory, Escape closes the top panel (then pauses), Tab and Shift-Tab move
+// the focus through the controls a tap can reach now, Enter presses the focused one.
+// Controller: the left stick aims and either trigger holds the launch control, the d-pad moves
+// the focus, A presses, B backs out, Start pauses, the shoulder buttons switch views.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Graphics.h"
+#include "platform/engine/Controls.h"
+
+class LunchingAttack;
+
+class KeyControls : public gg::BehaviourOf<KeyControls> {
+public:
+    static constexpr int kPointerId = -8;    // the id the keys' presses on the launch control carry
+    static constexpr float kMostPull = 64;   // view pixels: a little inside the control's reach
+    static constexpr float kPullStep = 3;    // view pixels a frame while an arrow key is held
+
+    gg::Ref<LunchingAttack> Lunch;
+    gg::Ref<gg::GameObject> FocusFrame;  // four bars drawn around the focused control
+
+    // The key list of the settings panel: one line for each key or button and what it does.
+    static const std::vector<std::pair<std::string, std::string>>& KeyList();
+
+    bool RunsWhilePaused() const override { return true; }
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    static void ResetStatics();
+
+    // The controls a tap could reach now, top to bottom, left to right.
+    static std::vector<gg::Button*> Focusable(gg::Scene& s);
+    // The control that backs out of the top panel (its close, cancel or done button), if any.
+    static gg::Button* BackOut(gg::Scene& s);
+    static gg::GameObject* Focused() { return focused_.get(); }
+
+private:
+    void take(const gg::ControlEvent& e);
+    void key(int code, bool down);
+    void button(int code, bool down);
+    void axis(int code, float value);
+    void moveFocus(int by);
+    void press(gg::Button* b);
+    void pressNamed(const char* name);
+    void hold();
+    void aimTo(gg::Vec2 pull);
+    void letGo();
+    void showFocus();
+
+    static inline gg::Ref<gg::GameObject> focused_;
+    bool shift_ = false;
+    bool holdingKey_ = false, holdingTrigger_ = false;
+    bool holding_ = false, dragging_ = false;
+    bool arrows_[4] = {};  // left, right, up, down held
+    gg::Vec2 stick_{};
+    gg::Vec2 pull_{};
+    gg::PointerEvent ev_;
+    bool triggerDown_[2] = {};
+};

@@ -1,0 +1,237 @@
+// Keys and game controllers in the real game scene: each works the control a tap would, a battle
+// is won by either alone, and a record of them plays back to the same save.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "aids/AutoBattle.h"
+#include "aids/KeyControls.h"
+#include "aids/Prefs.h"
+#include "autoplay/PlayerInput.h"
+#include "battle/GateWayHP.h"
+#include "battle/Launching.h"
+#include "battle/StageCurrent.h"
+#include "platform/core/Application.h"
+#include "platform/engine/Controls.h"
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/InputLog.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/GamePads.h"
+#include "platform/render/Input.h"
+#include "platform/util/Random.h"
+#include "records/Records.h"
+#include "scenes/Scenes.h"
+#include "tests/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace gg;
+
+namespace {
+
+void frames(int n) {
+    HeadlessHost host;
+    host.Run(n);
+}
+
+void key(int k, bool down) { TakeKey(k, down, false); }
+void keyTap(int k) {
+    key(k, true);
+    key(k, false);
+    frames(20);
+}
+
+struct KeyControlsTest : ::testing::Test {
+    testdir::TempDir tmp{"gg-keys"};
+    Scene* s = nullptr;
+    LunchingAttack* lunch = nullptr;
+
+    void SetUp() override {
+        GamePaths::assets = GG_SOURCE_DIR "/assets";
+        GamePaths::dataDir = tmp.path / "data";
+        Random::SetBaseSeed(5);
+        Prefs::UseMemory();
+        RegisterScenes();
+        SceneManager::LoadNow(kGameScene);
+        s = SceneManager::current();
+        frames(90);
+        lunch = s->Find("ButtonLunch")->GetComponent<LunchingAttack>();
+    }
+    void TearDown() override {
+        Application::paused = false;
+        if (SceneManager::current()) SceneManager::Unload();
+        Random::SetBaseSeed(std::nullopt);
+    }
+    void tap(GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        bool ok = false;
+        for (int i = 0; i < 120 && !(ok = play::TapObject(*s, *o)); ++i) frames(1);
+        ASSERT_TRUE(ok) << o->name << " can be tapped";
+        frames(40);
+    }
+    // The first slime on the castle by pointer (slimes on the field are not controls).
+    void placeFirstSlime() {
+        tap(s->Find("SlimeParent")->child(0));
+        tap(s->Find("ButtonSlimePlace"));
+        tap(GameObject::FindBelow(s->Find("SlimeCascleUI"), "Place0"));
+        tap(s->Find("ButtonCancel"));
+        frames(30);
+    }
+    // Plays the battle to its end through `hold` and `release`, aiming as Auto would: the
+    // default pull of the keys is Auto's 45 degrees, so only the hold's length is chosen.
+    template <class Hold, class Let>
+    void fight(Hold hold, Let release) {
+        GameObject* enemies = s->Find("EnemyParent");
+        for (int i = 0; i < 120 * 60 && StageCurrent::IsItFighting; ++i) {
+            auto r = auto_aim::Plan(*s, *lunch, enemies);
+            if (!r) {
+                frames(5);
+                continue;
+            }
+            hold();
+            frames(int(r->holdSeconds * 60));
+            release();
+            frames(12);
+        }
+    }
+};
+
+TEST_F(KeyControlsTest, KeysPressTheSameButtonsATapWould) {
+    placeFirstSlime();
+    // I opens the inventory; Escape closes it before it would pause.
+    GameObject* inventory = s->Find("ButtonInventory");
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_EQ(KeyControls::BackOut(*s), nullptr) << "the home field has no panel to close";
+    keyTap('i');
+    ASSERT_NE(KeyControls::BackOut(*s), nullptr) << "the inventory shows its close control";
+    keyTap(keys::Escape);
+    EXPECT_FALSE(Application::paused) << "Escape closed the panel instead of pausing";
+    EXPECT_EQ(KeyControls::BackOut(*s), nullptr) << "the inventory is closed";
+    keyTap(keys::Escape);
+    EXPECT_TRUE(Application::paused) << "with nothing open, Escape pauses";
+    keyTap(keys::Escape);
+    EXPECT_FALSE(Application::paused);
+
+    // Tab and Shift-Tab walk the controls a tap can reach; Enter presses the focused one.
+    const auto reachable = KeyControls::Focusable(*s);
+    ASSERT_GE(reachable.size(), 2u);
+    keyTap(keys::Tab);
+    EXPECT_EQ(KeyControls::Focused(), &reachable[0]->gameObject());
+    EXPECT_TRUE(s->Find("FocusFrame")) << "the focus is shown";
+    keyTap(keys::Tab);
+    EXPECT_EQ(KeyControls::Focused(), &reachable[1]->gameObject());
+    key(keys::Shift, true);
+    keyTap(keys::Tab);
+    keyTap(keys::Tab);
+    key(keys::Shift, false);
+    EXPECT_EQ(KeyControls::Focused(), &reachable.back()->gameObject()) << "Shift-Tab wraps round";
+    int clicks = 0;
+    reachable.back()->AddListener([&] { ++clicks; });
+    keyTap(keys::Return);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KeyControlsTest, TheKeyboardAloneWinsABattle) {
+    placeFirstSlime();
+    keyTap('b');
+    for (int i = 0; i < 240 && !StageCurrent::IsItFighting; ++i) frames(1);
+    ASSERT_TRUE(StageCurrent::IsItFighting) << "B starts the battle";
+    frames(10);
+    ASSERT_NE(s->Find("SkillButton0"), nullptr) << "the skill bar shows";
+    // A skill key presses its skill's button (refused here: nothing is learned yet).
+    int used = 0;
+    s->Find("SkillButton0")->GetComponent<Button>()->onRefused.push_back([&] { ++used; });
+    s->Find("SkillButton0")->GetComponent<Button>()->onClick.push_back([&] { ++used; });
+    keyTap('1');
+    EXPECT_EQ(used, 1);
+    // Up and Right held turn the aim; the throw is released with Space.
+    key(keys::Space, true);
+    frames(2);
+    const float rested = lunch->GetAngle();
+    key(keys::Up, true);
+    frames(5);
+    key(keys::Up, false);
+    EXPECT_NE(lunch->GetAngle(), rested) << "the arrows aim";
+    key(keys::Space, false);
+    frames(2);
+    EXPECT_FALSE(lunch->pointerDown) << "released";
+    fight([] { key(keys::Space, true); }, [] { key(keys::Space, false); });
+    EXPECT_FALSE(StageCurrent::IsItFighting) << "the battle ended within two minutes";
+    frames(120);
+    EXPECT_EQ(PlayerInfor::Stage, 2) << "won";
+}
+
+// A virtual controller, plugged in after the game started, through SDL's own controller layer.
+TEST_F(KeyControlsTest, AVirtualControllerAloneWinsABattle) {
+    placeFirstSlime();
+    GamePads pads;
+    ASSERT_TRUE(pads.Start()) << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* joy = nullptr;
+    auto pump = [&] {
+        SDL_Event e;
+        InputEvent in;
+        SDL_GameControllerUpdate();
+        while (SDL_PollEvent(&e)) {
+            if (!pads.Translate(e, in)) continue;
+            if (in.kind == InputKind::PadButton) TakePadButton(in.control, in.down);
+            else TakePadAxis(in.control, in.value);
+        }
+        if (!joy && pads.Open() > 0) joy = SDL_JoystickFromPlayerIndex(0);
+    };
+    pump();
+    ASSERT_EQ(pads.Open(), 1) << "the plugged-in controller is opened";
+    joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joy, nullptr);
+    for (int t : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) SDL_JoystickSetVirtualAxis(joy, t, SDL_JOYSTICK_AXIS_MIN);
+    auto button = [&](int b) {
+        SDL_JoystickSetVirtualButton(joy, b, 1);
+        pump();
+        frames(2);
+        SDL_JoystickSetVirtualButton(joy, b, 0);
+        pump();
+        frames(20);
+    };
+    auto trigger = [&](bool down) {
+        // A virtual stick's axis spans the trigger's whole travel from its lowest value.
+        SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
+        pump();
+    };
+
+    // The d-pad walks the focus to "Battle!", A presses it.
+    for (int i = 0; i < 40 && !(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle"); ++i) button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle");
+    button(SDL_CONTROLLER_BUTTON_A);
+    for (int i = 0; i < 240 && !StageCurrent::IsItFighting; ++i) frames(1);
+    ASSERT_TRUE(StageCurrent::IsItFighting) << "A pressed Battle!";
+    // Start pauses and resumes; the left stick aims while the trigger holds.
+    button(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(Application::paused);
+    button(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(Application::paused);
+    trigger(true);
+    frames(2);
+    ASSERT_TRUE(lunch->pointerDown) << "the trigger holds the launch control";
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pump();
+    frames(2);
+    EXPECT_NEAR(lunch->GetAngle(), 0, 1) << "the stick to the right aims right";
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pump();
+    trigger(false);
+    frames(2);
+    EXPECT_FALSE(lunch->pointerDown);
+    fight([&] { trigger(true); }, [&] { trigger(false); });
+    EXPECT_FALSE(StageCurrent::IsItFighting) << "the battle ended within two minutes";
+    frames(120);
+    EXPECT_EQ(PlayerInfor::Stage, 2) << "won";
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    EXPECT_EQ(pads.Open(), 0) << "unplugged";
+}
+
+}  // namespace
