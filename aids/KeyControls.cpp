@@ -89,6 +89,12 @@ void KeyControls::Update() {
         Vec2 pull = pull_;
         if (holdingTrigger_ && stick_.length() > kDeadZone) pull = stick_ * -kMostPull;
         if (holdingKey_) {
+            // The mouse, once moved, puts the control where it points; the arrows nudge from there.
+            const PointerEvent* mouse = gameObject().scene()->events().pointer(0);
+            if (mouse && (mouse->position - mouseAtHold_).length() > 0.5f) {
+                pull = mouse->position - ev_.pressPosition;
+                mouseAtHold_ = {-1e6f, -1e6f};
+            }
             pull += Vec2{float(arrows_[0] - arrows_[1]), float(arrows_[3] - arrows_[2])} * kPullStep;
         }
         if (pull.length() > kMostPull) pull = pull * (kMostPull / pull.length());
@@ -222,6 +228,9 @@ void KeyControls::hold() {
     ev_.pointerPress = ev_.pointerDrag = &lunch->gameObject();
     holding_ = true;
     pull_ = {};
+    const PointerEvent* mouse = s.events().pointer(0);
+    mouseAtHold_ = mouse ? mouse->position : Vec2{};
+    Controls::mouseAims = holdingKey_;
     lunch->OnPointerDown(ev_);
     aimTo(kRestingPull);
 }
@@ -243,6 +252,7 @@ void KeyControls::aimTo(Vec2 pull) {
 void KeyControls::letGo() {
     LunchingAttack* lunch = Lunch.get();
     holdingKey_ = holdingTrigger_ = false;
+    Controls::mouseAims = false;
     if (!lunch || !holding_) {
         holding_ = dragging_ = false;
         return;

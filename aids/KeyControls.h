@@ -61,6 +61,7 @@ private:
     bool arrows_[4] = {};  // left, right, up, down held
     gg::Vec2 stick_{};
     gg::Vec2 pull_{};
+    gg::Vec2 mouseAtHold_{};
     gg::PointerEvent ev_;
     bool triggerDown_[2] = {};
 };

@@ -75,6 +75,7 @@ void SettingsPanel::Open() {
     Overlay->SetActive(true);
     if (Panel) Panel->SetActive(true);
     if (StatsPanel) StatsPanel->SetActive(false);
+    if (KeysPanel) KeysPanel->SetActive(false);
     refresh();
 }
 
@@ -92,6 +93,18 @@ void SettingsPanel::OpenStats() {
 
 void SettingsPanel::CloseStats() {
     if (StatsPanel) StatsPanel->SetActive(false);
+    if (Panel) Panel->SetActive(true);
+}
+
+void SettingsPanel::OpenKeys() {
+    if (!Overlay) return;
+    Overlay->SetActive(true);
+    if (Panel) Panel->SetActive(false);
+    if (KeysPanel) KeysPanel->SetActive(true);
+}
+
+void SettingsPanel::CloseKeys() {
+    if (KeysPanel) KeysPanel->SetActive(false);
     if (Panel) Panel->SetActive(true);
 }
 

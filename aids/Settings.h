@@ -47,6 +47,7 @@ public:
     gg::Ref<gg::GameObject> Overlay;      // the dim under both panels
     gg::Ref<gg::GameObject> Panel;        // the settings
     gg::Ref<gg::GameObject> StatsPanel;   // the statistics
+    gg::Ref<gg::GameObject> KeysPanel;    // the keys and controller buttons
     gg::Ref<gg::GameObject> Opener;       // the gear on the home views
     gg::Ref<gg::UIImage> MusicBar, EffectsBar;
     gg::Ref<gg::Text> MusicValue, EffectsValue, MuteValue, SpeedValue, AimValue, HandValue, CueValue, FullscreenValue, CapValue;
@@ -64,6 +65,8 @@ public:
     void Close();
     void OpenStats();
     void CloseStats();
+    void OpenKeys();
+    void CloseKeys();
     bool shown() const { return Overlay && Overlay->activeSelf(); }
 
     void MusicStep(int dir);

@@ -1,5 +1,6 @@
 #include "scenes/SettingsBuilder.h"
 
+#include "aids/KeyControls.h"
 #include "aids/LifetimeStats.h"
 #include "aids/PauseMenu.h"
 #include "presentation/SendingMessage.h"
@@ -63,6 +64,22 @@ void buildStatsPanel(Scene& s, GameObject* dim, SettingsPanel* sp) {
     sp->StatsPanel = p;
 }
 
+void buildKeysPanel(Scene& s, GameObject* dim, SettingsPanel* sp) {
+    auto* panel = kit::Image(s, dim, "KeysPanel", art::GetSprite(art::sprite::Panel), {0, 0}, {620, 590}, Color::White(), true);
+    GameObject* p = panel->object();
+    kit::Label(s, p, "Title", "Keys", {0, 240}, {500, 56}, 36, kit::kInk, Text::Align::MiddleCenter, true);
+    const auto& list = KeyControls::KeyList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const float y = 190 - 31.0f * float(i);
+        if (i % 2 == 0) kit::Image(s, p, "Stripe" + std::to_string(i), nullptr, {0, y}, {540, 31}, Color{0.55f, 0.38f, 0.25f, 0.08f}, false);
+        kit::Label(s, p, "Key" + std::to_string(i), list[i].first, {-140, y}, {250, 30}, 18, kit::kInk, Text::Align::MiddleRight, true);
+        kit::Label(s, p, "Does" + std::to_string(i), list[i].second, {135, y}, {270, 30}, 18, kCaption, Text::Align::MiddleLeft, false);
+    }
+    kit::MakeButton(s, p, "ButtonKeysBack", "Back", {0, -240}, {220, 60}, [sp] { sp->CloseKeys(); }, 24);
+    p->SetActive(false);
+    sp->KeysPanel = p;
+}
+
 void buildPanel(Scene& s, SettingsPanel* sp) {
     GameObject* canvas = kit::MakeCanvas(s, "SettingsCanvas", 95);
     auto* dim = kit::Image(s, canvas, "SettingsDim", nullptr, {0, 0}, {1400, 800}, Color{0.05f, 0.03f, 0.08f, 0.6f}, true);
@@ -97,13 +114,15 @@ void buildPanel(Scene& s, SettingsPanel* sp) {
     sp->GuidanceNote = kit::Label(s, p, "HintsNote", "", {right.x + 105, -172}, {260, 24}, 16, Color{0.2f, 0.5f, 0.25f, 1}, Text::Align::MiddleCenter, true);
 
     // The foot of the panel: statistics, a copy of the save, done.
-    kit::MakeButton(s, p, "ButtonStatistics", "Statistics", {-300, -240}, {230, 62}, [sp] { sp->OpenStats(); }, 24);
-    kit::MakeButton(s, p, "ButtonExport", "Export save", {0, -240}, {230, 62}, [sp] { sp->Export(); }, 24);
-    kit::MakeButton(s, p, "ButtonSettingsDone", "Done", {300, -240}, {230, 62}, [sp] { sp->Close(); }, 24);
+    kit::MakeButton(s, p, "ButtonStatistics", "Statistics", {-330, -240}, {200, 62}, [sp] { sp->OpenStats(); }, 24);
+    kit::MakeButton(s, p, "ButtonKeys", "Keys", {-110, -240}, {200, 62}, [sp] { sp->OpenKeys(); }, 24);
+    kit::MakeButton(s, p, "ButtonExport", "Export save", {110, -240}, {200, 62}, [sp] { sp->Export(); }, 24);
+    kit::MakeButton(s, p, "ButtonSettingsDone", "Done", {330, -240}, {200, 62}, [sp] { sp->Close(); }, 24);
 
     sp->Overlay = o;
     sp->Panel = p;
     buildStatsPanel(s, o, sp);
+    buildKeysPanel(s, o, sp);
     o->SetActive(false);
     // Over the panels, so what the export says is seen.
     sp->Message = &BuildMessage(s, canvas)->gameObject();

@@ -35,6 +35,9 @@ public:
     // Set by the game's mapping: whether a panel is open that Escape (or B) would close before
     // pausing. Unset, Escape only pauses.
     static inline std::function<bool()> panelOpen;
+    // Set by the mapping while a key holds the launch control: the mouse aims then, so hosts pass
+    // on its moves without a button held (they are recorded as any pointer move is).
+    static inline bool mouseAims = false;
 };
 
 }  // namespace gg

@@ -148,6 +148,7 @@ TEST_F(KeyControlsTest, TheKeyboardAloneWinsABattle) {
     keyTap('1');
     EXPECT_EQ(used, 1);
     // Up and Right held turn the aim; the throw is released with Space.
+    const Vec2 home = play::ScreenPointOf(*lunch->object());
     key(keys::Space, true);
     frames(2);
     const float rested = lunch->GetAngle();
@@ -155,6 +156,10 @@ TEST_F(KeyControlsTest, TheKeyboardAloneWinsABattle) {
     frames(5);
     key(keys::Up, false);
     EXPECT_NE(lunch->GetAngle(), rested) << "the arrows aim";
+    // The mouse aims too: the control follows it, as a drag would take it.
+    play::MoveTo(*s, home + Vec2{-40, 0});
+    frames(2);
+    EXPECT_NEAR(lunch->GetAngle(), 0, 1) << "pointed left of the control, the throw goes right";
     key(keys::Space, false);
     frames(2);
     EXPECT_FALSE(lunch->pointerDown) << "released";
@@ -235,3 +240,123 @@ TEST_F(KeyControlsTest, AVirtualControllerAloneWinsABattle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys and controller events given as the window gives them: recorded for the next frame, then taken.
+void hostKey(int k, bool down) {
+    InputLog::Key(k, down);
+    TakeKey(k, down, false);
+}
+void hostButton(int b, bool down) {
+    InputLog::PadButton(b, down);
+    TakePadButton(b, down);
+}
+void hostAxis(int a, float v) {
+    InputLog::PadAxis(a, v);
+    TakePadAxis(a, v);
+}
+
+std::string bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(KeyReplay, ARecordOfKeysAndControllerEventsPlaysBackToTheSameSave) {
+    testdir::TempDir tmp{"gg-keys-replay"};
+    GamePaths::assets = GG_SOURCE_DIR "/assets";
+    Prefs::UseMemory();
+    RegisterScenes();
+    const fs::path record = tmp.path / "run.jsonl";
+    ReplayStart start;
+    start.version = "test";
+    start.seed = 5;
+    start.scene = "game";
+
+    // The recorded run: the slime placed by taps, Battle! by the d-pad and A, then throws by
+    // Space with the arrows and by the trigger with the stick, in turn.
+    GamePaths::dataDir = tmp.path / "recorded";
+    Random::SetBaseSeed(5);
+    std::string error;
+    ASSERT_TRUE(InputLog::Record(record, start, &error)) << error;
+    SceneManager::LoadNow(kGameScene);
+    Scene* s = SceneManager::current();
+    frames(90);
+    auto tap = [&](GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        bool ok = false;
+        for (int i = 0; i < 120 && !(ok = play::TapObject(*s, *o)); ++i) frames(1);
+        ASSERT_TRUE(ok) << o->name;
+        frames(40);
+    };
+    tap(s->Find("SlimeParent")->child(0));
+    tap(s->Find("ButtonSlimePlace"));
+    tap(GameObject::FindBelow(s->Find("SlimeCascleUI"), "Place0"));
+    tap(s->Find("ButtonCancel"));
+    frames(30);
+    for (int i = 0; i < 40 && !(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle"); ++i) {
+        hostButton(pad::DpadDown, true);
+        frames(1);
+        hostButton(pad::DpadDown, false);
+        frames(3);
+    }
+    hostButton(pad::A, true);
+    frames(1);
+    hostButton(pad::A, false);
+    for (int i = 0; i < 240 && !StageCurrent::IsItFighting; ++i) frames(1);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+    auto* lunch = s->Find("ButtonLunch")->GetComponent<LunchingAttack>();
+    GameObject* enemies = s->Find("EnemyParent");
+    int throws = 0;
+    for (int i = 0; i < 120 * 60 && StageCurrent::IsItFighting; ++i) {
+        auto r = auto_aim::Plan(*s, *lunch, enemies);
+        if (!r) {
+            frames(5);
+            continue;
+        }
+        const bool byKey = throws++ % 2 == 0;
+        if (byKey) {
+            hostKey(keys::Space, true);
+            hostKey(keys::Right, true);
+            frames(1);
+            hostKey(keys::Right, false);
+        } else {
+            hostAxis(pad::TriggerRight, 1);
+            hostAxis(pad::LeftX, 0.6f);
+            hostAxis(pad::LeftY, -0.6f);
+        }
+        frames(int(r->holdSeconds * 60));
+        if (byKey) hostKey(keys::Space, false);
+        else hostAxis(pad::TriggerRight, 0);
+        frames(12);
+    }
+    ASSERT_FALSE(StageCurrent::IsItFighting);
+    frames(120);
+    EXPECT_EQ(PlayerInfor::Stage, 2) << "won";
+    EXPECT_GT(throws, 2);
+    s->ApplicationQuit();
+    InputLog::Close();
+    SceneManager::Unload();
+    const std::string recorded = bytes(GamePaths::SaveFile());
+    ASSERT_FALSE(recorded.empty());
+    const std::string text = bytes(record);
+    for (const char* what : {"\"event\":\"key\"", "\"event\":\"button\"", "\"event\":\"axis\""})
+        EXPECT_NE(text.find(what), std::string::npos) << what << " is recorded";
+
+    // Played back on a new game, by a new player (the hints seen are not in the save).
+    GamePaths::dataDir = tmp.path / "replayed";
+    Random::SetBaseSeed(5);
+    Prefs::UseMemory();
+    ASSERT_TRUE(InputLog::Load(record, &error)) << error;
+    SceneManager::LoadNow(kGameScene);
+    frames(-1);
+    ASSERT_TRUE(InputLog::Finished());
+    SceneManager::current()->ApplicationQuit();
+    InputLog::Close();
+    SceneManager::Unload();
+    Random::SetBaseSeed(std::nullopt);
+    EXPECT_EQ(PlayerInfor::Stage, 2) << "won again";
+    EXPECT_TRUE(bytes(GamePaths::SaveFile()) == recorded) << "the same save, byte for byte";
+}
