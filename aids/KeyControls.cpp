@@ -54,10 +54,8 @@ void KeyControls::Start() {
     Controls::panelOpen = [s] { return Scene::Current() == s && BackOut(*s) != nullptr; };
 }
 
-void KeyControls::OnDestroy() {
-    letGo();
-    Controls::panelOpen = nullptr;
-}
+// The hook stays: it asks only the current scene, and the next scene's controls replace it.
+void KeyControls::OnDestroy() { letGo(); }
 
 void KeyControls::ResetStatics() { focused_ = {}; }
 
@@ -136,7 +134,8 @@ void KeyControls::key(int code, bool down) {
     } else if (code == Tab) {
         moveFocus(shift_ ? -1 : 1);
     } else if (code == Return) {
-        if (focused_ && Reaches(s, *focused_)) press(focused_->GetComponent<Button>());
+        if (!focused_ || !Reaches(s, *focused_)) moveFocus(1);
+        else press(focused_->GetComponent<Button>());
     } else if (code == Escape) {
         // The host has paused already when no panel was open.
         press(BackOut(s));

@@ -201,8 +201,9 @@ void buildPause(Scene& s) {
     o->SetActive(false);
 }
 
-// Keys and controllers, and the frame that shows which control has the focus, over every panel.
-void buildKeys(Scene& s, LunchingAttack* lunch) {
+}  // namespace
+
+void BuildKeyControls(Scene& s, LunchingAttack* lunch) {
     GameObject* canvas = kit::MakeCanvas(s, "FocusCanvas", 99);
     GameObject* frame = kit::Node(s, canvas, "FocusFrame");
     for (const char* side : {"Top", "Bottom", "Left", "Right"})
@@ -213,8 +214,6 @@ void buildKeys(Scene& s, LunchingAttack* lunch) {
     keys->FocusFrame = frame;
 }
 
-}  // namespace
-
 void BuildPlayerAids(Scene& s) {
     GameObject* lunchObj = findAnywhere(s, "ButtonLunch");
     auto* lunch = lunchObj ? lunchObj->GetComponent<LunchingAttack>() : nullptr;
@@ -224,5 +223,5 @@ void BuildPlayerAids(Scene& s) {
     if (GameObject* hud = findAnywhere(s, "BattleHud")) buildHud(s, hud, report);
     buildGuide(s, canvas, lunch);
     buildPause(s);
-    buildKeys(s, lunch);
+    BuildKeyControls(s, lunch);
 }
