@@ -735,7 +735,7 @@ constexpr double kMostPixels = 6e6;
 constexpr float kMargin = 0.125f;  // of the part on show, each side, so a small pan needs no new part
 // A part is drawn a band of rows at a time: drawing needs a coverage mask per shape meanwhile,
 // about ten times the pixels drawn, so a screenful drawn at once would cost a hundred MB.
-constexpr double kBandPixels = 512.0 * 1024;
+constexpr double kBandPixels = 256.0 * 1024;
 constexpr float kBandOverlap = 16;  // design rows drawn beyond a band, for shadows and blurs reaching across
 constexpr float kSnap = 32;       // part edges on a grid of design pixels
 // A large piece not asked for in the frame just drawn is off screen (or superseded): it goes at
@@ -789,8 +789,9 @@ gg::Sprite DrawDetail(Library& lib, std::size_t entry, int factor, gg::art::Scal
     };
     const float f = float(factor);
     const double rowPixels = double(region.w) * double(f) * double(f);
-    const float band = region.w > 0 ? std::floor(float(kBandPixels / rowPixels) - 2 * kBandOverlap) : 0;
-    if (region.w <= 0 || band < kBandOverlap || region.h <= band) return draw(region);
+    // At least as many rows as the overlap, so that a wide part is not drawn three times over.
+    const float band = std::max(kBandOverlap, std::floor(float(kBandPixels / rowPixels) - 2 * kBandOverlap));
+    if (region.w <= 0 || region.h <= band) return draw(region);
     gg::Image whole;
     gg::Sprite first;
     const float bottom = region.y + region.h;
