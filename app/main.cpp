@@ -217,15 +217,8 @@ std::string endRecordOrReplay(const std::string& replay) {
     return diverged;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    installSignalHandlers();
-    gg::SetLogSink([](std::string_view line) { std::cerr << "goo-garrison: " << line << std::endl; });
-    // What the window, sound and drawing layers say through SDL names the program like the rest.
-    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* message) { std::fprintf(stderr, "goo-garrison: %s\n", message); },
-                             nullptr);
-    CLI::App app{"Goo Garrison: raise slimes, hold the castle.", "goo-garrison"};
+// Everything the command line can set.
+struct Options {
     bool headless = false;
     std::optional<long> frames;
     std::optional<std::uint64_t> seed;
@@ -242,38 +235,171 @@ int main(int argc, char** argv) {
     std::string renderer = "auto";
     bool stats = false;
     bool memoryStats = false;
+};
+
+void addOptions(CLI::App& app, Options& o) {
     app.set_version_flag("--version", GG_VERSION, "Print the game's version (as input records name it) and exit");
-    app.add_flag("--headless", headless, "Run without a window (fixed 1/60 s frames)");
-    app.add_option("--frames", frames, "Stop after N frames")->check(kCount);
-    app.add_option("--seed", seed, "Base seed for every random generator, for repeatable runs")->check(kSeed);
-    app.add_option("--data-dir", dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
-    app.add_option("--scene", sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
-    auto* autoplayOpt = app.add_option("--autoplay", autoplay, "Let a simple player play N battles, one line each")->check(kCount);
-    app.add_option("--player", player,
+    app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames)");
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(kCount);
+    app.add_option("--seed", o.seed, "Base seed for every random generator, for repeatable runs")->check(kSeed);
+    app.add_option("--data-dir", o.dataDir, "Directory of the save file (default: $XDG_DATA_HOME/goo-garrison)");
+    app.add_option("--scene", o.sceneName, "First scene: title or game")->check(CLI::IsMember({"title", "game"}));
+    auto* autoplayOpt = app.add_option("--autoplay", o.autoplay, "Let a simple player play N battles, one line each")->check(kCount);
+    app.add_option("--player", o.player,
                    "How the --autoplay player plays: novice (slow, aims roughly, follows the hints), casual, or expert (exact; the default)")
         ->check(CLI::IsMember({"novice", "casual", "expert"}));
-    app.add_option("--config-dir", configDir,
+    app.add_option("--config-dir", o.configDir,
                    "Directory of the settings file (default in the window: $XDG_CONFIG_HOME/goo-garrison; headless runs keep "
                    "settings for the run only unless this is given)");
-    app.add_flag("--stats", stats, "Print the lifetime statistics (from the settings directory) as JSON and exit");
-    app.add_flag("--memory-stats", memoryStats, "At the end of the run, print as JSON what the picture and sound caches held against their budget");
-    app.add_option("--dump-save", dumpSave, "Print the save file FILE as JSON and exit")->type_name("FILE");
-    auto* exportOpt = app.add_option("--export-save", exportSave, "Write a copy of the save file to FILE and exit")->type_name("FILE");
-    app.add_option("--import-save", importSave, "Check FILE, keep the current save as a backup, make FILE the save and exit")
+    app.add_flag("--stats", o.stats, "Print the lifetime statistics (from the settings directory) as JSON and exit");
+    app.add_flag("--memory-stats", o.memoryStats, "At the end of the run, print as JSON what the picture and sound caches held against their budget");
+    app.add_option("--dump-save", o.dumpSave, "Print the save file FILE as JSON and exit")->type_name("FILE");
+    auto* exportOpt = app.add_option("--export-save", o.exportSave, "Write a copy of the save file to FILE and exit")->type_name("FILE");
+    app.add_option("--import-save", o.importSave, "Check FILE, keep the current save as a backup, make FILE the save and exit")
         ->type_name("FILE")
         ->excludes(exportOpt);
-    auto* recordOpt = app.add_option("--record", record, "Write every input of the run to FILE (JSON lines), to replay it")->type_name("FILE");
-    app.add_option("--replay", replay, "Play the input recorded in FILE on the same start save, then quit")
+    auto* recordOpt = app.add_option("--record", o.record, "Write every input of the run to FILE (JSON lines), to replay it")->type_name("FILE");
+    app.add_option("--replay", o.replay, "Play the input recorded in FILE on the same start save, then quit")
         ->type_name("FILE")
         ->excludes(recordOpt)
         ->excludes(autoplayOpt);
-    app.add_option("--ads", ads, "Rewarded adverts: on, or off (the advert button never shows)")->check(CLI::IsMember({"on", "off"}));
-    app.add_option("--renderer", renderer,
+    app.add_option("--ads", o.ads, "Rewarded adverts: on, or off (the advert button never shows)")->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--renderer", o.renderer,
                    "How the window draws: auto (GL on a GPU, else SDL's software renderer), accelerated or software; "
                    "GG_RENDERER sets the same")
         ->check(CLI::IsMember({"auto", "accelerated", "software"}));
-    app.add_option("--screenshot", screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
+    app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
+}
 
+// --stats: the lifetime statistics from the settings folder, as JSON.
+int printStats(const fs::path& settingsDir) {
+    // Zeros from a folder that cannot be read would look like a player who never played.
+    if (const std::string why = folderProblem(settingsDir); !why.empty()) {
+        std::cerr << "goo-garrison: no statistics read: the settings folder " << settingsDir.string() << " " << why << "\n";
+        return 1;
+    }
+    if (!settingsDir.empty()) LifetimeStats::UseFile(settingsDir / "stats.json");
+    std::cout << LifetimeStats::ToJson().dump(2) << "\n";
+    return 0;
+}
+
+// --import-save: checked against the catalogues before it replaces the save.
+int importSaveFile(const std::string& file) {
+    SaveBounds bounds;
+    try {
+        bounds = CatalogueBounds();
+    } catch (const std::exception& e) {
+        std::cerr << "goo-garrison: " << file << " not imported, the save is unchanged: " << e.what() << "\n";
+        return 1;
+    }
+    return ImportSave(file, GamePaths::SaveFile(), std::cout, std::cerr, bounds);
+}
+
+// Everything a run needs before its first scene: settings, a record or replay, the seed, the
+// adverts, the pictures and the scenes. A replay takes its seed, scene and adverts from its record.
+// False, with the reason, when a record or replay cannot start.
+bool prepareRun(Options& o, const fs::path& settingsDir, std::string& error) {
+    if (!settingsDir.empty()) {
+        Prefs::UseFile(settingsDir / "settings.json");
+        LifetimeStats::UseFile(settingsDir / "stats.json");
+    } else {
+        Prefs::UseMemory();
+        LifetimeStats::UseMemory();
+    }
+    if (!o.record.empty() || !o.replay.empty()) {
+        if (!(o.record.empty() ? startReplay(o.replay, o.seed, o.sceneName, o.ads, error) : startRecording(o.record, o.seed, o.sceneName, o.ads, error)))
+            return false;
+    }
+    Settings::Apply();
+    gg::Random::SetBaseSeed(o.seed);
+
+    gg::LocalRewardedVideo::Settings adSettings;
+    adSettings.enabled = o.ads == "on";
+    gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(adSettings));
+
+    // Pictures are made on worker threads while the scene is built; the build waits only for
+    // those it takes, and a second start reads them from the cache.
+    usePictureCache();
+    art::MakeAllInBackground(int(std::clamp(std::thread::hardware_concurrency(), 2u, 9u)) - 1);
+
+    RegisterScenes();
+    if (o.autoplay)
+        Autoplayer::Install(
+            int(std::min(*o.autoplay, 1000000L)), [](const std::string& line) { std::cout << line << std::endl; },
+            auto_moves::PlayerKindNamed(o.player).value_or(auto_moves::PlayerKind::Expert));
+    return true;
+}
+
+// The game in a window (offscreen without a display).
+int runInWindow(const Options& o, int firstScene) {
+    gg::WindowHost window;
+    window.stop = [&](gg::Scene&, long) { return g_stop != 0 || (o.autoplay && Autoplayer::finished) || gg::InputLog::Finished(); };
+    gg::WindowHost::Options opt;
+    opt.frames = o.frames ? *o.frames : -1;
+    opt.icon = [] { return art::DrawAppIcon(64); };
+    opt.screenshot = o.screenshot;
+    opt.fixedFrameTime = o.frames.has_value() && !o.screenshot.empty();
+    // Built while the window opens; pictures made by their size alone are drawn in turn, those
+    // the first frame shows first.
+    opt.prepare = [&] {
+        gg::SceneManager::LoadNow(firstScene);
+        art::DrawFirst(gg::PicturesInView(*gg::SceneManager::current()));
+    };
+    // A recorded or replayed run steps as a headless one does, so the two end alike.
+    opt.paced = gg::InputLog::Recording() || gg::InputLog::Replaying();
+    opt.renderer = o.renderer == "software"      ? gg::RenderBackend::Software
+                   : o.renderer == "accelerated" ? gg::RenderBackend::Accelerated
+                                               : gg::RenderBackend::Auto;
+    int status = window.Run(opt);
+    if (const std::string diverged = endRecordOrReplay(o.replay); !diverged.empty()) {
+        std::cerr << "goo-garrison: " << diverged << "\n";
+        status = 1;
+    }
+    art::KeepListOfAskedPictures();
+    if (o.memoryStats) printMemoryStats();
+    return withFinalSave(status);
+}
+
+// The game without a window, in fixed frames.
+int runHeadless(const Options& o, int firstScene) {
+    if (!o.screenshot.empty()) {
+        std::cerr << "goo-garrison: --screenshot needs the window (leave out --headless; without a display it draws offscreen)\n";
+        return 2;
+    }
+    try {
+        gg::SceneManager::LoadNow(firstScene);
+    } catch (const std::exception& e) {
+        std::cerr << "goo-garrison: " << e.what() << "\n";
+        return 1;
+    }
+    if (!o.frames && !o.autoplay && o.replay.empty())
+        std::cerr << "goo-garrison: headless without --frames, --autoplay or --replay: runs until Ctrl-C or SIGTERM\n";
+    gg::HeadlessHost host;
+    host.afterFrame = [&](gg::Scene&, long) { return g_stop != 0 || (o.autoplay && Autoplayer::finished); };
+    host.Run(o.frames ? *o.frames : -1);
+    if (auto* s = gg::SceneManager::current()) s->ApplicationQuit();
+    const std::string diverged = endRecordOrReplay(o.replay);
+    gg::SceneManager::Unload();
+    art::KeepListOfAskedPictures();
+    if (o.memoryStats) printMemoryStats();
+    if (!diverged.empty()) {
+        std::cerr << "goo-garrison: " << diverged << "\n";
+        return withFinalSave(1);
+    }
+    return withFinalSave(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    installSignalHandlers();
+    gg::SetLogSink([](std::string_view line) { std::cerr << "goo-garrison: " << line << std::endl; });
+    // What the window, sound and drawing layers say through SDL names the program like the rest.
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* message) { std::fprintf(stderr, "goo-garrison: %s\n", message); },
+                             nullptr);
+    CLI::App app{"Goo Garrison: raise slimes, hold the castle.", "goo-garrison"};
+    Options o;
+    addOptions(app, o);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -285,118 +411,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!dumpSave.empty()) return DumpSave(dumpSave, std::cout, std::cerr);
+    // The file tools run and exit before anything of the game starts.
+    if (!o.dumpSave.empty()) return DumpSave(o.dumpSave, std::cout, std::cerr);
     gg::MemoryBudget::TuneAllocator();
     // The settings and the statistics beside them: the given directory, else the player's own in
     // the window (and for --stats); headless runs keep both for the run only unless asked.
-    const fs::path settingsDir = !configDir.empty() ? fs::path(configDir) : !headless || stats ? defaultConfigDir() : fs::path();
-    if (stats) {
-        // Zeros from a folder that cannot be read would look like a player who never played.
-        if (const std::string why = folderProblem(settingsDir); !why.empty()) {
-            std::cerr << "goo-garrison: no statistics read: the settings folder " << settingsDir.string() << " " << why << "\n";
-            return 1;
-        }
-        if (!settingsDir.empty()) LifetimeStats::UseFile(settingsDir / "stats.json");
-        std::cout << LifetimeStats::ToJson().dump(2) << "\n";
-        return 0;
-    }
-
+    const fs::path settingsDir = !o.configDir.empty() ? fs::path(o.configDir) : !o.headless || o.stats ? defaultConfigDir() : fs::path();
+    if (o.stats) return printStats(settingsDir);
     GamePaths::assets = findAssets(argv[0]);
-    GamePaths::dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
-    if (!exportSave.empty()) return ExportSave(GamePaths::SaveFile(), exportSave, std::cout, std::cerr);
-    if (!importSave.empty()) {
-        SaveBounds bounds;
-        try {
-            bounds = CatalogueBounds();
-        } catch (const std::exception& e) {
-            std::cerr << "goo-garrison: " << importSave << " not imported, the save is unchanged: " << e.what() << "\n";
-            return 1;
-        }
-        return ImportSave(importSave, GamePaths::SaveFile(), std::cout, std::cerr, bounds);
-    }
-    if (!settingsDir.empty()) {
-        Prefs::UseFile(settingsDir / "settings.json");
-        LifetimeStats::UseFile(settingsDir / "stats.json");
-    } else {
-        Prefs::UseMemory();
-        LifetimeStats::UseMemory();
-    }
-    if (!record.empty() || !replay.empty()) {
-        std::string error;
-        if (!(record.empty() ? startReplay(replay, seed, sceneName, ads, error) : startRecording(record, seed, sceneName, ads, error))) {
-            std::cerr << "goo-garrison: " << error << "\n";
-            return 1;
-        }
-    }
-    Settings::Apply();
-    gg::Random::SetBaseSeed(seed);
+    GamePaths::dataDir = o.dataDir.empty() ? defaultDataDir() : fs::path(o.dataDir);
+    if (!o.exportSave.empty()) return ExportSave(GamePaths::SaveFile(), o.exportSave, std::cout, std::cerr);
+    if (!o.importSave.empty()) return importSaveFile(o.importSave);
 
-    gg::LocalRewardedVideo::Settings adSettings;
-    adSettings.enabled = ads == "on";
-    gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(adSettings));
-
-    // Pictures are made on worker threads while the scene is built; the build waits only for
-    // those it takes, and a second start reads them from the cache.
-    usePictureCache();
-    art::MakeAllInBackground(int(std::clamp(std::thread::hardware_concurrency(), 2u, 9u)) - 1);
-
-    RegisterScenes();
-    if (autoplay)
-        Autoplayer::Install(
-            int(std::min(*autoplay, 1000000L)), [](const std::string& line) { std::cout << line << std::endl; },
-            auto_moves::PlayerKindNamed(player).value_or(auto_moves::PlayerKind::Expert));
-    const int firstScene = sceneName == "game" ? kGameScene : kTitleScene;
-    if (!headless) {
-        gg::WindowHost window;
-        window.stop = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished) || gg::InputLog::Finished(); };
-        gg::WindowHost::Options opt;
-        opt.frames = frames ? *frames : -1;
-        opt.icon = [] { return art::DrawAppIcon(64); };
-        opt.screenshot = screenshot;
-        opt.fixedFrameTime = frames.has_value() && !screenshot.empty();
-        // Built while the window opens; pictures made by their size alone are drawn in turn, those
-        // the first frame shows first.
-        opt.prepare = [&] {
-            gg::SceneManager::LoadNow(firstScene);
-            art::DrawFirst(gg::PicturesInView(*gg::SceneManager::current()));
-        };
-        // A recorded or replayed run steps as a headless one does, so the two end alike.
-        opt.paced = gg::InputLog::Recording() || gg::InputLog::Replaying();
-        opt.renderer = renderer == "software"      ? gg::RenderBackend::Software
-                       : renderer == "accelerated" ? gg::RenderBackend::Accelerated
-                                                   : gg::RenderBackend::Auto;
-        int status = window.Run(opt);
-        if (const std::string diverged = endRecordOrReplay(replay); !diverged.empty()) {
-            std::cerr << "goo-garrison: " << diverged << "\n";
-            status = 1;
-        }
-        art::KeepListOfAskedPictures();
-        if (memoryStats) printMemoryStats();
-        return withFinalSave(status);
-    }
-    if (!screenshot.empty()) {
-        std::cerr << "goo-garrison: --screenshot needs the window (leave out --headless; without a display it draws offscreen)\n";
-        return 2;
-    }
-    try {
-        gg::SceneManager::LoadNow(firstScene);
-    } catch (const std::exception& e) {
-        std::cerr << "goo-garrison: " << e.what() << "\n";
+    if (std::string error; !prepareRun(o, settingsDir, error)) {
+        std::cerr << "goo-garrison: " << error << "\n";
         return 1;
     }
-    if (!frames && !autoplay && replay.empty())
-        std::cerr << "goo-garrison: headless without --frames, --autoplay or --replay: runs until Ctrl-C or SIGTERM\n";
-    gg::HeadlessHost host;
-    host.afterFrame = [&](gg::Scene&, long) { return g_stop != 0 || (autoplay && Autoplayer::finished); };
-    host.Run(frames ? *frames : -1);
-    if (auto* s = gg::SceneManager::current()) s->ApplicationQuit();
-    const std::string diverged = endRecordOrReplay(replay);
-    gg::SceneManager::Unload();
-    art::KeepListOfAskedPictures();
-    if (memoryStats) printMemoryStats();
-    if (!diverged.empty()) {
-        std::cerr << "goo-garrison: " << diverged << "\n";
-        return withFinalSave(1);
-    }
-    return withFinalSave(0);
+    const int firstScene = o.sceneName == "game" ? kGameScene : kTitleScene;
+    return o.headless ? runHeadless(o, firstScene) : runInWindow(o, firstScene);
 }
