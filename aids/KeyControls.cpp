@@ -134,8 +134,7 @@ void KeyControls::key(int code, bool down) {
     } else if (code == Tab) {
         moveFocus(shift_ ? -1 : 1);
     } else if (code == Return) {
-        if (!focused_ || !Reaches(s, *focused_)) moveFocus(1);
-        else press(focused_->GetComponent<Button>());
+        pressFocused();
     } else if (code == Escape) {
         // The host has paused already when no panel was open.
         press(BackOut(s));
@@ -150,10 +149,7 @@ void KeyControls::button(int code, bool down) {
         case pad::DpadRight: moveFocus(1); break;
         case pad::DpadUp:
         case pad::DpadLeft: moveFocus(-1); break;
-        case pad::A:
-            if (!focused_ || !Reaches(s, *focused_)) moveFocus(1);
-            else press(focused_->GetComponent<Button>());
-            break;
+        case pad::A: pressFocused(); break;
         case pad::B: press(BackOut(s)); break;
         case pad::LeftShoulder:
         case pad::RightShoulder: {
@@ -205,6 +201,13 @@ void KeyControls::moveFocus(int by) {
 
 void KeyControls::press(Button* b) {
     if (b) b->Click();
+}
+
+void KeyControls::pressFocused() {
+    Scene& s = *gameObject().scene();
+    if (focused_ && Reaches(s, *focused_)) press(focused_->GetComponent<Button>());
+    else if (FirstFocus && Reaches(s, *FirstFocus)) press(FirstFocus->GetComponent<Button>());
+    else moveFocus(1);
 }
 
 void KeyControls::pressNamed(const char* name) {
@@ -276,7 +279,8 @@ void KeyControls::showFocus() {
     const Vec2 c = ScreenPointOf(*f) - Vec2{float(View::width) / 2, float(View::height) / 2};
     const float upp = Camera::main ? Camera::main->unitsPerPixel() : 0;
     const float px = upp > 0 ? 1 / upp : 72;
-    const Vec2 half{r.w * px / 2 + 6, r.h * px / 2 + 6};
+    // A control as large as the view is framed just inside its edge.
+    const Vec2 half{std::min(r.w * px / 2 + 6, float(View::width) / 2 - 4), std::min(r.h * px / 2 + 6, float(View::height) / 2 - 4)};
     const float t = 4;
     const Vec2 at[] = {{0, half.y}, {0, -half.y}, {-half.x, 0}, {half.x, 0}};
     const Vec2 size[] = {{2 * half.x + t, t}, {2 * half.x + t, t}, {t, 2 * half.y + t}, {t, 2 * half.y + t}};

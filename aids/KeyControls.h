@@ -25,6 +25,9 @@ public:
 
     gg::Ref<LunchingAttack> Lunch;
     gg::Ref<gg::GameObject> FocusFrame;  // four bars drawn around the focused control
+    // What Enter and A press while nothing has the focus (the title's tap to start); unset, they
+    // show the focus on the first control.
+    gg::Ref<gg::GameObject> FirstFocus;
 
     // The key list of the settings panel: one line for each key or button and what it does.
     static const std::vector<std::pair<std::string, std::string>>& KeyList();
@@ -48,6 +51,7 @@ private:
     void axis(int code, float value);
     void moveFocus(int by);
     void press(gg::Button* b);
+    void pressFocused();
     void pressNamed(const char* name);
     void hold();
     void aimTo(gg::Vec2 pull);

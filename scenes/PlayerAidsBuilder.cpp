@@ -203,7 +203,7 @@ void buildPause(Scene& s) {
 
 }  // namespace
 
-void BuildKeyControls(Scene& s, LunchingAttack* lunch) {
+KeyControls* BuildKeyControls(Scene& s, LunchingAttack* lunch) {
     GameObject* canvas = kit::MakeCanvas(s, "FocusCanvas", 99);
     GameObject* frame = kit::Node(s, canvas, "FocusFrame");
     for (const char* side : {"Top", "Bottom", "Left", "Right"})
@@ -212,6 +212,7 @@ void BuildKeyControls(Scene& s, LunchingAttack* lunch) {
     auto* keys = s.CreateObject("KeyControls")->AddComponent<KeyControls>();
     keys->Lunch = lunch;
     keys->FocusFrame = frame;
+    return keys;
 }
 
 void BuildPlayerAids(Scene& s) {

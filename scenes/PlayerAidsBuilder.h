@@ -8,4 +8,5 @@ void BuildPlayerAids(gg::Scene& s);
 // Keys and controllers, and the frame that shows which control has the focus, over every panel;
 // without a launch control (the title) only the buttons.
 class LunchingAttack;
-void BuildKeyControls(gg::Scene& s, LunchingAttack* lunch);
+class KeyControls;
+KeyControls* BuildKeyControls(gg::Scene& s, LunchingAttack* lunch);

@@ -4,6 +4,7 @@
 #include "presentation/CameraControl.h"
 #include "presentation/SmallBehaviours.h"
 #include "presentation/Title.h"
+#include "aids/KeyControls.h"
 #include "scenes/PlayerAidsBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -67,7 +68,8 @@ void BuildTitleScene(Scene& s) {
     });
     // Quitting, over the tap to start: the title's one other control, in the sky's free corner.
     kit::MakeButton(s, canvas, "ButtonQuit", "Quit", {545, 312}, {150, 58}, [] { Application::quitRequested = true; }, 24);
-    BuildKeyControls(s, nullptr);
+    // Enter or A starts, as a tap anywhere does.
+    BuildKeyControls(s, nullptr)->FirstFocus = &tapArea->gameObject();
     // The title shows at once; the music joins when it is ready.
     music->SetClipWhenReady([pieces = kit::MusicPieces()] { return pieces(art::music::Home); });
 }

@@ -360,3 +360,31 @@ TEST(KeyReplay, ARecordOfKeysAndControllerEventsPlaysBackToTheSameSave) {
     EXPECT_EQ(PlayerInfor::Stage, 2) << "won again";
     EXPECT_TRUE(bytes(GamePaths::SaveFile()) == recorded) << "the same save, byte for byte";
 }
+
+// The title: Enter starts the game as a tap anywhere does, Tab then reaches "Quit".
+TEST(KeyTitle, EnterStartsTheGame) {
+    testdir::TempDir tmp{"gg-keys-title"};
+    GamePaths::assets = GG_SOURCE_DIR "/assets";
+    GamePaths::dataDir = tmp.path;
+    Prefs::UseMemory();
+    RegisterScenes();
+    SceneManager::LoadNow(kTitleScene);
+    frames(30);
+    keyTap(keys::Tab);
+    ASSERT_TRUE(KeyControls::Focused());
+    EXPECT_EQ(KeyControls::Focused()->name, "ButtonQuit");
+    keyTap(keys::Tab);
+    EXPECT_EQ(KeyControls::Focused()->name, "TapToStart");
+    keyTap(keys::Tab);
+    key(keys::Shift, true);
+    keyTap(keys::Tab);
+    key(keys::Shift, false);
+    EXPECT_EQ(KeyControls::Focused()->name, "TapToStart");
+    SceneManager::LoadNow(kTitleScene);  // nothing focused
+    frames(30);
+    keyTap(keys::Return);
+    for (int i = 0; i < 600 && SceneManager::activeSceneNumber() != kGameScene; ++i) frames(1);
+    EXPECT_EQ(SceneManager::activeSceneNumber(), kGameScene);
+    EXPECT_FALSE(Application::quitRequested);
+    SceneManager::Unload();
+}
