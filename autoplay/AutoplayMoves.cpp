@@ -11,6 +11,7 @@
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "aids/FirstSteps.h"
+#include "presentation/CameraControl.h"
 #include "records/Holders.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/AutoplayGrowth.h"
@@ -51,6 +52,15 @@ int freePlace(const SlimeInventoryCopy* places) {
     for (int i = 0; i < 25; ++i)
         if (!SlimeOnPlace(places->SlimeList1, i)) return i;
     return -1;
+}
+
+// The mine's view, where slimes at work dig and empty their bags.
+constexpr int kMineView = 1;
+
+bool nonePlaced(const SlimeInventoryCopy* places) {
+    for (int i = 0; places && i < 25; ++i)
+        if (SlimeOnPlace(places->SlimeList1, i)) return false;
+    return true;
 }
 
 }  // namespace
@@ -101,11 +111,16 @@ Sequence PrepareForBattle(Autoplayer& self) {
     GameObject* copyHolder = s.Find("CasUICOPY");
     auto* places = copyHolder ? copyHolder->GetComponent<SlimeInventoryCopy>() : nullptr;
     if (!parent || !places) co_return;
-    for (int k = 0; k < parent->childCount(); ++k) {
+    // A slime out of reach is left for next time, unless none is left on guard (every slime
+    // away at work): then one is fetched from the mine.
+    for (int round = 0; round < 2 && (round == 0 || nonePlaced(places)); ++round) {
+    const int view = CameraController::CameraPosition;
+    if (round == 1) co_await GoToView(s, kMineView);
+    for (int k = 0; k < parent->childCount() && (round == 0 || nonePlaced(places)); ++k) {
         GameObject* slime = parent->child(k);
         auto* state = slime ? slime->GetComponent<SlimeState>() : nullptr;
         if (!state || state->slimeState->SlimePlaceIndex != -1) continue;
-        if (auto* work = slime->GetComponent<SlimeWork>(); work && work->WorkIndex != 0 && slime == PickWorker(s)) continue;
+        if (auto* work = slime->GetComponent<SlimeWork>(); round == 0 && work && work->WorkIndex != 0 && slime == PickWorker(s)) continue;
         int place = freePlace(places);
         if (place < 0) break;
         // Tap the slime in the field, open the placement panel, tap a free cell, go back.
@@ -120,6 +135,8 @@ Sequence PrepareForBattle(Autoplayer& self) {
         co_await frames(10);
         co_await tapWhenReachable(s, Ref<GameObject>(s.Find("ButtonCancel")), 2.0, ok);
         co_await frames(60);
+    }
+    if (round == 1) co_await GoToView(s, view);
     }
     co_await BuyGrowth(self, model.mostPurchases, model.skillEveryMax > 0 || model.exact);
 }

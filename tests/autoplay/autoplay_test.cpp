@@ -22,9 +22,11 @@
 #include "platform/util/Random.h"
 #include "records/Records.h"
 #include "autoplay/Autoplay.h"
+#include "scenes/PresentationBuilder.h"
 #include "scenes/Scenes.h"
 #include "skills/SkillDatabase.h"
 #include "slimes/SlimeState.h"
+#include "slimes/SlimeWork.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -272,3 +274,24 @@ TEST(WholeGame, BeatenBossesLeadToTheNextRaid) {
 }
 
 }  // namespace
+
+// Every slime away in the mine and none on the castle, as after a run without diamonds for new
+// slimes: the start would be refused for ever, so the autoplayer fetches one from the mine.
+TEST(WholeGame, WithEverySlimeAtWorkOneIsFetchedFromTheMineToStart) {
+    const auto dir = freshRun("gg-all-at-work", 1);
+    bool sent = false;
+    std::vector<std::string> lines = playBattles(1, [&](gg::Scene& s) {
+        gg::GameObject* parent = s.Find("SlimeParent");
+        if (sent || !parent || parent->childCount() == 0) return;
+        sent = true;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            gg::GameObject* slime = parent->child(i);
+            slime->GetComponent<SlimeWork>()->WorkIndex = 1;
+            slime->SetPosition({ViewCentreX(1), slime->position().y, slime->position().z});
+        }
+    });
+    gg::Random::SetBaseSeed(std::nullopt);
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(lines.size(), 1u) << "the battle began and ended";
+    EXPECT_EQ(lines[0].rfind("battle 1: stage 1 ", 0), 0u) << lines[0];
+}
