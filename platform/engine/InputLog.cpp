@@ -59,6 +59,10 @@ struct State {
     long end = 0;
     std::optional<std::string> endSave;  // a replay's: the save its recorded run ended with
     bool background = false;
+    // What hosts took between steps, written once the step that takes it begins: a run that
+    // quits first (a key's release after "Quit game", the focus lost as the window closes)
+    // never took it, and its end line must not come before it.
+    std::vector<std::string> pending;
 };
 
 State& state() {
@@ -386,6 +390,7 @@ void InputLog::Close(const std::optional<std::string>& endSave) {
         s.out = -1;
         EventSystem::onDispatch = nullptr;
     }
+    s.pending.clear();
     s.replaying = false;
     s.endSave.reset();
     s.events.clear();
@@ -397,6 +402,8 @@ void InputLog::Close(const std::optional<std::string>& endSave) {
 void InputLog::BeginFrame(Scene& scene) {
     State& s = state();
     s.inStep = true;
+    for (const std::string& line : s.pending) writeLine(line);
+    s.pending.clear();
     while (s.replaying && s.next < s.events.size() && s.events[s.next].frame <= s.frame) {
         const ReplayEvent e = s.events[s.next++];
         switch (e.kind) {
@@ -418,13 +425,21 @@ void InputLog::EndFrame() {
     ++s.frame;
 }
 
+namespace {
+void hostTook(const ReplayEvent& e) {
+    State& s = state();
+    if (s.inStep) writeLine(InputLog::Line(e));
+    else s.pending.push_back(InputLog::Line(e));
+}
+}  // namespace
+
 void InputLog::AdvertPointer(const PointerInput& in) {
     if (!Recording()) return;
     ReplayEvent e;
     e.frame = nextFrame();
     e.pointer = in;
     e.toAdvert = true;
-    writeLine(Line(e));
+    hostTook(e);
 }
 
 void InputLog::Key(int key, bool down) {
@@ -434,7 +449,7 @@ void InputLog::Key(int key, bool down) {
     e.frame = nextFrame();
     e.key = key;
     e.down = down;
-    writeLine(Line(e));
+    hostTook(e);
 }
 
 void InputLog::Focus(bool focused) {
@@ -443,7 +458,7 @@ void InputLog::Focus(bool focused) {
     e.kind = ReplayEvent::Kind::Focus;
     e.frame = nextFrame();
     e.focused = focused;
-    writeLine(Line(e));
+    hostTook(e);
 }
 
 void InputLog::PadButton(int button, bool down) {
@@ -453,7 +468,7 @@ void InputLog::PadButton(int button, bool down) {
     e.frame = nextFrame();
     e.control = button;
     e.down = down;
-    writeLine(Line(e));
+    hostTook(e);
 }
 
 void InputLog::PadAxis(int axis, float value) {
@@ -463,7 +478,7 @@ void InputLog::PadAxis(int axis, float value) {
     e.frame = nextFrame();
     e.control = axis;
     e.value = value;
-    writeLine(Line(e));
+    hostTook(e);
 }
 
 namespace {

@@ -96,6 +96,9 @@ TEST_F(InputLogTest, ARecordedRunPlaysBackAtTheSameFramesBitForBit) {
     // Frame 3 is the first paused one.
     host.Run(6);
     EXPECT_TRUE(Application::paused);
+    // Taken after the last step, as a key's release after "Quit game": no step took it, so the
+    // record leaves it out (its end line would come before it).
+    InputLog::Key(keys::Return, false);
     InputLog::Close("0123456789abcdef");
 
     const std::vector<std::string> l = lines("run.jsonl");
