@@ -615,7 +615,9 @@ gg::ClipPtr MusicIfReady(std::string_view name) {
     // priority than the pictures: nothing waits for it, and the first frames should not share
     // their cores with it.
     std::thread([n = std::string(name)] {
+#ifdef SYS_gettid  // a system with threads of their own priority
         setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
         gg::ClipPtr clip = GetMusic(n);
         Catalogue& c = MusicCatalogue();
         std::lock_guard lock(c.mutex);

@@ -705,8 +705,8 @@ bool DrawWaiting(double seconds) {
         lock.unlock();
         const std::filesystem::path dir = disk::Directory();
         DrawLater(lib, i, dir.empty() ? dir : disk::FileFor(dir, "picture", lib.names[i]), w, h, false);
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) return true;
         lock.lock();
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
     }
     return !lib.toDraw.empty();
 }

@@ -325,9 +325,10 @@ TEST(SpriteCache, APictureMadeByItsSizeGetsItsOwnPixelsWhoeverDrawsThem) {
     };
     struct Case {
         const char* who;
-        int workers;  // 0: the fetch draws
+        int workers;  // 0: the fetch draws, or the frames when stepped
         bool shownFirst;
-    } cases[] = {{"the fetch", 0, false}, {"workers in turn", 3, false}, {"workers, shown first", 3, true}};
+        bool stepped = false;  // without threads: a few drawn each frame (before any worker starts)
+    } cases[] = {{"the fetch", 0, false}, {"a few each frame", 0, true, true}, {"workers in turn", 3, false}, {"workers, shown first", 3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.who);
         dir = root / c.who;  // a folder each: the workers keep sounds meanwhile
@@ -344,6 +345,16 @@ TEST(SpriteCache, APictureMadeByItsSizeGetsItsOwnPixelsWhoeverDrawsThem) {
             }
         }
         if (c.shownFirst) art::DrawFirst(later);
+        if (c.stepped) {
+            // No time to spare draws one a frame; the one shown first comes first.
+            ASSERT_TRUE(art::DrawWaiting(0.0));
+            EXPECT_TRUE(fs::exists(fileOf(sample.front())));
+            EXPECT_FALSE(fs::exists(fileOf(sample.back())));
+            std::size_t frames = 1;
+            while (art::DrawWaiting(0.0)) ++frames;
+            EXPECT_LE(frames, sample.size());
+            for (const std::string& name : sample) EXPECT_TRUE(fs::exists(fileOf(name))) << name << ": drawn before its fetch";
+        }
         for (std::size_t k = 0; k < sample.size(); ++k) {
             SCOPED_TRACE(sample[k]);
             EXPECT_TRUE(SamePicture(pixelsOf(later[k]), drawn[sample[k]]));

@@ -9,6 +9,7 @@
 #include "battle/GateWayHP.h"
 #include "items/Inventories.h"
 #include "platform/core/Graphics.h"
+#include "platform/util/Files.h"
 #include "presentation/SendingMessage.h"
 #include "records/Holders.h"
 #include "records/SaveButtonForExample.h"
@@ -186,6 +187,26 @@ TEST_F(SaveInGame, AFailedSaveIsShownInTheGame) {
     GamePaths::dataDir = dir.path;
     g.scene.ApplicationQuit();
     EXPECT_EQ(SaveButtonForExample::LastSaveError, "") << "a good save clears it";
+}
+
+// A host whose files live elsewhere (a browser's storage) copies them out when told: after each
+// save written, and not after one that failed.
+TEST_F(SaveInGame, EverySaveWrittenIsToldToTheHost) {
+    int told = 0;
+    gg::SetFilesChangedHook([&] { ++told; });
+    struct Unhook {
+        ~Unhook() { gg::SetFilesChangedHook({}); }
+    } unhook;
+    RealScene g;
+    const int atStart = told;
+    g.scene.ApplicationPause(true);
+    EXPECT_EQ(told, atStart + 1);
+    const std::filesystem::path blocker = dir.path / "blocker";
+    std::ofstream(blocker) << "a file where the data folder should be";
+    GamePaths::dataDir = blocker / "data";
+    g.scene.ApplicationPause(true);
+    EXPECT_EQ(told, atStart + 1) << "a failed save is not copied out";
+    GamePaths::dataDir = dir.path;
 }
 
 // Stopped before its first frame (a signal during start-up), the game has loaded nothing yet:
