@@ -10,6 +10,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/engine/Lang.h"
 #include "platform/util/Files.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,7 @@ struct Field {
     double min = 0, max = 0;
     bool whole = false;
     bool zeroToo = false;  // 0 allowed besides the range (frame-rate cap: none)
+    bool language = false;  // a language code the game has
 };
 const Field kFields[] = {
     {pref::MusicVolume, true, 0, 1},
@@ -38,6 +40,7 @@ const Field kFields[] = {
     {pref::Fullscreen, false},
     {pref::FrameRateCap, true, 30, 240, true, true},
     {"guidanceDone", false},
+    {pref::Language, false, 0, 0, false, false, true},
 };
 
 const Field* fieldOf(std::string_view key) {
@@ -52,6 +55,9 @@ std::string shown(double v) { return v == std::floor(v) ? std::to_string(std::ll
 std::string Prefs::Refusal(std::string_view key, const nlohmann::json& value) {
     const Field* f = fieldOf(key);
     if (!f) return {};
+    if (f->language)
+        return value.is_string() && gg::Lang::IsKnown(value.get<std::string>()) ? std::string()
+                                                                             : "must be one of " + gg::Lang::KnownList() + ", got " + value.dump();
     if (!f->number) return value.is_boolean() ? std::string() : "must be true or false, got " + value.dump();
     std::string range = (f->zeroToo ? "0 or " : "") + std::string(f->whole ? "a whole number" : "a number") + " from " + shown(f->min) + " to " + shown(f->max);
     if (!value.is_number()) return "must be " + range + ", got " + value.dump();
@@ -104,6 +110,20 @@ void Prefs::SetBool(std::string_view key, bool value) {
     if (slot.is_boolean() && slot.get<bool>() == value) return;
     slot = value;
     write();
+}
+
+std::string Prefs::GetString(std::string_view key, const std::string& fallback) {
+    auto it = values().find(std::string(key));
+    return it != values().end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+bool Prefs::SetString(std::string_view key, const std::string& value) {
+    if (!Refusal(key, value).empty()) return false;
+    auto& slot = values()[std::string(key)];
+    if (slot.is_string() && slot.get<std::string>() == value) return true;
+    slot = value;
+    write();
+    return true;
 }
 
 double Prefs::GetNumber(std::string_view key, double fallback) {

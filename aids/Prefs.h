@@ -19,6 +19,7 @@ inline constexpr const char* LeftHanded = "leftHanded";
 inline constexpr const char* ColourCues = "colourCues";
 inline constexpr const char* Fullscreen = "fullscreen";
 inline constexpr const char* FrameRateCap = "frameRateCap";    // 0 (none) or 30..240 frames a second
+inline constexpr const char* Language = "language";            // a code of gg::Lang::Known()
 }  // namespace pref
 
 class Prefs {
@@ -32,6 +33,8 @@ public:
     static bool GetBool(std::string_view key, bool fallback);
     // Written through at once when there is a file; a failed write keeps the value for the run.
     static void SetBool(std::string_view key, bool value);
+    static std::string GetString(std::string_view key, const std::string& fallback);
+    static bool SetString(std::string_view key, const std::string& value);  // false: refused, unchanged
     static double GetNumber(std::string_view key, double fallback);
     // A value outside the setting's range is refused (false) and changes nothing.
     static bool SetNumber(std::string_view key, double value);

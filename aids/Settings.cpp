@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "aids/AimPreview.h"
 #include "aids/BattleSpeed.h"
@@ -11,6 +12,8 @@
 #include "items/Crafting.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
+#include "platform/engine/Lang.h"
+#include "records/GamePaths.h"
 #include "aids/FirstSteps.h"
 #include "aids/LifetimeStats.h"
 #include "presentation/SendingMessage.h"
@@ -41,7 +44,28 @@ bool Settings::ColourCues() { return Prefs::GetBool(pref::ColourCues, false); }
 bool Settings::Fullscreen() { return Prefs::GetBool(pref::Fullscreen, false); }
 int Settings::FrameRateCap() { return int(Prefs::GetNumber(pref::FrameRateCap, kDefaultCap)); }
 
+std::string Settings::Language() {
+    if (!languageOverride.empty()) return languageOverride;
+    std::string code = Prefs::GetString(pref::Language, "");
+    if (code.empty()) code = Lang::FromEnvironment();
+    return code.empty() ? "en" : code;
+}
+
+void Settings::SetLanguage(const std::string& code) {
+    if (!Prefs::SetString(pref::Language, code)) return;
+    languageOverride.clear();  // the player's choice in the panel wins for the rest of the run
+    ApplyLanguage();
+}
+
+void Settings::ApplyLanguage() {
+    const std::string code = Language();
+    if (code == Lang::Code()) return;
+    std::string error;
+    if (!Lang::Use(code, GamePaths::assets / "lang", &error)) std::cerr << "goo-garrison: " << error << "\n";
+}
+
 void Settings::Apply() {
+    ApplyLanguage();
     BattleSpeedControl::Chosen = BattleSpeed();
     AimArc::Shown = AimArc();
     Application::fullscreen = fullscreenSeen_ = Fullscreen();
@@ -148,6 +172,14 @@ void SettingsPanel::CycleFrameRateCap() {
     Settings::ApplyToHost();
 }
 
+void SettingsPanel::CycleLanguage() {
+    const auto& known = Lang::Known();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < known.size(); ++i)
+        if (Lang::Code() == known[i].code) next = (i + 1) % known.size();
+    Settings::SetLanguage(known[next].code);
+}
+
 void SettingsPanel::ResetGuidance() {
     if (auto* guide = Guide ? Guide->GetComponent<FirstSteps>() : nullptr) guide->Restart();
     else Prefs::SetBool(FirstSteps::kDoneKey, false);
@@ -185,6 +217,8 @@ void SettingsPanel::refresh() {
     set(CueValue, onOff(Settings::ColourCues()));
     set(FullscreenValue, onOff(Application::fullscreen));
     set(CapValue, Settings::FrameRateCap() > 0 ? std::to_string(Settings::FrameRateCap()) + " fps" : "No cap");
+    for (const LanguageInfo& l : Lang::Known())
+        if (Lang::Code() == l.code) set(LanguageValue, l.name);
     set(GuidanceNote, guidanceNoteLeft_ > 0 ? "The hints start again." : "");
     for (int i = 0; i < LifetimeStats::kCount && i < int(StatValues.size()); ++i) {
         const auto s = LifetimeStats::Stat(i);

@@ -19,6 +19,11 @@ public:
     static bool Fullscreen();
     static int FrameRateCap();  // 0: none
     static constexpr int kFrameRateCaps[] = {30, 60, 120, 144, 0};
+    // The language: --language, else the one picked in the panel, else the environment's, else English.
+    static std::string Language();
+    static void SetLanguage(const std::string& code);
+    static void ApplyLanguage();  // loads the catalogue when the language changed
+    static inline std::string languageOverride;  // from --language
 
     // Puts the stored values into the game's shared state: once the settings are read and after
     // each change. The battle speed is set here only, so a speed picked in battle stays for the run.
@@ -50,7 +55,7 @@ public:
     gg::Ref<gg::GameObject> KeysPanel;    // the keys and controller buttons
     gg::Ref<gg::GameObject> Opener;       // the gear on the home views
     gg::Ref<gg::UIImage> MusicBar, EffectsBar;
-    gg::Ref<gg::Text> MusicValue, EffectsValue, MuteValue, SpeedValue, AimValue, HandValue, CueValue, FullscreenValue, CapValue;
+    gg::Ref<gg::Text> MusicValue, EffectsValue, MuteValue, SpeedValue, AimValue, HandValue, CueValue, FullscreenValue, CapValue, LanguageValue;
     gg::Ref<gg::Text> GuidanceNote;
     std::vector<gg::Ref<gg::Text>> StatValues;  // one per statistic, in LifetimeStats order
     gg::Ref<gg::GameObject> Guide;        // FirstSteps
@@ -78,6 +83,7 @@ public:
     void ToggleColourCues();
     void ToggleFullscreen();
     void CycleFrameRateCap();
+    void CycleLanguage();  // the next language the game has, at once
     void ResetGuidance();
     void Export();
 

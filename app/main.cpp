@@ -1,4 +1,5 @@
 // goo-garrison: the game in a window, or headless for tests, simulations and benchmarks.
+#include "platform/engine/Lang.h"
 #include <CLI/CLI.hpp>
 #include <SDL_log.h>
 #include <nlohmann/json.hpp>
@@ -233,6 +234,7 @@ struct Options {
     std::string player = "expert";
     std::string configDir;
     std::string renderer = "auto";
+    std::string language;
     bool stats = false;
     bool memoryStats = false;
 };
@@ -268,6 +270,8 @@ void addOptions(CLI::App& app, Options& o) {
                    "How the window draws: auto (GL on a GPU, else SDL's software renderer), accelerated or software; "
                    "GG_RENDERER sets the same")
         ->check(CLI::IsMember({"auto", "accelerated", "software"}));
+    app.add_option("--language", o.language, "Play in this language (" + gg::Lang::KnownList() + "); else the settings', else the environment's")
+        ->type_name("CODE");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
 }
 
@@ -412,6 +416,11 @@ int main(int argc, char** argv) {
     }
 
     // The file tools run and exit before anything of the game starts.
+    if (!o.language.empty() && !gg::Lang::IsKnown(o.language)) {
+        std::cerr << "goo-garrison: unknown language " << o.language << "; known languages: " << gg::Lang::KnownList() << "\n";
+        return 2;
+    }
+    Settings::languageOverride = o.language;
     if (!o.dumpSave.empty()) return DumpSave(o.dumpSave, std::cout, std::cerr);
     gg::MemoryBudget::TuneAllocator();
     // The settings and the statistics beside them: the given directory, else the player's own in

@@ -59,7 +59,7 @@ void buildStatsPanel(Scene& s, GameObject* dim, SettingsPanel* sp) {
                    Text::Align::MiddleLeft, true);
         sp->StatValues.push_back(kit::Label(s, p, LifetimeStats::Key(st), "0", {130, y}, {220, 34}, 21, kit::kInk, Text::Align::MiddleRight, true));
     }
-    kit::MakeButton(s, p, "ButtonStatsBack", "Back", {0, -240}, {220, 60}, [sp] { sp->CloseStats(); }, 24);
+    kit::MakeButton(s, p, "ButtonStatsBack", "Back", {0, -262}, {220, 60}, [sp] { sp->CloseStats(); }, 24);
     p->SetActive(false);
     sp->StatsPanel = p;
 }
@@ -105,6 +105,7 @@ void buildPanel(Scene& s, SettingsPanel* sp) {
     sp->MuteValue = left.toggle("Mute", "All sound", 5, [sp] { sp->ToggleMute(); });
     sp->SpeedValue = left.toggle("Speed", "Battle speed", -65, [sp] { sp->CycleSpeed(); });
     sp->AimValue = left.toggle("AimArc", "Aim arc", -135, [sp] { sp->ToggleAimArc(); });
+    sp->LanguageValue = left.toggle("Language", "Language", -200, [sp] { sp->CycleLanguage(); });
 
     sp->HandValue = right.toggle("Hand", "Left-handed", 145, [sp] { sp->ToggleLeftHanded(); });
     sp->CueValue = right.toggle("Cues", "Element shapes", 75, [sp] { sp->ToggleColourCues(); });
@@ -114,10 +115,10 @@ void buildPanel(Scene& s, SettingsPanel* sp) {
     sp->GuidanceNote = kit::Label(s, p, "HintsNote", "", {right.x + 105, -172}, {260, 24}, 16, Color{0.2f, 0.5f, 0.25f, 1}, Text::Align::MiddleCenter, true);
 
     // The foot of the panel: statistics, a copy of the save, done.
-    kit::MakeButton(s, p, "ButtonStatistics", "Statistics", {-330, -240}, {200, 62}, [sp] { sp->OpenStats(); }, 24);
-    kit::MakeButton(s, p, "ButtonKeys", "Keys", {-110, -240}, {200, 62}, [sp] { sp->OpenKeys(); }, 24);
-    kit::MakeButton(s, p, "ButtonExport", "Export save", {110, -240}, {200, 62}, [sp] { sp->Export(); }, 24);
-    kit::MakeButton(s, p, "ButtonSettingsDone", "Done", {330, -240}, {200, 62}, [sp] { sp->Close(); }, 24);
+    kit::MakeButton(s, p, "ButtonStatistics", "Statistics", {-330, -262}, {200, 62}, [sp] { sp->OpenStats(); }, 24);
+    kit::MakeButton(s, p, "ButtonKeys", "Keys", {-110, -262}, {200, 62}, [sp] { sp->OpenKeys(); }, 24);
+    kit::MakeButton(s, p, "ButtonExport", "Export save", {110, -262}, {200, 62}, [sp] { sp->Export(); }, 24);
+    kit::MakeButton(s, p, "ButtonSettingsDone", "Done", {330, -262}, {200, 62}, [sp] { sp->Close(); }, 24);
 
     sp->Overlay = o;
     sp->Panel = p;

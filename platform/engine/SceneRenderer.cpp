@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/Graphics.h"
+#include "platform/engine/Lang.h"
 #include "platform/render/Renderer.h"
 
 namespace gg {
@@ -137,6 +138,49 @@ TextStyle styleFor(const Text& t, float pxPerCanvasUnit) {
     return st;
 }
 
+}  // namespace
+
+LabelShown ShownLabel(Renderer& r, const Text& t, float pxPerUnit) {
+    LabelShown out{Lang::Tr(t.text), styleFor(t, pxPerUnit), {t.size.x * pxPerUnit, t.size.y * pxPerUnit}, true};
+    // English is laid out for its boxes; a longer translation is drawn smaller until it fits.
+    if (Lang::Code() == "en" || out.text.empty()) return out;
+    const float full = out.style.sizePx;
+    // Wrapping breaks a word longer than the line inside it: the longest word must fit on a line.
+    std::string_view longest;
+    if (t.wrap) {
+        std::size_t from = 0;
+        while (from < out.text.size()) {
+            std::size_t to = out.text.find_first_of(" \n", from);
+            if (to == std::string::npos) to = out.text.size();
+            if (to - from > longest.size()) longest = std::string_view(out.text).substr(from, to - from);
+            from = to + 1;
+        }
+    }
+    auto fits = [&] {
+        TextStyle oneLine = out.style;
+        oneLine.maxWidthPx = 0;
+        // A little room: the wrapping measures a line slightly wider than a label alone.
+        const bool wordFits = longest.empty() || r.MeasureText(longest, oneLine).x <= out.boxPx.x * 0.9f;
+        return wordFits && LabelFits(r.MeasureText(out.text, out.style), out.style, out.boxPx, t.wrap);
+    };
+    for (int step = 0; step < 8 && !(out.fits = fits()); ++step) {
+        out.style.sizePx = full * (0.9f - 0.06f * float(step));
+        if (out.style.outlinePx > 0) out.style.outlinePx = std::max(1.0f, out.style.sizePx / 14.0f);
+    }
+    if (!out.fits) out.fits = fits();
+    return out;
+}
+
+bool LabelFits(Vec2 measured, const TextStyle& style, Vec2 boxPx, bool wrapped) {
+    const float slack = 2.0f + 2.0f * style.outlinePx;
+    if (!wrapped) return measured.x <= boxPx.x + slack;
+    // A wrapped label may stand one line taller than its box (boxes are sized to the font, not
+    // to its line height), never a whole line more.
+    return measured.x <= boxPx.x + slack && measured.y <= std::max(boxPx.y, 0.0f) + style.sizePx * 0.5f + slack;
+}
+
+namespace {
+
 // What lies on a button that cannot be pressed (its label, its icons) is drawn greyed and faded,
 // so the whole button reads as disabled, not only its frame.
 constexpr Color kDisabledContent{0.62f, 0.62f, 0.62f, 0.55f};
@@ -147,12 +191,13 @@ void drawGraphic(Renderer& r, Graphic& g, bool disabledContent) {
     if (auto* t = dynamic_cast<Text*>(&g)) {
         if (t->text.empty()) return;
         float pxPerUnit = std::abs(g.gameObject().lossyScale().y) * ppu;
-        TextStyle st = styleFor(*t, pxPerUnit);
+        LabelShown shown = ShownLabel(r, *t, pxPerUnit);
+        TextStyle& st = shown.style;
         if (disabledContent) st.colour = toRgba(mul(t->color, kDisabledContent));  // its alpha fades the outline too
         int a = int(t->alignment);
         float x = (a % 3 == 0) ? rect.x : (a % 3 == 1) ? rect.x + rect.w / 2 : rect.x + rect.w;
         float y = (a / 3 == 0) ? rect.y + rect.h : (a / 3 == 1) ? rect.y + rect.h / 2 : rect.y;
-        const Vec2 px = r.DrawText(t->text, st, {x, y});
+        const Vec2 px = r.DrawText(shown.text, st, {x, y});
         if (Cues::shown && t->cue && ppu > 0) {
             const float w = px.x / ppu, h = px.y / ppu, side = h * 0.85f;
             const float left = (a % 3 == 0) ? x : (a % 3 == 1) ? x - w / 2 : x - w;

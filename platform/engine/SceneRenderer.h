@@ -1,10 +1,24 @@
 #pragma once
 #include "platform/core/Scene.h"
+#include "platform/render/Renderer.h"
 #include "platform/util/Image.h"
 
 namespace gg {
 
 class Renderer;
+class Text;
+
+// A label as drawn: its text in the current language, and the style it is drawn in (smaller than
+// its own where a translation would not fit its box; boxPx is that box in view pixels).
+struct LabelShown {
+    std::string text;
+    TextStyle style;
+    Vec2 boxPx;
+    bool fits;  // false: too long for its box even drawn smaller (every word on a line, the lines within it)
+};
+LabelShown ShownLabel(Renderer& r, const Text& t, float pxPerUnit);
+// Whether a label `measured` (view pixels) in `style` stays within its box.
+bool LabelFits(Vec2 measured, const TextStyle& style, Vec2 boxPx, bool wrapped);
 
 // Draws a scene: world sprites, lines and glows by sorting order (then farther first), then every
 // canvas by its sorting order, its elements in hierarchy order (later siblings on top).

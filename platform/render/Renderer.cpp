@@ -31,6 +31,12 @@ constexpr const char* kDefaultFonts[2] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
 };
+// For texts with letters the main font lacks (Japanese): drawn whole in this font, so a line keeps
+// one look and one baseline.
+constexpr const char* kFallbackFonts[2] = {
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+};
 constexpr int kGlowSize = 64;
 constexpr std::uint64_t kSweepEvery = 30;
 constexpr int kMaxRawTiles = 4096;  // a runaway uv window must not stall the frame
@@ -1168,16 +1174,34 @@ void Renderer::DrawLine(std::span<const Vec2> points, float widthPx, Rgba colour
 
 // ---- text ----
 
-TTF_Font* Renderer::FontFor(FontFace face, int px, int outline) {
-    const std::uint64_t key = std::uint64_t(face) | std::uint64_t(px) << 8 | std::uint64_t(outline) << 40;
+namespace {
+// Whether the font has a glyph for every letter of a UTF-8 text.
+bool Covers(TTF_Font* font, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + std::size_t(n) > text.size()) n = 1;
+        Uint32 cp = n == 1 ? c : c & (0x7f >> n);
+        for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3f);
+        i += std::size_t(n);
+        if (cp < 0x20) continue;
+        if (!TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+TTF_Font* Renderer::FontFor(FontFace face, int px, int outline, bool fallback) {
+    const std::uint64_t key = std::uint64_t(face) | std::uint64_t(fallback) << 4 | std::uint64_t(px) << 8 | std::uint64_t(outline) << 40;
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.font;
     }
-    const int f = face == FontFace::Bold ? 1 : 0;
-    TTF_Font* font = TTF_OpenFont(fontPath_[f].c_str(), px);
+    const int f = (face == FontFace::Bold ? 1 : 0) + (fallback ? 2 : 0);
+    const char* path = fallback ? kFallbackFonts[f - 2] : fontPath_[f].c_str();
+    TTF_Font* font = TTF_OpenFont(path, px);
     if (!font) {
-        if (!fontWarned_[f]) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot open font %s: %s", fontPath_[f].c_str(), TTF_GetError());
+        if (!fontWarned_[f]) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot open font %s: %s", path, TTF_GetError());
         fontWarned_[f] = true;
         return nullptr;
     }
@@ -1213,10 +1237,15 @@ Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& s
                          : TTF_RenderUTF8_Blended(font, key.text.c_str(), ToSdl(c));
     };
     SDL_Surface* surface = nullptr;
-    if (TTF_Font* font = FontFor(style.face, px, 0)) surface = render(font, colour, wrap);
+    TTF_Font* font = FontFor(style.face, px, 0, false);
+    bool fallback = false;
+    if (font && !Covers(font, key.text)) {
+        if (TTF_Font* other = FontFor(style.face, px, 0, true)) font = other, fallback = true;
+    }
+    if (font) surface = render(font, colour, wrap);
     if (surface && outline > 0) {
         // The outline font draws each glyph grown by the outline; the plain text goes on top.
-        TTF_Font* of = FontFor(style.face, px, outline);
+        TTF_Font* of = FontFor(style.face, px, outline, fallback);
         SDL_Surface* back = of ? render(of, outlineColour, wrap > 0 ? wrap + 2 * outline : 0) : nullptr;
         if (back) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);

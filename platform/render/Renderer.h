@@ -231,7 +231,7 @@ private:
     void DropText(std::unordered_map<TextKey, TextEntry, TextHash, TextEq>::iterator it);
     void ChangePrepared(std::int64_t bytes);
     TextEntry* TextFor(std::string_view text, const TextStyle& style);
-    TTF_Font* FontFor(FontFace face, int px, int outline);
+    TTF_Font* FontFor(FontFace face, int px, int outline, bool fallback);
     Vec2 ToOutput(Vec2 world) const { return {a_ * world.x + bx_, by_ - a_ * world.y}; }
     bool Shows(RectF outputRect) const;
     bool ShowsWorld(RectF worldRect) const;
@@ -263,7 +263,7 @@ private:
     std::unordered_map<TextKey, TextEntry, TextHash, TextEq> texts_;
     std::unordered_map<std::uint64_t, FontEntry> fonts_;
     std::string fontPath_[2];
-    bool fontWarned_[2] = {false, false};
+    bool fontWarned_[4] = {false, false, false, false};  // main faces, then the fallback ones
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     RenderStats stats_;

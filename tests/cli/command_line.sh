@@ -37,6 +37,8 @@ check negative-seed 2 "--seed: expected a whole number from 0 to 184467440737095
 check seed-too-large 2 "got '18446744073709551616'" "${play[@]}" --seed 18446744073709551616
 check seed-not-a-number 2 "got '12x'" "${play[@]}" --seed 12x
 check unknown-option 2 "--bogus" --bogus
+check unknown-language 2 "unknown language xx; known languages: de, en" "${play[@]}" --language xx
+check german 0 "" "${play[@]}" --language de
 check stats-from-a-file 1 "no statistics read: the settings folder $work/file is not a folder" --stats --config-dir "$work/file"
 check data-folder-a-file 1 "cannot look for the save file $work/file/save.dat: a file stands where a folder should be" \
     --headless --scene game --frames 30 --data-dir "$work/file"
@@ -54,6 +56,18 @@ elif [ "$status" -ne 0 ]; then
     fault "runs-until-stopped: exit status $status after SIGTERM"
 else
     echo "ok runs-until-stopped: $(cat "$work/forever.err")"
+fi
+
+# The language is the player's, never the save's: one run in two languages leaves the same save.
+for code in en de; do
+    LANG=C "$game" --headless --autoplay 1 --seed 5 --language "$code" --data-dir "$work/lang-$code" --config-dir "$work/cfg-$code" >/dev/null 2>"$work/lang-$code.err"
+done
+if ! cmp -s "$work/lang-en/save.dat" "$work/lang-de/save.dat"; then
+    fault "same-save-in-every-language: the saves differ"
+elif [ ! -s "$work/lang-en/save.dat" ]; then
+    fault "same-save-in-every-language: no save written: $(cat "$work/lang-en.err")"
+else
+    echo "ok same-save-in-every-language"
 fi
 
 exit $((faults > 0))

@@ -1,0 +1,193 @@
+#include "platform/engine/Lang.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+namespace gg {
+namespace {
+
+struct Pattern {
+    std::vector<std::string> literals;  // one more than slots
+    std::vector<int> slots;             // the argument each gap holds
+    std::string translation;
+};
+
+struct State {
+    std::string code = "en";
+    std::unordered_map<std::string, std::string> exact;
+    std::vector<Pattern> patterns;
+    std::unordered_map<std::string, std::string> seen;  // composed texts already matched
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+constexpr std::size_t kSeenLimit = 4096;  // timers and counters make new texts every frame
+
+bool parsePattern(const std::string& key, Pattern& p) {
+    std::string lit;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '{' && i + 2 < key.size() && key[i + 1] >= '0' && key[i + 1] <= '9' && key[i + 2] == '}') {
+            p.literals.push_back(lit);
+            lit.clear();
+            p.slots.push_back(key[i + 1] - '0');
+            i += 2;
+        } else {
+            lit += key[i];
+        }
+    }
+    p.literals.push_back(lit);
+    return !p.slots.empty();
+}
+
+// Each gap takes the shortest non-empty piece that lets the rest match.
+bool match(const Pattern& p, std::string_view text, std::size_t at, std::size_t gap, std::vector<std::string>& out) {
+    if (gap == p.slots.size()) return at == text.size();
+    const std::string& next = p.literals[gap + 1];
+    const bool last = gap + 1 == p.slots.size();
+    if (last && next.empty()) {
+        if (at >= text.size()) return false;
+        out[p.slots[gap]] = std::string(text.substr(at));
+        return true;
+    }
+    for (std::size_t end = at + 1; end <= text.size(); ++end) {
+        if (!next.empty()) {
+            end = text.find(next, end);
+            if (end == std::string_view::npos) return false;
+        }
+        out[p.slots[gap]] = std::string(text.substr(at, end - at));
+        if (match(p, text, end + next.size(), gap + 1, out)) return true;
+    }
+    return false;
+}
+
+std::string fill(std::string_view form, const std::vector<std::string>& args) {
+    std::string out;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        if (form[i] == '{' && i + 2 < form.size() && form[i + 1] >= '0' && form[i + 1] <= '9' && form[i + 2] == '}') {
+            const std::size_t k = std::size_t(form[i + 1] - '0');
+            if (k < args.size()) out += args[k];
+            i += 2;
+        } else {
+            out += form[i];
+        }
+    }
+    return out;
+}
+
+std::string exactOr(std::string_view text) {
+    const State& s = state();
+    if (auto it = s.exact.find(std::string(text)); it != s.exact.end()) return it->second;
+    return std::string(text);
+}
+
+}  // namespace
+
+const std::vector<LanguageInfo>& Lang::Known() {
+    static const std::vector<LanguageInfo> known = {
+        {"de", "Deutsch"}, {"en", "English"},
+    };
+    return known;
+}
+
+bool Lang::IsKnown(std::string_view code) {
+    for (const LanguageInfo& l : Known())
+        if (code == l.code) return true;
+    return false;
+}
+
+std::string Lang::KnownList() {
+    std::string out;
+    for (const LanguageInfo& l : Known()) out += (out.empty() ? "" : ", ") + std::string(l.code);
+    return out;
+}
+
+std::string Lang::FromEnvironment() {
+    // LANGUAGE is a colon-separated list of preferences; the others name one locale (de_DE.UTF-8).
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::stringstream list(v);
+        std::string item;
+        while (std::getline(list, item, ':')) {
+            const std::string code = item.substr(0, item.find_first_of("_.@-"));
+            if (IsKnown(code)) return code;
+        }
+        if (std::string(var) != "LANGUAGE") break;  // C or POSIX: the game's own English
+    }
+    return {};
+}
+
+void Lang::UseCatalogue(std::string_view code, const nlohmann::json& catalogue) {
+    State& s = state();
+    s = State{};
+    s.code = std::string(code);
+    if (!catalogue.is_object()) return;
+    for (auto it = catalogue.begin(); it != catalogue.end(); ++it) {
+        if (!it.value().is_string()) continue;
+        const std::string& to = it.value().get_ref<const std::string&>();
+        if (to.empty()) continue;  // never a blank where English would show
+        Pattern p;
+        if (parsePattern(it.key(), p)) {
+            p.translation = to;
+            s.patterns.push_back(std::move(p));
+        }
+        s.exact[it.key()] = to;
+    }
+}
+
+bool Lang::Use(std::string_view code, const std::filesystem::path& langDir, std::string* error) {
+    if (!IsKnown(code)) {
+        if (error) *error = "unknown language " + std::string(code) + " (known: " + KnownList() + ")";
+        return false;
+    }
+    if (code == "en") {
+        UseCatalogue("en", nlohmann::json::object());
+        return true;
+    }
+    const std::filesystem::path file = langDir / (std::string(code) + ".json");
+    std::ifstream in(file, std::ios::binary);
+    nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    if (!j.is_object()) {
+        if (error) *error = file.string() + ": " + (in ? "not a JSON object" : "cannot be read") + "; the game stays in English";
+        UseCatalogue("en", nlohmann::json::object());
+        return false;
+    }
+    UseCatalogue(code, j);
+    return true;
+}
+
+const std::string& Lang::Code() { return state().code; }
+
+std::string Lang::Tr(std::string_view english) {
+    State& s = state();
+    if (s.exact.empty() || english.empty()) return std::string(english);
+    const std::string key(english);
+    if (auto it = s.exact.find(key); it != s.exact.end()) return it->second;
+    if (auto it = s.seen.find(key); it != s.seen.end()) return it->second;
+    std::string out = key;
+    std::vector<std::string> args(10);
+    for (const Pattern& p : s.patterns) {
+        if (english.compare(0, p.literals[0].size(), p.literals[0]) != 0) continue;
+        if (!match(p, english, p.literals[0].size(), 0, args)) continue;
+        for (std::string& a : args) a = exactOr(a);
+        out = fill(p.translation, args);
+        break;
+    }
+    if (s.seen.size() >= kSeenLimit) s.seen.clear();
+    s.seen.emplace(key, out);
+    return out;
+}
+
+std::string Lang::Format(std::string_view english, const std::vector<std::string>& args) {
+    const State& s = state();
+    auto it = s.exact.find(std::string(english));
+    return fill(it != s.exact.end() ? std::string_view(it->second) : english, args);
+}
+
+}  // namespace gg

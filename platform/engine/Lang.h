@@ -1,0 +1,42 @@
+#pragma once
+// The language the game speaks. English is the game's own text and the key of every catalogue
+// (assets/lang/<code>.json: {"English text": "translation"}); a text a catalogue lacks is shown in
+// English. Keys may hold {0}, {1}, ...: a composed text such as "Level 12" is then found through
+// "Level {0}", its pieces kept as they are (numbers keep their short notation).
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace gg {
+
+struct LanguageInfo {
+    const char* code;
+    const char* name;  // in the language itself, as the settings panel shows it
+};
+
+class Lang {
+public:
+    static const std::vector<LanguageInfo>& Known();
+    static bool IsKnown(std::string_view code);
+    static std::string KnownList();  // "de, en, ..."
+
+    // The language the environment asks for (LANGUAGE, then LC_ALL, then LANG): the first known
+    // code among them, or empty.
+    static std::string FromEnvironment();
+
+    // Reads assets/lang/<code>.json from `langDir` ("en" needs no file). False, with the reason,
+    // when the code is unknown or the file cannot be read; English stays then.
+    static bool Use(std::string_view code, const std::filesystem::path& langDir, std::string* error = nullptr);
+    static void UseCatalogue(std::string_view code, const nlohmann::json& catalogue);  // tests
+    static const std::string& Code();
+
+    // The text in the current language; the text itself when no entry covers it.
+    static std::string Tr(std::string_view english);
+    // `english` with {0}, {1}, ... replaced, after translating it.
+    static std::string Format(std::string_view english, const std::vector<std::string>& args);
+};
+
+}  // namespace gg
