@@ -108,9 +108,14 @@ EMSCRIPTEN_KEEPALIVE int gg_web_import_save(const char* path) {
     }
     std::remove(path);
     if (rc != 0) {
+        // The command line's message names the file and every layer of the reason; the player
+        // picked the file, and the first clause of the reason is what they can act on.
         std::string why = err.str();
-        while (!why.empty() && why.back() == '\n') why.pop_back();
-        tell("The save was not imported: " + why);
+        const std::string kept = "the save is unchanged: ";
+        if (const auto at = why.find(kept); at != std::string::npos) why = why.substr(at + kept.size());
+        if (const auto colon = why.find(':'); colon != std::string::npos) why.resize(colon);
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ' || why.back() == '.')) why.pop_back();
+        tell("That file was not imported (" + (why.empty() ? std::string("it cannot be read") : why) + "); your progress is unchanged.");
         return rc;
     }
     // The game must not write its old progress over the imported file as the page reloads.
