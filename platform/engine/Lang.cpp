@@ -90,7 +90,7 @@ std::string exactOr(std::string_view text) {
 
 const std::vector<LanguageInfo>& Lang::Known() {
     static const std::vector<LanguageInfo> known = {
-        {"de", "Deutsch"}, {"en", "English"}, {"es", "Español"}, {"fr", "Français"},
+        {"de", "Deutsch"}, {"en", "English"}, {"es", "Español"}, {"fr", "Français"}, {"ja", "日本語"},
     };
     return known;
 }

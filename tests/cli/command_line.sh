@@ -37,7 +37,7 @@ check negative-seed 2 "--seed: expected a whole number from 0 to 184467440737095
 check seed-too-large 2 "got '18446744073709551616'" "${play[@]}" --seed 18446744073709551616
 check seed-not-a-number 2 "got '12x'" "${play[@]}" --seed 12x
 check unknown-option 2 "--bogus" --bogus
-check unknown-language 2 "unknown language xx; known languages: de, en, es, fr" "${play[@]}" --language xx
+check unknown-language 2 "unknown language xx; known languages: de, en, es, fr, ja" "${play[@]}" --language xx
 check german 0 "" "${play[@]}" --language de
 check stats-from-a-file 1 "no statistics read: the settings folder $work/file is not a folder" --stats --config-dir "$work/file"
 check data-folder-a-file 1 "cannot look for the save file $work/file/save.dat: a file stands where a folder should be" \

@@ -53,7 +53,7 @@ TEST_F(LangTest, EnglishIsTheGamesOwnTextAndUnknownCodesAreRefused) {
     EXPECT_TRUE(Lang::Use("en", GG_SOURCE_DIR "/assets/lang"));
     EXPECT_EQ(Lang::Tr("Battle!"), "Battle!");
     EXPECT_FALSE(Lang::Use("xx", GG_SOURCE_DIR "/assets/lang", &error));
-    EXPECT_NE(error.find("de, en, es, fr"), std::string::npos) << error;
+    EXPECT_NE(error.find("de, en, es, fr, ja"), std::string::npos) << error;
     EXPECT_EQ(Lang::Code(), "en");
 }
 
