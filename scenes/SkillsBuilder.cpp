@@ -1,6 +1,7 @@
 #include "scenes/SkillsBuilder.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,20 +52,24 @@ void SetButtonSprites(Button* b) {
     b->disabledColor = Color::White();
 }
 
-// The skill list on the right and the upgrade pop-up on the left, with the home-field button
-// that opens the list. While the list is open a veil under it takes the taps meant for the field
-// (slimes, other panels); a tap on the veil closes the list.
-void BuildSkillPanels(Scene& s, GameObject* canvas, GameObject* dbObj, SkillDatabase& db) {
-    GameObject* sound = s.Find("SoundSources");
-    GameObject* message = canvas->FindChild("Message");
-    Scene* scene = &s;
-    auto click = [scene] {
-        if (auto* snd = SoundController::Find(*scene)) snd->CallConfirmSound();
-    };
-    auto* selection = dbObj->AddComponent<SelectedSkill>();
-    selection->SelectedSkillS = db.SkillDB[0];
+struct SkillPanelParts {
+    Scene& s;
+    GameObject* canvas;
+    GameObject* dbObj;
+    SkillDatabase& db;
+    std::function<void()> click;  // the confirm sound
+    GameObject* list = nullptr;
+    SkillUI* listSlide = nullptr;
+    GameObject* pop = nullptr;
+};
 
-    // The list.
+// The skill list, a row per skill, behind a veil that closes it when tapped.
+void buildSkillList(SkillPanelParts& p) {
+    Scene& s = p.s;
+    GameObject* canvas = p.canvas;
+    GameObject* dbObj = p.dbObj;
+    SkillDatabase& db = p.db;
+    auto click = p.click;
     GameObject* listShown = kit::Marker(s, canvas, "SkillListShown", {330, 0});
     GameObject* listHidden = kit::Marker(s, canvas, "SkillListHidden", {1000, 0});
     GameObject* list = kit::Node(s, canvas, "SkillUI", {1000, 0});
@@ -111,8 +116,18 @@ void BuildSkillPanels(Scene& s, GameObject* canvas, GameObject* dbObj, SkillData
         row->AddComponent<UpdateImageTextSkill>()->SkillDB = dbObj;
     }
     list->SetActive(false);
+    p.list = list;
+    p.listSlide = listSlide;
+}
 
-    // The pop-up, by child index as SkillUpgradeUpdate reads it.
+// The upgrade pop-up, by child index as SkillUpgradeUpdate reads it.
+void buildSkillUpgradePopUp(SkillPanelParts& p) {
+    Scene& s = p.s;
+    GameObject* canvas = p.canvas;
+    GameObject* dbObj = p.dbObj;
+    GameObject* sound = s.Find("SoundSources");
+    GameObject* message = canvas->FindChild("Message");
+    auto click = p.click;
     // Beside the list, clear of the shop and advert buttons in the top left corner.
     GameObject* popShown = kit::Marker(s, canvas, "SkillUpgradeShown", {-300, 0});
     GameObject* popHidden = kit::Marker(s, canvas, "SkillUpgradeHidden", {-1000, 0});
@@ -147,9 +162,17 @@ void BuildSkillPanels(Scene& s, GameObject* canvas, GameObject* dbObj, SkillData
     confirm->SoundDB = sound;
     buy->AddListener([confirm] { confirm->onClickConfirm(); });
     pop->SetActive(false);
+    p.pop = pop;
+}
 
-    // The button that opens the list, beside the inventory button.
-    GameObject* holder = kit::Node(s, canvas, "SkillUIButtonHolder");
+// The home-field button that opens the list, beside the inventory button.
+void buildSkillListOpener(SkillPanelParts& p) {
+    Scene& s = p.s;
+    auto click = p.click;
+    SkillUI* listSlide = p.listSlide;
+    GameObject* list = p.list;
+    GameObject* pop = p.pop;
+    GameObject* holder = kit::Node(s, p.canvas, "SkillUIButtonHolder");
     Button* opener = kit::IconButton(s, holder, "ButtonSkills", art::GetSprite(art::sprite::RoundButton), {-455, -300}, {100, 100}, nullptr);
     kit::Image(s, opener->object(), "Icon", art::GetSkillIcon(0), {0, 6}, {60, 60}, Color::White(), false)->preserveAspect = true;
     kit::Label(s, opener->object(), "Text", "Skills", {0, -32}, {100, 26}, 18, kit::kLight, Text::Align::MiddleCenter, true)->outlineColor = kit::kOutline;
@@ -169,12 +192,25 @@ void BuildSkillPanels(Scene& s, GameObject* canvas, GameObject* dbObj, SkillData
     auto* show = holder->AddComponent<SkillUIButtonShow>();
     show->Button = opener->object();
     show->SS = s.Find("SC");
+}
 
+// The skill list on the right and the upgrade pop-up on the left, with the home-field button
+// that opens the list. While the list is open a veil under it takes the taps meant for the field
+// (slimes, other panels); a tap on the veil closes the list.
+void BuildSkillPanels(Scene& s, GameObject* canvas, GameObject* dbObj, SkillDatabase& db) {
+    Scene* scene = &s;
+    SkillPanelParts p{s, canvas, dbObj, db, [scene] {
+                          if (auto* snd = SoundController::Find(*scene)) snd->CallConfirmSound();
+                      }};
+    dbObj->AddComponent<SelectedSkill>()->SelectedSkillS = db.SkillDB[0];  // the pop-up shows the first skill until one is chosen
+    buildSkillList(p);          // the list and its veil
+    buildSkillUpgradePopUp(p);  // the pop-up that upgrades the chosen skill
+    buildSkillListOpener(p);    // the button that opens the list
     // The home-screen controller shows the panels while their switches hold and closes them for a battle.
     if (GameObject* ctlObj = s.Find("SlimeInterfaces"))
         if (auto* ctl = ctlObj->GetComponent<SlimeInterfacesController>()) {
-            ctl->SkillUIS = list;
-            ctl->SkillUIUpgrade = pop;
+            ctl->SkillUIS = p.list;
+            ctl->SkillUIUpgrade = p.pop;
         }
 }
 

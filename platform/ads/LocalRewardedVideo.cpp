@@ -221,19 +221,49 @@ void LocalRewardedVideo::MakeArt() {
 
 // ---------------------------------------------------------------- the video itself
 
+namespace {
+
+// The big line of each shot; the other styles start from it or from SubStyle.
+TextStyle HeadStyle() {
+    TextStyle head;
+    head.face = FontFace::Bold;
+    head.sizePx = 58;
+    head.halign = HAlign::Centre;
+    head.valign = VAlign::Middle;
+    head.outlinePx = 4;
+    head.outlineColour = {43, 29, 46, 255};
+    return head;
+}
+
+TextStyle SubStyle() {
+    TextStyle sub = HeadStyle();
+    sub.sizePx = 30;
+    sub.face = FontFace::Regular;
+    sub.outlinePx = 3;
+    return sub;
+}
+
+}  // namespace
+
 void LocalRewardedVideo::Draw(Renderer& r) {
     if (!playing_) return;
     if (!art_) MakeArt();
-    const Art& a = *art_;
     RenderCamera cam;
     cam.orthoSize = kViewHeight / 2;
     cam.x = kViewWidth / 2;
     cam.y = kViewHeight / 2;
     r.SetCamera(cam);
     const float t = float(elapsed_);
-    const float W = kViewWidth, H = kViewHeight;
+    DrawBackdrop(r, t);  // an evening sky over rolling hills that drift slowly
+    DrawShots(r, t);     // three shots of five seconds: the hero arrives, pops bubbles, the title
+    DrawProgress(r, t);  // progress along the bottom edge
+    DrawCountdown(r);    // the countdown to the reward, top right
+    DrawSkip(r);         // the skip control: a count first, then a button
+}
 
-    // Backdrop: an evening sky over rolling hills that drift slowly.
+void LocalRewardedVideo::DrawBackdrop(Renderer& r, float t) const {
+    const Art& a = *art_;
+    const float W = kViewWidth, H = kViewHeight;
     r.DrawImage(*a.sky, {0, 0, W, H});
     for (int i = 0; i < 18; ++i) {
         const float x = std::fmod(float(i) * 173.0f + 11.0f, W), y = 430 + std::fmod(float(i) * 97.0f, 270.0f);
@@ -244,19 +274,13 @@ void LocalRewardedVideo::Draw(Renderer& r) {
     for (int k = -1; k < 2; ++k) r.DrawImage(*a.hills, {float(k) * 640 - drift + 320, 0, 640, 200});
     for (int k = -1; k < 2; ++k) r.DrawImage(*a.hills, {float(k) * 640 - drift, 0, 640, 160});
 
-    TextStyle head;
-    head.face = FontFace::Bold;
-    head.sizePx = 58;
-    head.halign = HAlign::Centre;
-    head.valign = VAlign::Middle;
-    head.outlinePx = 4;
-    head.outlineColour = {43, 29, 46, 255};
-    TextStyle sub = head;
-    sub.sizePx = 30;
-    sub.face = FontFace::Regular;
-    sub.outlinePx = 3;
+}
 
-    // Three shots of five seconds: the hero arrives, the hero pops bubbles for fruit, the title.
+void LocalRewardedVideo::DrawShots(Renderer& r, float t) const {
+    const Art& a = *art_;
+    const float W = kViewWidth, H = kViewHeight;
+    TextStyle head = HeadStyle();
+    TextStyle sub = SubStyle();
     const float heroBeat = std::abs(std::sin(t * 4.2f));
     const bool blink = std::fmod(t, 2.7f) > 2.55f;
     if (t < 5) {
@@ -316,20 +340,27 @@ void LocalRewardedVideo::Draw(Renderer& r) {
         r.DrawText("Free to play · coming to your pocket", sub, {W / 2, H - 240});
     }
 
-    // Progress along the bottom edge.
+}
+
+void LocalRewardedVideo::DrawProgress(Renderer& r, float t) const {
+    const float W = kViewWidth;
     const float frac = std::clamp(t / float(settings_.length), 0.0f, 1.0f);
     r.DrawRect({0, 0, W, 10}, Shade(0, 0, 0, 0.5f));
     r.DrawRect({0, 0, W * frac, 10}, {255, 214, 90, 255});
 
-    // Countdown to the reward, top right.
+}
+
+void LocalRewardedVideo::DrawCountdown(Renderer& r) const {
+    const Art& a = *art_;
+    const float W = kViewWidth, H = kViewHeight;
     const int left = std::max(0, int(std::ceil(settings_.length - elapsed_ - 1e-9)));
     r.DrawSprite(*a.ring, {W - 70, H - 70});
-    TextStyle count = head;
+    TextStyle count = HeadStyle();
     count.sizePx = 40;
     count.outlinePx = 0;
     count.colour = {255, 255, 255, 255};
     r.DrawText(std::to_string(left), count, {W - 70, H - 70});
-    TextStyle note = sub;
+    TextStyle note = SubStyle();
     note.sizePx = 22;
     note.outlinePx = 2;
     note.halign = HAlign::Right;
@@ -341,10 +372,13 @@ void LocalRewardedVideo::Draw(Renderer& r) {
         r.DrawText("TEST ADVERT", note, {24, H - 34});
     }
 
-    // The skip control: a count first, then a button.
+}
+
+void LocalRewardedVideo::DrawSkip(Renderer& r) const {
+    const Art& a = *art_;
     const bool shown = SkipShown();
     r.DrawImage(shown ? *a.tileOn : *a.tileOff, {kSkipX - kSkipW / 2, kSkipY - kSkipH / 2, kSkipW, kSkipH});
-    TextStyle skip = sub;
+    TextStyle skip = SubStyle();
     skip.face = FontFace::Bold;
     skip.sizePx = 26;
     skip.outlinePx = 0;
@@ -353,7 +387,6 @@ void LocalRewardedVideo::Draw(Renderer& r) {
     char label[32];
     if (shown) std::snprintf(label, sizeof label, "Skip  >>");
     else std::snprintf(label, sizeof label, "Skip in %d", wait);
-    r.DrawText(label, skip, {kSkipX, kSkipY + 2});
-}
+    r.DrawText(label, skip, {kSkipX, kSkipY + 2});}
 
 }  // namespace gg

@@ -53,6 +53,12 @@ private:
     void Finish(AdResult result);
     bool InSkip(Vec2 p) const;
     void MakeArt();
+    // The phases of Draw, back to front.
+    void DrawBackdrop(Renderer& r, float t) const;
+    void DrawShots(Renderer& r, float t) const;
+    void DrawProgress(Renderer& r, float t) const;
+    void DrawCountdown(Renderer& r) const;
+    void DrawSkip(Renderer& r) const;
 
     Settings settings_;
     std::string gameId_;
