@@ -679,6 +679,133 @@ std::size_t Renderer::PreparedHash::operator()(const PreparedKey& k) const {
 // repeated, a pixel drawn when its centre falls inside the turned rectangle. The tint is part of
 // the copy because SDL's copies with a tint are several times slower than plain ones. Null when
 // the source cannot be read (then SDL draws it).
+// ---- PreparedFor's resampling, by pixel centre, in one pass over the output.
+namespace {
+
+// Two channels at a time: ARGB as 0x00AA00GG and 0x00RR00BB; f of b in 0..256.
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t ag = (a >> 8) & 0x00ff00ffu, rb = a & 0x00ff00ffu;
+    const std::uint32_t bag = (b >> 8) & 0x00ff00ffu, brb = b & 0x00ff00ffu;
+    const std::uint32_t mag = ((ag * (256 - f) + bag * f) >> 8) & 0x00ff00ffu;
+    const std::uint32_t mrb = ((rb * (256 - f) + brb * f) >> 8) & 0x00ff00ffu;
+    return (mag << 8) | mrb;
+}
+
+struct Tap {
+    int a, b;
+    std::uint32_t f;
+};
+
+// Where a pixel centre at d (from the pivot) samples along one axis: two texels and the share of the second.
+inline Tap AxisTap(float d, float centre, float size, bool mirror, float scale, int texels) {
+    float r = d + centre;
+    if (mirror) r = size - r;
+    const float t = r * scale - 0.5f, ft = std::floor(t);
+    const int i = int(ft);
+    return Tap{std::clamp(i, 0, texels - 1), std::clamp(i + 1, 0, texels - 1), std::uint32_t((t - ft) * 256.0f)};
+}
+
+// Nine-slice (borders: left, right, top, bottom in output pixels): each of the three pieces
+// along an axis maps onto its part of the picture and samples only inside it, as GL's inset
+// texture coordinates do.
+inline Tap SliceTap(float d, float size, float lo, float hi, int first, int last, int texels) {
+    float at;
+    int a, b;
+    if (d < lo) {
+        at = d / lo * float(first), a = 0, b = first;
+    } else if (d >= size - hi) {
+        at = float(texels - last) + (d - (size - hi)) / hi * float(last), a = texels - last, b = texels;
+    } else {
+        at = float(first) + (d - lo) / std::max(size - lo - hi, 1e-6f) * float(texels - first - last);
+        a = first, b = texels - last;
+    }
+    const float t = at - 0.5f, ft = std::floor(t);
+    const int i = int(ft), top = std::max(a, b - 1);
+    return Tap{std::clamp(i, a, top), std::clamp(i + 1, a, top), std::uint32_t((t - ft) * 256.0f)};
+}
+
+}  // namespace
+
+// What one copy samples: the locked source, the drawn size and pivot, the turn, and the output's box.
+struct Renderer::Sampling {
+    const std::uint8_t* src;
+    int pitch, IW, IH;
+    float W, H, cx, cy, c, sn;
+    bool fx, fy, turned;
+    int x0, y0, ow, oh;
+    std::uint32_t tint;
+    Fill fill;
+    const float* borders;
+    int L, R, T, B;  // the picture's slices, clamped to it
+    std::uint32_t Texel(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(src + std::size_t(y) * std::size_t(pitch))[x];
+    }
+};
+
+// Unturned: each column and each row samples the same texels all the way along. Returns opaque.
+bool Renderer::SampleUnturned(const Sampling& s, std::vector<std::uint32_t>& out) {
+    bool opaque = true;
+    const bool tinted = s.tint != 0xffffffffu;
+    const float su = float(s.IW) / s.W, sv = float(s.IH) / s.H;
+    std::vector<Tap> cols(static_cast<std::size_t>(s.ow));
+    for (int i = 0; i < s.ow; ++i)
+        cols[std::size_t(i)] = s.borders ? SliceTap(float(s.x0 + i) + 0.5f, s.W, s.borders[0], s.borders[1], s.L, s.R, s.IW)
+                                         : AxisTap(float(s.x0 + i) + 0.5f, s.cx, s.W, s.fx, su, s.IW);
+    for (int j = 0; j < s.oh; ++j) {
+        const Tap row = s.borders ? SliceTap(float(s.y0 + j) + 0.5f, s.H, s.borders[2], s.borders[3], s.T, s.B, s.IH)
+                                  : AxisTap(float(s.y0 + j) + 0.5f, s.cy, s.H, s.fy, sv, s.IH);
+        const auto* r0 = reinterpret_cast<const std::uint32_t*>(s.src + std::size_t(row.a) * std::size_t(s.pitch));
+        const auto* r1 = reinterpret_cast<const std::uint32_t*>(s.src + std::size_t(row.b) * std::size_t(s.pitch));
+        std::uint32_t* to = out.data() + std::size_t(j) * std::size_t(s.ow);
+        for (int i = 0; i < s.ow; ++i) {
+            const Tap& t = cols[std::size_t(i)];
+            const std::uint32_t p00 = r0[t.a], p10 = r0[t.b], p01 = r1[t.a], p11 = r1[t.b];
+            std::uint32_t px = (p00 | p10 | p01 | p11) == 0 ? 0 : Mix(Mix(p00, p10, t.f), Mix(p01, p11, t.f), row.f);
+            if (tinted) px = Modulate(px, s.tint);
+            opaque = opaque && (px >> 24) == 0xff;
+            to[i] = px;
+        }
+    }
+    return opaque;
+}
+
+// Turned or cut by a fill: each output pixel turns back into the picture on its own. Returns opaque.
+bool Renderer::SampleTurned(const Sampling& s, std::vector<std::uint32_t>& out) {
+    bool opaque = true;
+    const bool tinted = s.tint != 0xffffffffu;
+    const float su = float(s.IW) / s.W, sv = float(s.IH) / s.H;
+    const float W = s.W, H = s.H, c = s.c, sn = s.sn;
+    for (int j = 0; j < s.oh; ++j) {
+        const float dy = float(s.y0 + j) + 0.5f;
+        for (int i = 0; i < s.ow; ++i) {
+            const float dx = float(s.x0 + i) + 0.5f;
+            // Back to the unturned picture: turn by -turn about the pivot.
+            float rx = dx * c + dy * sn + s.cx, ry = -dx * sn + dy * c + s.cy;
+            if (s.turned && !(rx >= 0 && rx < W && ry >= 0 && ry < H)) {
+                opaque = false;
+                continue;
+            }
+            if (s.fill.method && !Filled(s.fill, rx / W, ry / H)) {
+                opaque = false;
+                continue;
+            }
+            if (s.fx) rx = W - rx;
+            if (s.fy) ry = H - ry;
+            const float u = rx * su - 0.5f, v = ry * sv - 0.5f;
+            const float fu = std::floor(u), fv = std::floor(v);
+            const int iu = int(fu), iv = int(fv);
+            const auto wu = std::uint32_t((u - fu) * 256.0f), wv = std::uint32_t((v - fv) * 256.0f);
+            const int u0 = std::clamp(iu, 0, s.IW - 1), u1 = std::clamp(iu + 1, 0, s.IW - 1);
+            const int v0 = std::clamp(iv, 0, s.IH - 1), v1 = std::clamp(iv + 1, 0, s.IH - 1);
+            std::uint32_t px = Mix(Mix(s.Texel(u0, v0), s.Texel(u1, v0), wu), Mix(s.Texel(u0, v1), s.Texel(u1, v1), wu), wv);
+            if (tinted) px = Modulate(px, s.tint);
+            opaque = opaque && (px >> 24) == 0xff;
+            out[std::size_t(j) * std::size_t(s.ow) + std::size_t(i)] = px;
+        }
+    }
+    return opaque;
+}
+
 const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, Vec2 at, float w,
                                                      float h, Vec2 centre, float turnDeg, bool fx, bool fy, Rgba tint, Fill fill,
                                                      const float* borders) {
@@ -734,104 +861,12 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
     int pitch = 0;
     if (SDL_LockTexture(source, nullptr, &locked, &pitch) != 0) return nullptr;
     const int IW = sprite.image->width, IH = sprite.image->height;
-    const auto* src = static_cast<const std::uint8_t*>(locked);
-    auto texel = [&](int x, int y) {
-        return reinterpret_cast<const std::uint32_t*>(src + std::size_t(y) * std::size_t(pitch))[x];
-    };
-    // Two channels at a time: ARGB as 0x00AA00GG and 0x00RR00BB.
-    auto mix = [](std::uint32_t a, std::uint32_t b, std::uint32_t f) {  // f of b in 0..256
-        const std::uint32_t ag = (a >> 8) & 0x00ff00ffu, rb = a & 0x00ff00ffu;
-        const std::uint32_t bag = (b >> 8) & 0x00ff00ffu, brb = b & 0x00ff00ffu;
-        const std::uint32_t mag = ((ag * (256 - f) + bag * f) >> 8) & 0x00ff00ffu;
-        const std::uint32_t mrb = ((rb * (256 - f) + brb * f) >> 8) & 0x00ff00ffu;
-        return (mag << 8) | mrb;
-    };
-    std::vector<std::uint32_t> out(std::size_t(ow) * std::size_t(oh), 0);
-    bool opaque = true;
-    const bool tinted = key.tint != 0xffffffffu;
-    const float su = float(IW) / W, sv = float(IH) / H;
-    struct Tap {
-        int a, b;
-        std::uint32_t f;
-    };
-    // Where a pixel centre at d (from the pivot) samples along one axis: two texels and the share of the second.
-    auto tap = [](float d, float centre, float size, bool mirror, float scale, int texels) {
-        float r = d + centre;
-        if (mirror) r = size - r;
-        const float t = r * scale - 0.5f, ft = std::floor(t);
-        const int i = int(ft);
-        return Tap{std::clamp(i, 0, texels - 1), std::clamp(i + 1, 0, texels - 1), std::uint32_t((t - ft) * 256.0f)};
-    };
-    // Nine-slice (borders: left, right, top, bottom in output pixels): each of the three pieces
-    // along an axis maps onto its part of the picture and samples only inside it, as GL's inset
-    // texture coordinates do.
     const int L = std::clamp(sprite.sliceLeft, 0, IW), R = std::clamp(sprite.sliceRight, 0, IW - L);
     const int T = std::clamp(sprite.sliceTop, 0, IH), B = std::clamp(sprite.sliceBottom, 0, IH - T);
-    auto sliceTap = [](float d, float size, float lo, float hi, int first, int last, int texels) {
-        float at;
-        int a, b;
-        if (d < lo) {
-            at = d / lo * float(first), a = 0, b = first;
-        } else if (d >= size - hi) {
-            at = float(texels - last) + (d - (size - hi)) / hi * float(last), a = texels - last, b = texels;
-        } else {
-            at = float(first) + (d - lo) / std::max(size - lo - hi, 1e-6f) * float(texels - first - last);
-            a = first, b = texels - last;
-        }
-        const float t = at - 0.5f, ft = std::floor(t);
-        const int i = int(ft), top = std::max(a, b - 1);
-        return Tap{std::clamp(i, a, top), std::clamp(i + 1, a, top), std::uint32_t((t - ft) * 256.0f)};
-    };
-    if (!turned && !fill.method) {
-        // Unturned: each column and each row samples the same texels all the way along.
-        std::vector<Tap> cols(static_cast<std::size_t>(ow));
-        for (int i = 0; i < ow; ++i)
-            cols[std::size_t(i)] = borders ? sliceTap(float(x0 + i) + 0.5f, W, borders[0], borders[1], L, R, IW)
-                                           : tap(float(x0 + i) + 0.5f, cx, W, fx, su, IW);
-        for (int j = 0; j < oh; ++j) {
-            const Tap row = borders ? sliceTap(float(y0 + j) + 0.5f, H, borders[2], borders[3], T, B, IH)
-                                    : tap(float(y0 + j) + 0.5f, cy, H, fy, sv, IH);
-            const auto* r0 = reinterpret_cast<const std::uint32_t*>(src + std::size_t(row.a) * std::size_t(pitch));
-            const auto* r1 = reinterpret_cast<const std::uint32_t*>(src + std::size_t(row.b) * std::size_t(pitch));
-            std::uint32_t* to = out.data() + std::size_t(j) * std::size_t(ow);
-            for (int i = 0; i < ow; ++i) {
-                const Tap& t = cols[std::size_t(i)];
-                const std::uint32_t p00 = r0[t.a], p10 = r0[t.b], p01 = r1[t.a], p11 = r1[t.b];
-                std::uint32_t px = (p00 | p10 | p01 | p11) == 0 ? 0 : mix(mix(p00, p10, t.f), mix(p01, p11, t.f), row.f);
-                if (tinted) px = Modulate(px, key.tint);
-                opaque = opaque && (px >> 24) == 0xff;
-                to[i] = px;
-            }
-        }
-    }
-    for (int j = 0; j < oh && (turned || fill.method); ++j) {
-        const float dy = float(y0 + j) + 0.5f;
-        for (int i = 0; i < ow; ++i) {
-            const float dx = float(x0 + i) + 0.5f;
-            // Back to the unturned picture: turn by -turn about the pivot.
-            float rx = dx * c + dy * sn + cx, ry = -dx * sn + dy * c + cy;
-            if (turned && !(rx >= 0 && rx < W && ry >= 0 && ry < H)) {
-                opaque = false;
-                continue;
-            }
-            if (fill.method && !Filled(fill, rx / W, ry / H)) {
-                opaque = false;
-                continue;
-            }
-            if (fx) rx = W - rx;
-            if (fy) ry = H - ry;
-            const float u = rx * su - 0.5f, v = ry * sv - 0.5f;
-            const float fu = std::floor(u), fv = std::floor(v);
-            const int iu = int(fu), iv = int(fv);
-            const auto wu = std::uint32_t((u - fu) * 256.0f), wv = std::uint32_t((v - fv) * 256.0f);
-            const int u0 = std::clamp(iu, 0, IW - 1), u1 = std::clamp(iu + 1, 0, IW - 1);
-            const int v0 = std::clamp(iv, 0, IH - 1), v1 = std::clamp(iv + 1, 0, IH - 1);
-            std::uint32_t px = mix(mix(texel(u0, v0), texel(u1, v0), wu), mix(texel(u0, v1), texel(u1, v1), wu), wv);
-            if (tinted) px = Modulate(px, key.tint);
-            opaque = opaque && (px >> 24) == 0xff;
-            out[std::size_t(j) * std::size_t(ow) + std::size_t(i)] = px;
-        }
-    }
+    const Sampling job{static_cast<const std::uint8_t*>(locked), pitch, IW, IH, W, H, cx, cy, c, sn, fx, fy, turned,
+                       x0, y0, ow, oh, key.tint, fill, borders, L, R, T, B};
+    std::vector<std::uint32_t> out(std::size_t(ow) * std::size_t(oh), 0);
+    const bool opaque = !turned && !fill.method ? SampleUnturned(job, out) : SampleTurned(job, out);
     SDL_UnlockTexture(source);
     PreparedEntry e;
     e.owner = sprite.image;

@@ -224,6 +224,9 @@ private:
     const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, Vec2 at, float w, float h, Vec2 centre,
                                      float turnDeg, bool fx, bool fy, Rgba tint, Fill fill = {0, false, 0},
                                      const float* borders = nullptr);
+    struct Sampling;  // PreparedFor's two ways of resampling, by whether the copy is turned or cut
+    static bool SampleUnturned(const Sampling& s, std::vector<std::uint32_t>& out);
+    static bool SampleTurned(const Sampling& s, std::vector<std::uint32_t>& out);
     SDL_Texture* FadedText(TextEntry& e, int alpha);
     void SweepPrepared();
     void SweepTextures(bool all);
