@@ -178,188 +178,212 @@ void InkFill(Canvas& c, const Shape& s, Color col, float ow = 4.0f) {
     c.Fill(s, col);
 }
 
-// `body` is the item's own colour when it has one (see kItemTints), else the look's.
-void Material(Canvas& c, int v, int rank, const Color* body) {
-    const Color rc = RankColor(rank);
-    const Vec o{64, 66};
-    auto own = [&](Color plain) { return body ? *body : plain; };
-    switch (v) {
-        case 0: {  // ore: a rock with veins of the rank colour
-            const std::vector<Vec> rock = {{22, 80}, {30, 42}, {58, 26}, {92, 36}, {106, 70}, {90, 100}, {44, 104}};
-            c.Styled(Shape::Polygon(SmoothClosed(rock, 6)), Look(body ? Mix(Hex(0x8a7f90), *body, 0.7f) : Hex(0x8a7f90)));
-            for (Vec p : {Vec{50, 58}, Vec{76, 72}, Vec{58, 86}}) {
-                const std::vector<Vec> g = gg::art::StarPoints(p, 11, 11, 5, 0.3f);
-                c.Fill(Shape::Polyline(g, 4, true), InkFor(rc));
-                c.Fill(Shape::Polygon(g), Paint::Linear(p - Vec{8, 8}, p + Vec{8, 8}, Lighten(rc, 0.5f), rc));
-            }
-            break;
-        }
-        case 1: {  // herb: three leaves and a flower
-            const Color leafCol = body ? Mix(Hex(0x6cc04a), *body, 0.6f) : Hex(0x6cc04a);
-            for (float a : {-0.6f, 0.0f, 0.6f}) {
-                const Vec d{std::sin(a), -std::cos(a)};
-                const Shape leaf = Shape::Ellipse(o + Vec{0, 30} + d * 34, 13, 30, a);
-                c.Styled(leaf, Look(leafCol));
-                c.Fill(Shape::Line(o + Vec{0, 30} + d * 12, o + Vec{0, 30} + d * 56, 3), Darken(leafCol, 0.35f));
-            }
-            for (int i = 0; i < 5; ++i) {
-                const float a = float(i) * 2 * kPi / 5;
-                c.Styled(Shape::Circle(o + Vec{24, 8} + Vec{std::cos(a), std::sin(a)} * 10, 8), Look(rc, 3));
-            }
-            c.Fill(Shape::Circle(o + Vec{24, 8}, 6), Hex(0xffe066));
-            break;
-        }
-        case 2: {  // crystal cluster
-            const Color col = own(rc);
-            for (auto [dx, h, w] : {std::tuple{-22.f, 54.f, 16.f}, std::tuple{20.f, 60.f, 17.f}, std::tuple{0.f, 80.f, 20.f}}) {
-                const Vec b{o.x + dx, 104};
-                const std::vector<Vec> pts = {b + Vec{-w, 0}, b + Vec{-w, -h}, b + Vec{0, -h - w}, b + Vec{w, -h}, b + Vec{w, 0}};
-                c.Fill(Shape::Polyline(pts, 5, true), InkFor(col));
-                c.Fill(Shape::Polygon(pts), Paint::Linear(b + Vec{-w, 0}, b + Vec{w, 0}, Lighten(col, 0.5f), Darken(col, 0.15f)));
-                c.Fill(Shape::Line(b + Vec{-w * 0.4f, -8}, b + Vec{-w * 0.4f, -h + 4}, 4), WithAlpha(kWhite, 0.6f));
-            }
-            if (body) Sparkle(c, {40, 40}, 9, rc);
-            break;
-        }
-        case 3: {  // bone
-            const Color bone = body ? Mix(Hex(0xf4ecd8), *body, 0.55f) : Hex(0xf4ecd8);
-            const Vec a{34, 92}, b{94, 36};
-            c.Fill(Shape::Line(a, b, 30), InkFor(bone));
-            for (Vec e : {a, b})
-                for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 17), InkFor(bone));
-            c.Fill(Shape::Line(a, b, 22), bone);
-            for (Vec e : {a, b})
-                for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 13), bone);
-            c.Fill(Shape::Line(a + Vec{6, -14}, b + Vec{-14, 2}, 5), WithAlpha(kWhite, 0.8f));
-            c.Fill(Shape::Circle(o, 8), WithAlpha(rc, 0.8f));
-            break;
-        }
-        case 4: {  // wood log
-            const Color bark = body ? Mix(Hex(0xb0713c), *body, 0.65f) : Hex(0xb0713c);
-            c.Styled(Shape::RoundRect(18, 46, 84, 44, 20), Look(bark));
-            c.Styled(Shape::Ellipse({98, 68}, 18, 24), Look(Lighten(bark, 0.45f)));
-            for (float r : {14.0f, 8.0f}) c.Stroke(Shape::Ellipse({98, 68}, r * 0.75f, r), 2.5f, bark);
-            c.Fill(Shape::Ellipse({50, 44}, 12, 7, -0.3f), Hex(0x6cc04a));
-            c.Fill(Shape::Circle({46, 40}, 5), rc);
-            break;
-        }
-        case 5: {  // jelly
-            std::vector<Vec> blob;
-            gg::art::AppendCubic(blob, {24, 96}, {18, 60}, {44, 30}, {64, 30});
-            gg::art::AppendCubic(blob, {64, 30}, {84, 30}, {110, 60}, {104, 96});
-            gg::art::AppendQuad(blob, {104, 96}, {64, 106}, {24, 96});
-            Style st = Look(own(rc));
-            st.highlight = 0.8f;
-            c.Styled(Shape::Polygon(blob), st);
-            c.Fill(Shape::Ellipse({70, 88}, 20, 6), WithAlpha(kWhite, 0.3f));
-            if (body) Sparkle(c, {92, 40}, 8, rc);
-            break;
-        }
-        case 6: {  // feather
-            const Color col = own(rc);
-            std::vector<Vec> f;
-            gg::art::AppendCubic(f, {30, 104}, {30, 70}, {60, 24}, {100, 18});
-            gg::art::AppendCubic(f, {100, 18}, {100, 56}, {70, 96}, {30, 104});
-            c.Styled(Shape::Polygon(f), Look(col));
-            c.Fill(Shape::Line({26, 110}, {92, 28}, 4), Darken(col, 0.5f));
-            for (int i = 1; i < 5; ++i) {
-                const Vec p = Vec{26, 110} + Vec{66, -82} * (float(i) * 0.2f);
-                c.Fill(Shape::Line(p, p + Vec{-12, -8}, 2.5f), WithAlpha(Darken(col, 0.4f), 0.7f));
-            }
-            if (body) c.Fill(Shape::Circle({34, 100}, 6), rc);
-            break;
-        }
-        case 7: {  // scale
-            const Color col = own(rc);
-            std::vector<Vec> s;
-            gg::art::AppendCubic(s, {64, 106}, {28, 86}, {20, 48}, {30, 26});
-            gg::art::AppendQuad(s, {30, 26}, {64, 14}, {98, 26});
-            gg::art::AppendCubic(s, {98, 26}, {108, 48}, {100, 86}, {64, 106});
-            c.Styled(Shape::Polygon(s), Look(col));
-            for (float y : {46.0f, 70.0f}) c.Fill(Shape::Arc({64, y - 28}, 28, kPi * 0.25f, kPi * 0.75f, 4), WithAlpha(Darken(col, 0.4f), 0.6f));
-            if (body) c.Fill(Shape::Circle({64, 84}, 6), rc);
-            break;
-        }
-        case 8: {  // clover: four heart-shaped leaves on a curled stem
-            const Color leafCol = own(Hex(0x4fb83f));
-            std::vector<Vec> stem;
-            gg::art::AppendQuad(stem, {64, 64}, {70, 96}, {54, 116});
-            c.Fill(Shape::Polyline(stem, 10), kInk);
-            c.Fill(Shape::Polyline(stem, 5), Darken(leafCol, 0.3f));
-            for (int i = 0; i < 4; ++i) {
-                const float a = kPi / 4 + float(i) * kPi / 2;
-                const Vec d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
-                // Two lobes side by side make the heart.
-                for (float side : {-1.0f, 1.0f}) c.Styled(Shape::Circle(o + d * 26 + n * (side * 10), 15), Look(leafCol, 4));
-                c.Fill(Shape::Line(o + d * 6, o + d * 30, 3), Darken(leafCol, 0.35f));
-            }
-            c.Styled(Shape::Circle(o, 8), Look(rc, 3));
-            break;
-        }
-        case 9: {  // seed: a brown seed splitting, two sprouts
-            const Color shell = own(Hex(0xc98a4b));
-            for (float s : {-1.0f, 1.0f}) {
-                std::vector<Vec> sprout;
-                gg::art::AppendQuad(sprout, {64, 70}, {64 + s * 6, 44}, {64 + s * 22, 30});
-                c.Fill(Shape::Polyline(sprout, 9), kInk);
-                c.Fill(Shape::Polyline(sprout, 4), Hex(0x5aa83a));
-                c.Styled(Shape::Ellipse({64 + s * 30, 26}, 17, 9, s * 0.5f), Look(Hex(0x7ed957), 3.5f));
-            }
-            c.Styled(Shape::Ellipse({64, 88}, 30, 22), Look(shell));
-            c.Fill(Shape::Line({64, 70}, {64, 104}, 3), Darken(shell, 0.4f));
-            c.Fill(Shape::Ellipse({52, 82}, 8, 5, -0.5f), WithAlpha(kWhite, 0.5f));
-            c.Fill(Shape::Circle({84, 98}, 5), rc);
-            break;
-        }
-        case 10: {  // potion: a round flask of coloured liquid, corked in the rank colour
-            const Color liquid = own(Hex(0x6ad08a));
-            c.Styled(Shape::RoundRect(52, 18, 24, 30, 5), Look(Hex(0xe8f4ff)));
-            c.Styled(Shape::Circle({64, 78}, 34), Look(Hex(0xe8f4ff)));
-            Mask inside = c.Cover(Shape::Circle({64, 78}, 29));
-            inside.Intersect(c.Cover(Shape::Rect(20, 60, 88, 60)));
-            c.Fill(inside, Paint::Linear({40, 60}, {90, 110}, Lighten(liquid, 0.3f), Darken(liquid, 0.2f)));
-            c.Fill(Shape::Ellipse({50, 64}, 7, 12, 0.5f), WithAlpha(kWhite, 0.7f));
-            c.Styled(Shape::RoundRect(48, 10, 32, 14, 5), Look(rc, 3.5f));
-            for (Vec b : {Vec{70, 90}, Vec{58, 98}}) c.Fill(Shape::Circle(b, 4), WithAlpha(kWhite, 0.6f));
-            break;
-        }
-        case 11: {  // token: a medallion in the rank colour with as many stars as the rank is high
-            const Color face = own(rc);
-            c.Styled(Shape::Circle(o, 46), Look(Darken(face, 0.25f)));
-            c.Fill(Shape::Circle(o, 36), Paint::Linear(o - Vec{36, 36}, o + Vec{36, 36}, Lighten(face, 0.5f), face));
-            c.Stroke(Shape::Circle(o, 36), 4, Hex(0xffc531));
-            const int stars = std::max(1, 4 - rank);
-            for (int i = 0; i < stars; ++i) {
-                const float x = o.x + (float(i) - float(stars - 1) * 0.5f) * 18;
-                const std::vector<Vec> st = gg::art::StarPoints({x, o.y}, stars > 2 ? 10 : 15, stars > 2 ? 4.5f : 6.5f, 5);
-                c.Fill(Shape::Polyline(st, 4, true), kInk);
-                c.Fill(Shape::Polygon(st), kWhite);
-            }
-            break;
-        }
-        case 12: {  // shard: one long splinter of crystal
-            const Color col = own(rc);
-            const std::vector<Vec> pts = {{46, 108}, {34, 60}, {62, 14}, {92, 58}, {78, 108}};
-            c.Fill(Shape::Polyline(pts, 5, true), InkFor(col));
-            c.Fill(Shape::Polygon(pts), Paint::Linear({34, 60}, {92, 60}, Lighten(col, 0.5f), Darken(col, 0.2f)));
-            c.Fill(Shape::Polygon({{62, 14}, {62, 108}, {78, 108}, {92, 58}}), WithAlpha(Darken(col, 0.25f), 0.6f));
-            c.Fill(Shape::Line({48, 92}, {44, 62}, 4), WithAlpha(kWhite, 0.7f));
-            Sparkle(c, {88, 28}, 9, rc);
-            break;
-        }
-        default: {  // fang: a curved tooth
-            const Color tooth = own(Hex(0xf4ecd8));
-            std::vector<Vec> f;
-            gg::art::AppendCubic(f, {30, 28}, {60, 20}, {98, 24}, {102, 30});
-            gg::art::AppendCubic(f, {102, 30}, {100, 70}, {80, 100}, {46, 112});
-            gg::art::AppendCubic(f, {46, 112}, {62, 88}, {58, 52}, {30, 28});
-            c.Styled(Shape::Polygon(f), Look(tooth));
-            c.Fill(Shape::Line({80, 36}, {70, 80}, 5), WithAlpha(kWhite, 0.8f));
-            c.Fill(Shape::RoundRect(30, 18, 74, 14, 6), Darken(tooth, 0.3f));
-            c.Fill(Shape::Circle({40, 24}, 6), rc);
-            break;
-        }
+// The body's colour when one is set, else the material's own.
+Color Own(const Color* body, Color plain) { return body ? *body : plain; }
+
+// Ore: a rock with veins of the rank colour.
+void MaterialOre(Canvas& c, int, Color rc, const Color* body) {
+    const std::vector<Vec> rock = {{22, 80}, {30, 42}, {58, 26}, {92, 36}, {106, 70}, {90, 100}, {44, 104}};
+    c.Styled(Shape::Polygon(SmoothClosed(rock, 6)), Look(body ? Mix(Hex(0x8a7f90), *body, 0.7f) : Hex(0x8a7f90)));
+    for (Vec p : {Vec{50, 58}, Vec{76, 72}, Vec{58, 86}}) {
+        const std::vector<Vec> g = gg::art::StarPoints(p, 11, 11, 5, 0.3f);
+        c.Fill(Shape::Polyline(g, 4, true), InkFor(rc));
+        c.Fill(Shape::Polygon(g), Paint::Linear(p - Vec{8, 8}, p + Vec{8, 8}, Lighten(rc, 0.5f), rc));
     }
+}
+
+// Herb: three leaves and a flower.
+void MaterialHerb(Canvas& c, int, Color rc, const Color* body) {
+    const Vec o{64, 66};
+    const Color leafCol = body ? Mix(Hex(0x6cc04a), *body, 0.6f) : Hex(0x6cc04a);
+    for (float a : {-0.6f, 0.0f, 0.6f}) {
+        const Vec d{std::sin(a), -std::cos(a)};
+        const Shape leaf = Shape::Ellipse(o + Vec{0, 30} + d * 34, 13, 30, a);
+        c.Styled(leaf, Look(leafCol));
+        c.Fill(Shape::Line(o + Vec{0, 30} + d * 12, o + Vec{0, 30} + d * 56, 3), Darken(leafCol, 0.35f));
+    }
+    for (int i = 0; i < 5; ++i) {
+        const float a = float(i) * 2 * kPi / 5;
+        c.Styled(Shape::Circle(o + Vec{24, 8} + Vec{std::cos(a), std::sin(a)} * 10, 8), Look(rc, 3));
+    }
+    c.Fill(Shape::Circle(o + Vec{24, 8}, 6), Hex(0xffe066));
+}
+
+// Crystal cluster.
+void MaterialCrystal(Canvas& c, int, Color rc, const Color* body) {
+    const Vec o{64, 66};
+    const Color col = Own(body, rc);
+    for (auto [dx, h, w] : {std::tuple{-22.f, 54.f, 16.f}, std::tuple{20.f, 60.f, 17.f}, std::tuple{0.f, 80.f, 20.f}}) {
+        const Vec b{o.x + dx, 104};
+        const std::vector<Vec> pts = {b + Vec{-w, 0}, b + Vec{-w, -h}, b + Vec{0, -h - w}, b + Vec{w, -h}, b + Vec{w, 0}};
+        c.Fill(Shape::Polyline(pts, 5, true), InkFor(col));
+        c.Fill(Shape::Polygon(pts), Paint::Linear(b + Vec{-w, 0}, b + Vec{w, 0}, Lighten(col, 0.5f), Darken(col, 0.15f)));
+        c.Fill(Shape::Line(b + Vec{-w * 0.4f, -8}, b + Vec{-w * 0.4f, -h + 4}, 4), WithAlpha(kWhite, 0.6f));
+    }
+    if (body) Sparkle(c, {40, 40}, 9, rc);
+}
+
+// Bone.
+void MaterialBone(Canvas& c, int, Color rc, const Color* body) {
+    const Vec o{64, 66};
+    const Color bone = body ? Mix(Hex(0xf4ecd8), *body, 0.55f) : Hex(0xf4ecd8);
+    const Vec a{34, 92}, b{94, 36};
+    c.Fill(Shape::Line(a, b, 30), InkFor(bone));
+    for (Vec e : {a, b})
+        for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 17), InkFor(bone));
+    c.Fill(Shape::Line(a, b, 22), bone);
+    for (Vec e : {a, b})
+        for (Vec d : {Vec{-10, -8}, Vec{8, 10}}) c.Fill(Shape::Circle(e + d, 13), bone);
+    c.Fill(Shape::Line(a + Vec{6, -14}, b + Vec{-14, 2}, 5), WithAlpha(kWhite, 0.8f));
+    c.Fill(Shape::Circle(o, 8), WithAlpha(rc, 0.8f));
+}
+
+// Wood log.
+void MaterialWood(Canvas& c, int, Color rc, const Color* body) {
+    const Color bark = body ? Mix(Hex(0xb0713c), *body, 0.65f) : Hex(0xb0713c);
+    c.Styled(Shape::RoundRect(18, 46, 84, 44, 20), Look(bark));
+    c.Styled(Shape::Ellipse({98, 68}, 18, 24), Look(Lighten(bark, 0.45f)));
+    for (float r : {14.0f, 8.0f}) c.Stroke(Shape::Ellipse({98, 68}, r * 0.75f, r), 2.5f, bark);
+    c.Fill(Shape::Ellipse({50, 44}, 12, 7, -0.3f), Hex(0x6cc04a));
+    c.Fill(Shape::Circle({46, 40}, 5), rc);
+}
+
+// Jelly.
+void MaterialJelly(Canvas& c, int, Color rc, const Color* body) {
+    std::vector<Vec> blob;
+    gg::art::AppendCubic(blob, {24, 96}, {18, 60}, {44, 30}, {64, 30});
+    gg::art::AppendCubic(blob, {64, 30}, {84, 30}, {110, 60}, {104, 96});
+    gg::art::AppendQuad(blob, {104, 96}, {64, 106}, {24, 96});
+    Style st = Look(Own(body, rc));
+    st.highlight = 0.8f;
+    c.Styled(Shape::Polygon(blob), st);
+    c.Fill(Shape::Ellipse({70, 88}, 20, 6), WithAlpha(kWhite, 0.3f));
+    if (body) Sparkle(c, {92, 40}, 8, rc);
+}
+
+// Feather.
+void MaterialFeather(Canvas& c, int, Color rc, const Color* body) {
+    const Color col = Own(body, rc);
+    std::vector<Vec> f;
+    gg::art::AppendCubic(f, {30, 104}, {30, 70}, {60, 24}, {100, 18});
+    gg::art::AppendCubic(f, {100, 18}, {100, 56}, {70, 96}, {30, 104});
+    c.Styled(Shape::Polygon(f), Look(col));
+    c.Fill(Shape::Line({26, 110}, {92, 28}, 4), Darken(col, 0.5f));
+    for (int i = 1; i < 5; ++i) {
+        const Vec p = Vec{26, 110} + Vec{66, -82} * (float(i) * 0.2f);
+        c.Fill(Shape::Line(p, p + Vec{-12, -8}, 2.5f), WithAlpha(Darken(col, 0.4f), 0.7f));
+    }
+    if (body) c.Fill(Shape::Circle({34, 100}, 6), rc);
+}
+
+// Scale.
+void MaterialScale(Canvas& c, int, Color rc, const Color* body) {
+    const Color col = Own(body, rc);
+    std::vector<Vec> s;
+    gg::art::AppendCubic(s, {64, 106}, {28, 86}, {20, 48}, {30, 26});
+    gg::art::AppendQuad(s, {30, 26}, {64, 14}, {98, 26});
+    gg::art::AppendCubic(s, {98, 26}, {108, 48}, {100, 86}, {64, 106});
+    c.Styled(Shape::Polygon(s), Look(col));
+    for (float y : {46.0f, 70.0f}) c.Fill(Shape::Arc({64, y - 28}, 28, kPi * 0.25f, kPi * 0.75f, 4), WithAlpha(Darken(col, 0.4f), 0.6f));
+    if (body) c.Fill(Shape::Circle({64, 84}, 6), rc);
+}
+
+// Clover: four heart-shaped leaves on a curled stem.
+void MaterialClover(Canvas& c, int, Color rc, const Color* body) {
+    const Vec o{64, 66};
+    const Color leafCol = Own(body, Hex(0x4fb83f));
+    std::vector<Vec> stem;
+    gg::art::AppendQuad(stem, {64, 64}, {70, 96}, {54, 116});
+    c.Fill(Shape::Polyline(stem, 10), kInk);
+    c.Fill(Shape::Polyline(stem, 5), Darken(leafCol, 0.3f));
+    for (int i = 0; i < 4; ++i) {
+        const float a = kPi / 4 + float(i) * kPi / 2;
+        const Vec d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+        // Two lobes side by side make the heart.
+        for (float side : {-1.0f, 1.0f}) c.Styled(Shape::Circle(o + d * 26 + n * (side * 10), 15), Look(leafCol, 4));
+        c.Fill(Shape::Line(o + d * 6, o + d * 30, 3), Darken(leafCol, 0.35f));
+    }
+    c.Styled(Shape::Circle(o, 8), Look(rc, 3));
+}
+
+// Seed: a brown seed splitting, two sprouts.
+void MaterialSeed(Canvas& c, int, Color rc, const Color* body) {
+    const Color shell = Own(body, Hex(0xc98a4b));
+    for (float s : {-1.0f, 1.0f}) {
+        std::vector<Vec> sprout;
+        gg::art::AppendQuad(sprout, {64, 70}, {64 + s * 6, 44}, {64 + s * 22, 30});
+        c.Fill(Shape::Polyline(sprout, 9), kInk);
+        c.Fill(Shape::Polyline(sprout, 4), Hex(0x5aa83a));
+        c.Styled(Shape::Ellipse({64 + s * 30, 26}, 17, 9, s * 0.5f), Look(Hex(0x7ed957), 3.5f));
+    }
+    c.Styled(Shape::Ellipse({64, 88}, 30, 22), Look(shell));
+    c.Fill(Shape::Line({64, 70}, {64, 104}, 3), Darken(shell, 0.4f));
+    c.Fill(Shape::Ellipse({52, 82}, 8, 5, -0.5f), WithAlpha(kWhite, 0.5f));
+    c.Fill(Shape::Circle({84, 98}, 5), rc);
+}
+
+// Potion: a round flask of coloured liquid, corked in the rank colour.
+void MaterialPotion(Canvas& c, int, Color rc, const Color* body) {
+    const Color liquid = Own(body, Hex(0x6ad08a));
+    c.Styled(Shape::RoundRect(52, 18, 24, 30, 5), Look(Hex(0xe8f4ff)));
+    c.Styled(Shape::Circle({64, 78}, 34), Look(Hex(0xe8f4ff)));
+    Mask inside = c.Cover(Shape::Circle({64, 78}, 29));
+    inside.Intersect(c.Cover(Shape::Rect(20, 60, 88, 60)));
+    c.Fill(inside, Paint::Linear({40, 60}, {90, 110}, Lighten(liquid, 0.3f), Darken(liquid, 0.2f)));
+    c.Fill(Shape::Ellipse({50, 64}, 7, 12, 0.5f), WithAlpha(kWhite, 0.7f));
+    c.Styled(Shape::RoundRect(48, 10, 32, 14, 5), Look(rc, 3.5f));
+    for (Vec b : {Vec{70, 90}, Vec{58, 98}}) c.Fill(Shape::Circle(b, 4), WithAlpha(kWhite, 0.6f));
+}
+
+// Token: a medallion in the rank colour with as many stars as the rank is high.
+void MaterialToken(Canvas& c, int rank, Color rc, const Color* body) {
+    const Vec o{64, 66};
+    const Color face = Own(body, rc);
+    c.Styled(Shape::Circle(o, 46), Look(Darken(face, 0.25f)));
+    c.Fill(Shape::Circle(o, 36), Paint::Linear(o - Vec{36, 36}, o + Vec{36, 36}, Lighten(face, 0.5f), face));
+    c.Stroke(Shape::Circle(o, 36), 4, Hex(0xffc531));
+    const int stars = std::max(1, 4 - rank);
+    for (int i = 0; i < stars; ++i) {
+        const float x = o.x + (float(i) - float(stars - 1) * 0.5f) * 18;
+        const std::vector<Vec> st = gg::art::StarPoints({x, o.y}, stars > 2 ? 10 : 15, stars > 2 ? 4.5f : 6.5f, 5);
+        c.Fill(Shape::Polyline(st, 4, true), kInk);
+        c.Fill(Shape::Polygon(st), kWhite);
+    }
+}
+
+// Shard: one long splinter of crystal.
+void MaterialShard(Canvas& c, int, Color rc, const Color* body) {
+    const Color col = Own(body, rc);
+    const std::vector<Vec> pts = {{46, 108}, {34, 60}, {62, 14}, {92, 58}, {78, 108}};
+    c.Fill(Shape::Polyline(pts, 5, true), InkFor(col));
+    c.Fill(Shape::Polygon(pts), Paint::Linear({34, 60}, {92, 60}, Lighten(col, 0.5f), Darken(col, 0.2f)));
+    c.Fill(Shape::Polygon({{62, 14}, {62, 108}, {78, 108}, {92, 58}}), WithAlpha(Darken(col, 0.25f), 0.6f));
+    c.Fill(Shape::Line({48, 92}, {44, 62}, 4), WithAlpha(kWhite, 0.7f));
+    Sparkle(c, {88, 28}, 9, rc);
+}
+
+// Fang: a curved tooth.
+void MaterialFang(Canvas& c, int, Color rc, const Color* body) {
+    const Color tooth = Own(body, Hex(0xf4ecd8));
+    std::vector<Vec> f;
+    gg::art::AppendCubic(f, {30, 28}, {60, 20}, {98, 24}, {102, 30});
+    gg::art::AppendCubic(f, {102, 30}, {100, 70}, {80, 100}, {46, 112});
+    gg::art::AppendCubic(f, {46, 112}, {62, 88}, {58, 52}, {30, 28});
+    c.Styled(Shape::Polygon(f), Look(tooth));
+    c.Fill(Shape::Line({80, 36}, {70, 80}, 5), WithAlpha(kWhite, 0.8f));
+    c.Fill(Shape::RoundRect(30, 18, 74, 14, 6), Darken(tooth, 0.3f));
+    c.Fill(Shape::Circle({40, 24}, 6), rc);
+}
+
+// Crafting materials by variant; the rank colour marks each one. `body` is the item's own colour
+// when it has one (see kItemTints), else the look's.
+void Material(Canvas& c, int v, int rank, const Color* body) {
+    using Draw = void (*)(Canvas&, int, Color, const Color*);
+    static constexpr Draw kMaterials[] = {MaterialOre,   MaterialHerb,    MaterialCrystal, MaterialBone,  MaterialWood,
+                                          MaterialJelly, MaterialFeather, MaterialScale,   MaterialClover, MaterialSeed,
+                                          MaterialPotion, MaterialToken,  MaterialShard,   MaterialFang};  // the last for any other
+    const int last = int(std::size(kMaterials)) - 1;
+    kMaterials[v >= 0 && v < last ? v : last](c, rank, RankColor(rank), body);
 }
 
 // Weapons and accessories: `v` picks the shape, `body` (when set) the colour of the part that is
