@@ -31,40 +31,37 @@ Inv* on(Scene& s, const char* name) {
     return o ? o->GetComponent<Inv>() : nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Tour tour;
-    if (!tour.Open("inventory_tour", argc > 1 ? argv[1] : "build/inventory-tour")) return 1;
-    auto run = [&](int frames) { tour.Run(frames); };
-    auto shot = [&](const char* name) { tour.Shot(name); };
-    auto find = [&](const std::string& name, const char* under) {
+// The tour's hands: taps by name, slots by index, frames run and pictures taken.
+struct Walk {
+    Tour& tour;
+    void run(int frames) { tour.Run(frames); }
+    void shot(const char* name) { tour.Shot(name); }
+    GameObject* find(const std::string& name, const char* under) {
         Scene& s = *SceneManager::current();
         GameObject* root = s.Find(under);
         return root ? GameObject::FindBelow(root, name) : nullptr;
-    };
-    auto tap = [&](const std::string& name, const char* under) {
+    }
+    void tap(const std::string& name, const char* under) {
         Scene& s = *SceneManager::current();
         GameObject* o = find(name, under);
         if (!o || !play::TapObject(s, *o)) std::fprintf(stderr, "inventory_tour: cannot tap %s\n", name.c_str());
         run(2);
-    };
-    auto slot = [&](const char* view, int i) {
+    }
+    void slot(const char* view, int i) {
         Scene& s = *SceneManager::current();
         GameObject* v = find(view, "InventoryUI");
         GameObject* o = v ? v->child(0)->child(0)->child(i) : nullptr;
         if (!o || !play::TapObject(s, *o)) std::fprintf(stderr, "inventory_tour: cannot tap slot %d of %s\n", i, view);
         run(2);
-    };
+    }
+};
 
-    SceneManager::LoadNow(kGameScene);
-    run(90);
-    Scene& s = *SceneManager::current();
-    // Stock the inventories as a few battles would.
+// Stock the inventories as a few battles would.
+void stockInventories(Walk& w, Scene& s, CoreInventory* coreDb) {
+    auto run = [&](int frames) { w.run(frames); };
     auto* cores = on<CoreInventory>(s, "CoreInventory");
     auto* mats = on<MaterialInventory>(s, "MaterialInventory");
     auto* eqs = on<EquipmentInventory>(s, "EquipmentInventory");
-    auto* coreDb = on<CoreInventory>(s, "DatabaseCore");
     auto* matDb = on<MaterialInventory>(s, "DatabaseMT");
     auto* eqDb = on<EquipmentInventory>(s, "DatabaseEQ");
     for (int id : {1, 3, 5, 10, 12, 14}) cores->AddCore(*coreDb->ReturnIndexCore(id));
@@ -78,82 +75,108 @@ int main(int argc, char** argv) {
     eqs->ReturnIndexEquipment(0)->EqLevel = 10;
     run(2);
 
-    tap("ButtonInventory", "Canvas");
-    run(40);
-    shot("inventory.png");
-    tap("TabCores", "InventoryUI");
-    slot("ScrollViewCore", 1);
-    run(40);
-    shot("core-panel.png");
-    tap("TabMaterials", "InventoryUI");
-    slot("ScrollViewMaterial", 2);
-    run(40);
-    shot("material-panel.png");
-    tap("ButtonSell", "MaterialUI");
-    tap("Button+1", "MaterialSellUI");
-    tap("Button+10", "MaterialSellUI");
-    run(4);
-    shot("sell-panel.png");
-    tap("ButtonCancel", "MaterialSellUI");
-    tap("TabEquipment", "InventoryUI");
-    slot("ScrollViewEquipment", 0);
-    run(40);
-    shot("equipment-panel.png");
-    tap("ButtonSell", "EquipmentUI");
-    run(4);
-    shot("sell-confirm.png");
-    tap("ButtonCancel", "EquipmentSellConfirm");
+}
 
-    // A drag from slot 1 to slot 9, photographed on its way.
-    GameObject* grid = find("ScrollViewEquipment", "InventoryUI")->child(0)->child(0);
+// Each tab's panel, the material sale and the equipment sale's confirmation.
+void visitPanels(Walk& w) {
+    w.tap("ButtonInventory", "Canvas");
+    w.run(40);
+    w.shot("inventory.png");
+    w.tap("TabCores", "InventoryUI");
+    w.slot("ScrollViewCore", 1);
+    w.run(40);
+    w.shot("core-panel.png");
+    w.tap("TabMaterials", "InventoryUI");
+    w.slot("ScrollViewMaterial", 2);
+    w.run(40);
+    w.shot("material-panel.png");
+    w.tap("ButtonSell", "MaterialUI");
+    w.tap("Button+1", "MaterialSellUI");
+    w.tap("Button+10", "MaterialSellUI");
+    w.run(4);
+    w.shot("sell-panel.png");
+    w.tap("ButtonCancel", "MaterialSellUI");
+    w.tap("TabEquipment", "InventoryUI");
+    w.slot("ScrollViewEquipment", 0);
+    w.run(40);
+    w.shot("equipment-panel.png");
+    w.tap("ButtonSell", "EquipmentUI");
+    w.run(4);
+    w.shot("sell-confirm.png");
+    w.tap("ButtonCancel", "EquipmentSellConfirm");
+
+}
+
+// A drag from slot 1 to slot 9, photographed on its way.
+void dragEquipment(Walk& w, Scene& s) {
+    GameObject* grid = w.find("ScrollViewEquipment", "InventoryUI")->child(0)->child(0);
     Vec2 from = play::ScreenPointOf(*grid->child(1)), to = play::ScreenPointOf(*grid->child(9));
     play::Press(s, from);
-    run(1);
+    w.run(1);
     for (int k = 1; k <= 12; ++k) {
         play::MoveTo(s, from + (to - from) * (float(k) / 16));
-        run(1);
+        w.run(1);
     }
-    shot("drag.png");
+    w.shot("drag.png");
     for (int k = 13; k <= 16; ++k) {
         play::MoveTo(s, from + (to - from) * (float(k) / 16));
-        run(1);
+        w.run(1);
     }
     play::Release(s, to);
-    run(10);
-    shot("dropped.png");
+    w.run(10);
+    w.shot("dropped.png");
 
-    // Equip the level-10 sword on the first slime, then look at it on the castle's field.
+}
+
+// Equip the level-10 sword on the first slime, then look at it on the castle's field.
+void equipAndPlace(Walk& w, Scene& s) {
     GameObject* slime = s.Find("SlimeParent")->child(0);
-    tap("ButtonInventory", "Canvas");
-    run(30);
+    w.tap("ButtonInventory", "Canvas");
+    w.run(30);
     play::TapObject(s, *slime);
-    run(30);
-    tap("ButtonSlimeEquip", "Canvas");
-    run(40);
-    slot("ScrollViewEquipment", 0);
-    run(30);
-    tap("ButtonEquip", "EquipmentUI");
-    run(30);
-    shot("equipped.png");
+    w.run(30);
+    w.tap("ButtonSlimeEquip", "Canvas");
+    w.run(40);
+    w.slot("ScrollViewEquipment", 0);
+    w.run(30);
+    w.tap("ButtonEquip", "EquipmentUI");
+    w.run(30);
+    w.shot("equipped.png");
     // Put the slime on the castle and look at it there, sword in hand (glowing: level 10).
-    tap("ButtonClose", "EquipmentUI");
-    tap("ButtonInventory", "Canvas");
-    run(30);
-    tap("ButtonSlimePlace", "Canvas");
-    run(40);
-    tap("Place2", "SlimeCascleUI");
-    run(20);
-    tap("ButtonCancel", "Canvas");
-    run(60);
+    w.tap("ButtonClose", "EquipmentUI");
+    w.tap("ButtonInventory", "Canvas");
+    w.run(30);
+    w.tap("ButtonSlimePlace", "Canvas");
+    w.run(40);
+    w.tap("Place2", "SlimeCascleUI");
+    w.run(20);
+    w.tap("ButtonCancel", "Canvas");
+    w.run(60);
     if (GameObject* markers = s.Find("NavigationMarkers"))
         for (int i = 0; i < markers->childCount(); ++i)
             if (markers->child(i)->name == "MarkerRight" && play::TapObject(s, *markers->child(i))) break;
-    run(120);
-    shot("on-castle.png");
+    w.run(120);
+    w.shot("on-castle.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Tour tour;
+    if (!tour.Open("inventory_tour", argc > 1 ? argv[1] : "build/inventory-tour")) return 1;
+    Walk w{tour};
+    SceneManager::LoadNow(kGameScene);
+    w.run(90);
+    Scene& s = *SceneManager::current();
+    auto* coreDb = on<CoreInventory>(s, "DatabaseCore");
+    stockInventories(w, s, coreDb);  // a few battles' worth of cores, materials and equipment
+    visitPanels(w);                  // the inventory, its three panels and the sales
+    dragEquipment(w, s);             // equipment dragged between slots
+    equipAndPlace(w, s);             // a sword equipped, and its slime on the castle
     // A catalogue record from a list of prototypes opens beside, without actions.
     if (auto* sel = SelectedItem::Find(s)) sel->ShowCore(coreDb->ReturnIndexCore(12));
-    run(40);
-    shot("shop-copy.png");
+    w.run(40);
+    w.shot("shop-copy.png");
     SceneManager::Unload();
     return 0;
 }
