@@ -8,6 +8,7 @@
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Camera.h"
+#include "platform/engine/Lang.h"
 #include "creation/ButtonSwitSC.h"
 #include "economy/PurchaseController.h"
 #include "items/DetailSwitches.h"
@@ -289,10 +290,24 @@ void FirstSteps::placeArrow(Vec2 at, Vec2 low) {
     }
 }
 
+namespace {
+// The line as shown, in widths of a Latin letter: the bubble grows with the translation, and a
+// Japanese character is about two letters wide.
+float shownWidth(const std::string& text) {
+    float w = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;  // inside a character
+        w += c >= 0xE3 ? 1.9f : 1.0f;      // from U+3000: kana, kanji, full-width signs
+    }
+    return w;
+}
+}  // namespace
+
 void FirstSteps::placeBubble() {
     const int view = CameraController::CameraPosition;
     if (Bubble) {
-        float width = std::clamp(70.0f + 11.5f * float(Line ? Line->text.size() : 20), 220.0f, 620.0f) + 90.0f;
+        float width = std::clamp(70.0f + 11.5f * shownWidth(Line ? gg::Lang::Tr(Line->text) : std::string(20, ' ')), 220.0f, 620.0f) + 90.0f;
         Bubble->size.x = width;
         // Top of the screen below the view's title, or at the foot of the screen while the
         // placement panels fill the top.
