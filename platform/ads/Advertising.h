@@ -20,6 +20,8 @@ class Renderer;
 enum class AdResult { Finished, Skipped, Failed };
 const char* AdResultName(AdResult r);
 
+// Responsible for rewarded adverts as the game sees them: readiness per placement, showing one,
+// and handing its result back on a later frame.
 class AdvertisingService {
 public:
     using ResultCallback = std::function<void(AdResult)>;

@@ -17,6 +17,8 @@ namespace gg {
 
 struct SpriteAsset;
 
+// Responsible for a rewarded video played inside the game's own window, with its countdown and
+// skip control, so adverts can be shown and tested without any network.
 class LocalRewardedVideo : public AdvertisingService {
 public:
     struct Settings {

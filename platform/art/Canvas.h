@@ -13,6 +13,7 @@
 // pixel's centre is at (x + 0.5, y + 0.5). Everything is deterministic.
 namespace gg::art {
 
+// A point on a canvas, in design pixels.
 struct Vec {
     float x = 0, y = 0;
 };
@@ -30,6 +31,7 @@ Color Lighten(Color c, float t);  // towards white
 Color Darken(Color c, float t);   // towards black, keeping some saturation
 Color WithAlpha(Color c, float a);
 
+// One colour of a gradient, at `t` along it (0..1).
 struct GradientStop {
     float t;
     Color color;
@@ -207,6 +209,8 @@ private:
     bool outer_;
 };
 
+// Responsible for drawing shapes onto an image at its design size: fills, strokes and styled,
+// outlined shapes, as every generated picture is made.
 class Canvas {
 public:
     explicit Canvas(Image& target);

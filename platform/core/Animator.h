@@ -12,6 +12,7 @@ namespace gg {
 
 class Animator;
 
+// What an animator reports about the state it is in.
 struct AnimatorStateInfo {
     std::string name;
     float length = 1;           // seconds
@@ -39,6 +40,7 @@ struct AnimationClip {
     std::string childPath;                     // empty: the animator's own object; else a child by name
 };
 
+// One state of an animator: its clips, its length and whether it loops.
 struct AnimatorState {
     std::string name;
     float length = 1;
@@ -47,6 +49,7 @@ struct AnimatorState {
     std::vector<std::shared_ptr<StateHook>> hooks;
 };
 
+// A move from one state to another, taken when its conditions hold.
 struct AnimatorTransition {
     std::string from;  // empty: from any state
     std::string to;
@@ -54,6 +57,7 @@ struct AnimatorTransition {
     std::optional<float> exitTime;                          // normalised time the state must have reached
 };
 
+// The states, transitions and parameters an animator plays; shared by every copy of an object.
 struct AnimatorController {
     std::vector<AnimatorState> states;  // the first is the entry state
     std::vector<AnimatorTransition> transitions;
@@ -61,6 +65,8 @@ struct AnimatorController {
     const AnimatorState* Find(std::string_view name) const;
 };
 
+// Responsible for playing an object's animation states: it advances the current state, applies its
+// clips and takes the first transition whose conditions hold.
 class Animator : public BehaviourOf<Animator> {
 public:
     std::shared_ptr<const AnimatorController> controller;

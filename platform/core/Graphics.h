@@ -11,6 +11,7 @@ namespace gg {
 
 // ---- world drawing
 
+// Responsible for drawing an object's sprite in the world, tinted, flipped and sorted.
 class SpriteRenderer : public BehaviourOf<SpriteRenderer> {
 public:
     Sprite sprite;
@@ -21,6 +22,7 @@ public:
     Vec2 size{};
 };
 
+// Responsible for drawing a line through points in the world, its width and colour blended along it.
 class LineRenderer : public BehaviourOf<LineRenderer> {
 public:
     std::vector<Vec3> points;
@@ -86,6 +88,7 @@ public:
     bool ContainsScreenPoint(Vec2 screen) const;
 };
 
+// Responsible for an interface picture: plain, nine-sliced or filled part way (a bar or a dial).
 class UIImage : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
@@ -114,6 +117,7 @@ struct Cues {
     static inline bool shown = false;
 };
 
+// Responsible for an interface label: its text, size, alignment, wrapping and outline.
 class Text : public Graphic {
 public:
     enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

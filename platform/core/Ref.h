@@ -22,6 +22,8 @@ struct CopyContext;
 extern thread_local CopyContext* g_copyContext;
 void noteCopiedLink(LinkBase* link);
 
+// The handle every link holds; copying an object in a copy context notes the link so that it can
+// be pointed at the copy's own objects.
 struct LinkBase {
     HandlePtr h;
     LinkBase() = default;

@@ -50,6 +50,8 @@ public:
 // callback it overrides, so a frame never calls the thousands of empty defaults.
 enum PassBits : unsigned { kPassUpdate = 1, kPassLateUpdate = 2, kPassFixedUpdate = 4, kPassStart = 8, kPassAll = 15 };
 
+// Responsible for one piece of an object's behaviour: the scene calls its Awake, Start, updates
+// and trigger entries while it and its object are active.
 class Behaviour {
 public:
     Behaviour() = default;
@@ -140,6 +142,7 @@ public:
     }
 };
 
+// Responsible for a thing in a scene: its name, place in the tree, position and behaviours.
 class GameObject {
 public:
     explicit GameObject(std::string name = "GameObject");
@@ -259,6 +262,8 @@ public:
 // A ray that finds what a screen point hits (the interface first, then world colliders).
 using Raycaster = std::function<GameObject*(Vec2 screen)>;
 
+// Responsible for a world of objects and one frame of it: starts, fixed steps, updates, late
+// updates, delayed calls and sequences, then what is destroyed goes.
 class Scene {
 public:
     Scene();

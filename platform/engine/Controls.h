@@ -18,6 +18,7 @@ int ButtonCode(const std::string& name);  // -1 when unknown
 int AxisCode(const std::string& name);
 }  // namespace pad
 
+// A key, pad button or pad axis as it came, before the game's mapping reads it.
 struct ControlEvent {
     enum class Kind { Key, Button, Axis };
     Kind kind = Kind::Key;
@@ -26,6 +27,8 @@ struct ControlEvent {
     float value = 0;     // Axis: -1..1 (triggers 0..1)
 };
 
+// Responsible for the keyboard and pad events of a frame, queued for the game's mapping, and for
+// what that mapping says back (whether Escape would close a panel).
 class Controls {
 public:
     static void Push(const ControlEvent& e);

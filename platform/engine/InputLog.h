@@ -20,6 +20,7 @@
 
 namespace gg {
 
+// One input of a replay, with the frame it came on.
 struct ReplayEvent {
     enum class Kind { Pointer, Key, Focus, Button, Axis };
     long frame = 0;
@@ -43,6 +44,8 @@ struct ReplayStart {
     nlohmann::json settings = nlohmann::json::object();  // the player's settings
 };
 
+// Responsible for recording a run's inputs frame by frame and playing them back, so that a run
+// can be repeated exactly.
 class InputLog {
 public:
     // --record: writes the start line now, each input as it comes, the end line at Close. The file

@@ -12,11 +12,14 @@
 
 namespace gg {
 
+// A language the game has texts in.
 struct LanguageInfo {
     const char* code;
     const char* name;  // in the language itself, as the settings panel shows it
 };
 
+// Responsible for the game's language: the ones known, the one the environment asks for, the one
+// in use, and the game's English texts put into it.
 class Lang {
 public:
     static const std::vector<LanguageInfo>& Known();

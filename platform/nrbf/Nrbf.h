@@ -81,6 +81,7 @@ struct ClassLayout {
     std::vector<TypeRef> memberTypes;      // empty when the stream did not declare them
 };
 
+// A class record: its layout and one value per member.
 struct Object {
     std::shared_ptr<const ClassLayout> layout;
     std::vector<ValuePtr> values;  // one per member, in layout order
@@ -92,6 +93,7 @@ struct Object {
     bool has(std::string_view member) const;
 };
 
+// An array record of any shape, its items row-major.
 struct Array {
     ArrayShape shape = ArrayShape::Single;
     TypeRef element;
@@ -106,6 +108,7 @@ struct BackRef {
     std::weak_ptr<Value> target;
 };
 
+// Any value of the graph: a primitive, a string, an object, an array or a reference back.
 struct Value {
     std::variant<Primitive, std::string, Object, Array, BackRef> data;
 
@@ -149,6 +152,7 @@ ValuePtr makeObject(std::shared_ptr<const ClassLayout> layout, std::vector<Value
 // A single-dimension array.
 ValuePtr makeArray(TypeRef element, std::vector<ValuePtr> items);
 
+// Limits on what a read accepts, so that a damaged or hostile file fails instead of exhausting memory.
 struct ReadOptions {
     std::size_t maxDepth = 512;    // longest chain of nested objects and arrays
     // The stream ends at its message-end record; what follows it is ignored, as the platform's own

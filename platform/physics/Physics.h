@@ -27,6 +27,8 @@ struct Physics2D {
     static inline Vec2 gravity{0, -9.81f};
 };
 
+// Responsible for an object's shape in the physics world, solid or a trigger, and for telling its
+// behaviours of contacts.
 class Collider2D : public Behaviour {
 public:
     Collider2D() = default;
@@ -72,6 +74,7 @@ protected:
     Rigidbody2D* holder_ = nullptr;
 };
 
+// A box-shaped collider of `size`, centred on its offset.
 class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
@@ -82,6 +85,8 @@ protected:
     void queryShape(b2PolygonShape& shape, b2Transform& xf) const override;
 };
 
+// Responsible for an object's body in the physics world: its type, velocity, gravity scale and mass, and
+// for moving the object to where the step leaves the body.
 class Rigidbody2D : public BehaviourOf<Rigidbody2D> {
 public:
     Rigidbody2D() = default;

@@ -13,11 +13,13 @@ inline constexpr float kViewWidth = 1280.0f;
 inline constexpr float kViewHeight = 720.0f;
 
 
+// A rectangle: a corner, a width and a height.
 struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
     friend bool operator==(const RectF&, const RectF&) = default;
 };
 
+// The view's size in view pixels.
 struct ViewSize {
     float width = kViewWidth, height = kViewHeight;
 };

@@ -11,6 +11,8 @@ struct _SDL_GameController;
 
 namespace gg {
 
+// Responsible for game controllers: opening them as they are plugged in and turning their events
+// into the game's input events.
 class GamePads {
 public:
     // Starts SDL's controller support; false (and no controllers) when it cannot.

@@ -10,6 +10,7 @@ enum class InputKind { PointerDown, PointerUp, PointerMove, Key, Quit, FocusLost
 // one while the finger is down, so a second finger never reuses a live id.
 inline constexpr int kMousePointer = 0;
 
+// One input from the window: a pointer, a key, a pad button or axis, focus, a resize or quitting.
 struct InputEvent {
     InputKind kind = InputKind::Quit;
     int pointer = kMousePointer;

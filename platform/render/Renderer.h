@@ -25,6 +25,7 @@ enum class HAlign { Left, Centre, Right };
 enum class VAlign { Top, Middle, Bottom };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
+// How a text is drawn: face, size, colour, alignment, wrapping and outline.
 struct TextStyle {
     FontFace face = FontFace::Regular;
     float sizePx = 24.0f;             // view pixels
@@ -46,6 +47,7 @@ enum class RenderBackend { Auto, Accelerated, Software };
 // window's display can render with.
 RenderBackend ChooseRenderBackend(const Window& window);
 
+// Counters of the renderer's work and caches.
 struct RenderStats {
     std::uint64_t textRenders = 0;     // texts rasterised (cache misses)
     std::uint64_t textureUploads = 0;  // images turned into textures

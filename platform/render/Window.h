@@ -15,6 +15,7 @@ union SDL_Event;
 
 namespace gg {
 
+// What the window opens with.
 struct WindowOptions {
     std::string title = "Goo Garrison";
     int width = 1280, height = 720;

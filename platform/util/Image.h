@@ -13,6 +13,7 @@ struct Rgba {
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
+// An RGBA picture, held in memory or fetched from its file when needed.
 struct Image {
     int width = 0;
     int height = 0;

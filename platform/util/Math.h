@@ -3,6 +3,7 @@
 
 namespace gg {
 
+// A point or direction in the plane.
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
@@ -23,6 +24,7 @@ struct Vec2 {
     static float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 };
 
+// A point in the world, or a position with its depth.
 struct Vec3 {
     float x = 0, y = 0, z = 0;
     constexpr Vec3() = default;
@@ -38,6 +40,7 @@ struct Vec3 {
     static float Distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 };
 
+// A colour with straight alpha, channels 0..1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;

@@ -2,6 +2,7 @@
 
 namespace gg {
 
+// A point for the smoothing helpers.
 struct Point2 {
     float x = 0, y = 0;
     friend bool operator==(const Point2&, const Point2&) = default;
