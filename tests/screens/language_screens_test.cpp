@@ -96,6 +96,9 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnTheMainScreens) {
 
         tap("ButtonSettings");
         expectLabelsFit("the settings");
+        tap("ButtonStatistics");
+        expectLabelsFit("the statistics");
+        tap("ButtonStatsBack");
         tap("ButtonSettingsDone");
 
         GameObject* slime = s->Find("SlimeParent")->child(0);
