@@ -17,34 +17,22 @@
 #include "slimes/SlimeState.h"
 #include "tests/TempDir.h"
 #include "tests/screens/DrawnView.h"
+#include "tests/screens/WindowTest.h"
 
 using namespace gg;
 
 namespace {
 
-struct Layers : ::testing::Test {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    testdir::TempDir dir{"gg-layers"};
+struct Layers : WindowTest {
+    Layers() : WindowTest("gg-layers") {}
     Scene* s = nullptr;
 
     void SetUp() override {
-        GamePaths::assets = GG_SOURCE_DIR "/assets";
-        GamePaths::dataDir = dir / "data";
-        std::string err;
-        window = Window::Create({}, &err);
-        ASSERT_TRUE(window) << err;
-        renderer = Renderer::Create(*window, &err);
-        ASSERT_TRUE(renderer) << err;
-        RegisterScenes();
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
         SceneManager::LoadNow(kGameScene);
         s = SceneManager::current();
         frames(90);  // the fade-in
-    }
-    void TearDown() override {
-        SceneManager::Unload();
-        renderer.reset();
-        window.reset();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) s->Frame(1.0f / 60);

@@ -18,32 +18,22 @@
 #include "scenes/Scenes.h"
 #include "art/Sprites.h"
 #include "tests/TempDir.h"
+#include "tests/screens/WindowTest.h"
 
 using namespace gg;
 
 namespace {
 
-struct Budget : ::testing::Test {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    testdir::TempDir dir{"gg-budget"};
+struct Budget : WindowTest {
+    Budget() : WindowTest("gg-budget") {}
     void SetUp() override {
-        GamePaths::assets = GG_SOURCE_DIR "/assets";
-        GamePaths::dataDir = dir / "data";
         // As in the game: pictures kept on disk hold no pixels in memory.
         art::SetCacheDirectory(dir / "cache");
-        std::string err;
-        window = Window::Create({}, &err);
-        ASSERT_TRUE(window) << err;
-        renderer = Renderer::Create(*window, &err);
-        ASSERT_TRUE(renderer) << err;
-        RegisterScenes();
+        WindowTest::SetUp();
     }
     void TearDown() override {
         MemoryBudget::SetLimit(MemoryBudget::kDefaultLimit);
-        SceneManager::Unload();
-        renderer.reset();
-        window.reset();
+        WindowTest::TearDown();
         art::SetCacheDirectory({});
     }
     void frames(int n) {

@@ -21,30 +21,14 @@
 #include "scenes/Scenes.h"
 #include "tests/TempDir.h"
 #include "tests/screens/DrawnView.h"
+#include "tests/screens/WindowTest.h"
 
 using namespace gg;
 
 namespace {
 
-struct Screen : ::testing::Test {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    testdir::TempDir dir{"gg-screens"};
-    void SetUp() override {
-        GamePaths::assets = GG_SOURCE_DIR "/assets";
-        GamePaths::dataDir = dir / "data";
-        std::string err;
-        window = Window::Create({}, &err);
-        ASSERT_TRUE(window) << err;
-        renderer = Renderer::Create(*window, &err);
-        ASSERT_TRUE(renderer) << err;
-        RegisterScenes();
-    }
-    void TearDown() override {
-        SceneManager::Unload();
-        renderer.reset();
-        window.reset();
-    }
+struct Screen : WindowTest {
+    Screen() : WindowTest("gg-screens") {}
     Image frames(int n) {
         for (int i = 0; i < n; ++i) {
             Scene* s = SceneManager::current();
