@@ -19,31 +19,18 @@
 #include "slimes/SlimeState.h"
 #include "tests/TempDir.h"
 #include "tests/screens/DrawnView.h"
+#include "tests/screens/WindowTest.h"
 
 using namespace gg;
 
 namespace {
 
-struct Languages : ::testing::Test {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    testdir::TempDir dir{"gg-languages"};
+struct Languages : WindowTest {
+    Languages() : WindowTest("gg-languages") {}
     Scene* s = nullptr;
 
-    void SetUp() override {
-        GamePaths::assets = GG_SOURCE_DIR "/assets";
-        GamePaths::dataDir = dir / "data";
-        std::string err;
-        window = Window::Create({}, &err);
-        ASSERT_TRUE(window) << err;
-        renderer = Renderer::Create(*window, &err);
-        ASSERT_TRUE(renderer) << err;
-        RegisterScenes();
-    }
     void TearDown() override {
-        SceneManager::Unload();
-        renderer.reset();
-        window.reset();
+        WindowTest::TearDown();
         Lang::Use("en", GamePaths::assets / "lang");
     }
     void frames(int n) {
