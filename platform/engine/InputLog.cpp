@@ -426,56 +426,50 @@ void InputLog::EndFrame() {
 }
 
 namespace {
-void hostTook(const ReplayEvent& e) {
+// An input the host took between two steps is written when the next step begins (and dropped if
+// the run ends first), so a record never names a frame that did not run.
+void hostTook(ReplayEvent e) {
+    if (!InputLog::Recording()) return;
     State& s = state();
+    e.frame = nextFrame();
     if (s.inStep) writeLine(InputLog::Line(e));
     else s.pending.push_back(InputLog::Line(e));
 }
 }  // namespace
 
 void InputLog::AdvertPointer(const PointerInput& in) {
-    if (!Recording()) return;
     ReplayEvent e;
-    e.frame = nextFrame();
     e.pointer = in;
     e.toAdvert = true;
     hostTook(e);
 }
 
 void InputLog::Key(int key, bool down) {
-    if (!Recording()) return;
     ReplayEvent e;
     e.kind = ReplayEvent::Kind::Key;
-    e.frame = nextFrame();
     e.key = key;
     e.down = down;
     hostTook(e);
 }
 
 void InputLog::Focus(bool focused) {
-    if (!Recording()) return;
     ReplayEvent e;
     e.kind = ReplayEvent::Kind::Focus;
-    e.frame = nextFrame();
     e.focused = focused;
     hostTook(e);
 }
 
 void InputLog::PadButton(int button, bool down) {
-    if (!Recording()) return;
     ReplayEvent e;
     e.kind = ReplayEvent::Kind::Button;
-    e.frame = nextFrame();
     e.control = button;
     e.down = down;
     hostTook(e);
 }
 
 void InputLog::PadAxis(int axis, float value) {
-    if (!Recording()) return;
     ReplayEvent e;
     e.kind = ReplayEvent::Kind::Axis;
-    e.frame = nextFrame();
     e.control = axis;
     e.value = value;
     hostTook(e);
