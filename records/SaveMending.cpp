@@ -53,14 +53,19 @@ struct Mender {
     }
 
     // An emptied slot keeps only what says where it is shown, as a sale leaves it.
+    template <class Item>
+    void emptied(Item& r) {
+        Item empty;
+        empty.IsItEquipped = r.IsItEquipped;
+        empty.IsItDescOnly = r.IsItDescOnly;
+        empty.IsThisDesc = r.IsThisDesc;
+        r = empty;
+        ++items;
+    }
+
     void equipment(EquipmentModified& e) {
         if (!holds(bounds.equipment, e.EquipmentID)) {
-            EquipmentModified empty;
-            empty.IsItEquipped = e.IsItEquipped;
-            empty.IsItDescOnly = e.IsItDescOnly;
-            empty.IsThisDesc = e.IsThisDesc;
-            e = empty;
-            ++items;
+            emptied(e);
             return;
         }
         atLeast(e.EqLevel, 0, levels);
@@ -71,12 +76,7 @@ struct Mender {
 
     void core(CoreModified& c) {
         if (!holds(bounds.cores, c.coreID)) {
-            CoreModified empty;
-            empty.IsItEquipped = c.IsItEquipped;
-            empty.IsItDescOnly = c.IsItDescOnly;
-            empty.IsThisDesc = c.IsThisDesc;
-            c = empty;
-            ++items;
+            emptied(c);
             return;
         }
         atLeast(c.coreLevel, 0, levels);
