@@ -13,40 +13,12 @@
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
 #include "tests/TempDir.h"
+#include "tests/game/scenes/EditedContent.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    return json::parse(in);
-}
-
-// Loads the game scene on a copy of the assets with one file changed; the load's error text.
-std::string loadWith(const std::string& file, const std::function<void(json&)>& change) {
-    const testdir::TempDir tmp{"gg-bad-assets"};
-    const fs::path dir = tmp / "assets";
-    fs::copy(fs::path(GG_SOURCE_DIR) / "assets", dir, fs::copy_options::recursive);
-    json doc = readJson(dir / file);
-    change(doc);
-    std::ofstream(dir / file) << doc.dump(1);
-    const auto keep = GamePaths::assets;
-    GamePaths::assets = dir;
-    GamePaths::dataDir = dir / "data";
-    RegisterScenes();
-    std::string error;
-    try {
-        gg::SceneManager::LoadNow(kGameScene);
-    } catch (const ContentError& e) {
-        error = e.what();
-    }
-    gg::SceneManager::Unload();
-    GamePaths::assets = keep;
-    GamePaths::dataDir.clear();
-    return error;
-}
 
 TEST(RaidAndRecipeContent, ValuesThatWouldStrandThePlayerAreRefused) {
     struct Case {
