@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "aids/AimPreview.h"
+#include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
@@ -40,7 +41,8 @@ void BattleReport::begin() {
     releases_ = unchargedReleases_ = weakReleases_ = shortReleases_ = 0;
     castleHit_ = false;
     dead_.clear();
-    moneyAtStart_ = PlayerInfor::Money;
+    counting_ = true;
+    paidAtStart_ = GetTheMoney::PaidOut;
     itemsAtStart_ = itemsHeld();
     last_ = {};
     last_.stage = PlayerInfor::Stage;
@@ -124,13 +126,12 @@ void BattleReport::end() {
     Invoke("ShowCard", CardDelay, [this] { showCard(); });
 }
 
-void BattleReport::showCard() {
-    last_.coins = PlayerInfor::Money - moneyAtStart_;
+void BattleReport::tally() {
+    last_.coins = GetTheMoney::PaidOut - paidAtStart_;
     last_.items = std::max(0, itemsHeld() - itemsAtStart_);
-    if (!Shown || !Card || StageCurrent::IsItFighting) return;
-    if (Title) Title->text = last_.victory ? (last_.raid ? "Raid won!" : "Victory!") : (last_.raid ? "Raid lost" : "Defeat");
-    if (Reason)
-        Reason->text = last_.victory ? "Every enemy is defeated." : last_.gaveUp ? "You gave up." : "The castle fell.";
+}
+
+void BattleReport::fillLines() {
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s", double(last_.seconds));
     std::string lines;
@@ -139,6 +140,15 @@ void BattleReport::showCard() {
     lines += "Coins: +" + MoneyUnitControl::FormatNumber(std::max<std::int64_t>(0, last_.coins)) + "    Items: +" + std::to_string(last_.items) + "\n";
     lines += "Castle HP left: " + std::to_string(int(last_.castleHp)) + " / " + std::to_string(int(last_.castleHpMax));
     if (Lines) Lines->text = lines;
+}
+
+void BattleReport::showCard() {
+    tally();
+    if (!Shown || !Card || StageCurrent::IsItFighting) return;
+    if (Title) Title->text = last_.victory ? (last_.raid ? "Raid won!" : "Victory!") : (last_.raid ? "Raid lost" : "Defeat");
+    if (Reason)
+        Reason->text = last_.victory ? "Every enemy is defeated." : last_.gaveUp ? "You gave up." : "The castle fell.";
+    fillLines();
     if (Tip) Tip->text = last_.tip;
     Card->SetActive(true);
     cardView_ = CameraController::CameraPosition;
@@ -154,6 +164,13 @@ void BattleReport::Update() {
     if (StageCurrent::IsItFighting && !fighting_) begin();
     if (fighting_) watch();
     if (!StageCurrent::IsItFighting && fighting_) end();
+    if (!fighting_ && counting_) {
+        // Coins that were still lying or flying when the battle closed land afterwards.
+        const std::int64_t coins = last_.coins;
+        const int items = last_.items;
+        tally();
+        if (cardShown() && (coins != last_.coins || items != last_.items)) fillLines();
+    }
 }
 
 void GiveUpConfirm::OnEnable() {

@@ -1,7 +1,9 @@
 #pragma once
 // The results card: when a battle closes it tells how it went and, after a defeat, one concrete
 // thing to try next time, drawn from what happened. It only watches; the stage flow goes on
-// without waiting for it, and one tap (or the next battle) puts it away.
+// without waiting for it, and one tap (or the next battle) puts it away. Coins and items of the
+// battle may still be on their way when it shows, so its tally keeps counting until the next
+// battle begins.
 #include <functional>
 #include <set>
 #include <string>
@@ -46,6 +48,8 @@ private:
     void watch();
     void end();
     void showCard();
+    void tally();      // coins and items the battle has brought in so far
+    void fillLines();
     int itemsHeld() const;
     std::string tipFor() const;
 
@@ -57,7 +61,8 @@ private:
     int releases_ = 0, unchargedReleases_ = 0, weakReleases_ = 0, shortReleases_ = 0;
     bool castleHit_ = false;
     int cardView_ = 0;
-    std::int64_t moneyAtStart_ = 0;
+    bool counting_ = false;  // from a battle's start to the next one's
+    std::int64_t paidAtStart_ = 0;
     int itemsAtStart_ = 0;
     std::set<gg::HandlePtr> dead_;  // enemies seen at 0 HP, by their state's handle
     Result last_;

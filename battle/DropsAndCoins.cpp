@@ -202,6 +202,7 @@ void GetTheMoney::Update() {
     if (std::abs(p.x - goal.x) >= 1 || std::abs(p.y - goal.y) >= 1) return;
     std::int64_t amount = Coin ? Coin->MoneyDrop : 0;
     PlayerInfor::Money += amount;
+    PaidOut += amount;
     if (GameObject* text = MoneyFontParent ? MoneyFontParent->child(0) : nullptr) {
         text->SetActive(true);
         text->SetParent(FontWhere.get());

@@ -59,6 +59,8 @@ class GetTheMoney : public gg::BehaviourOf<GetTheMoney> {
 public:
     static constexpr double kSelfCollect = 3;  // seconds in the field before it collects itself
     static constexpr double kFlightLimit = 2;  // seconds a flight may take
+    static inline std::int64_t PaidOut = 0;    // money coins have paid since the game scene loaded
+    static void ResetStatics() { PaidOut = 0; }
     gg::Record<CoinState> Coin;
     bool SetValue = false;
     gg::Ref<gg::GameObject> Icon;            // "CoinICon2"

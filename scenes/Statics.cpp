@@ -5,6 +5,7 @@
 #include "aids/KeyControls.h"
 #include "aids/LifetimeStats.h"
 #include "battle/ButtonStartBattle.h"
+#include "battle/DropsAndCoins.h"
 #include "battle/Launching.h"
 #include "battle/Projectiles.h"
 #include "battle/RaidConfirm.h"
@@ -39,6 +40,7 @@ void ResetGameStatics() {
     ItemRefactorizing::ResetStatics();
     ButtonStartBattle::ResetStatics();
     StageCurrent::ResetStatics();
+    GetTheMoney::ResetStatics();
     SlimeWander::ResetStatics();
     AutoBattle::ResetStatics();
     KeyControls::ResetStatics();

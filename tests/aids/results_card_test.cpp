@@ -1,0 +1,60 @@
+// The results card in the game scene as the game builds it: what it says must be what the battle
+// did, also for the coins and items that land after it has appeared.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "aids/BattleResults.h"
+#include "battle/DropsAndCoins.h"
+#include "battle/EnemyBehaviours.h"
+#include "battle/GateWayHP.h"
+#include "platform/core/Graphics.h"
+#include "records/Records.h"
+#include "tests/game/GameScene.h"
+
+using namespace gg;
+
+namespace {
+
+struct ResultsCard : gametest::GameScene {
+    BattleReport* report() { return find("BattleReport")->GetComponent<BattleReport>(); }
+    std::string lines() { return below(find("ResultsCard"), "Lines")->GetComponent<Text>()->text; }
+    GameObject* coinsInField() { return find("CoinsInField"); }
+    int coinsLying() {
+        int n = 0;
+        for (int i = 0; i < coinsInField()->childCount(); ++i) n += coinsInField()->child(i)->activeSelf();
+        return n;
+    }
+    // Defeats the first enemy to come and waits until it has spilled all its coins.
+    void defeatOneEnemyAndLeaveItsCoins() {
+        GameObject* parent = find("EnemyParent");
+        for (int i = 0; i < 60 * 23 && parent->childCount() == 0; ++i) frames(1);
+        ASSERT_GT(parent->childCount(), 0);
+        Ref<GameObject> enemy = parent->child(0);
+        enemy->GetComponent<EnemyState>()->enemystate->EnemyNowHP = 0;
+        for (int i = 0; i < 60 * 10 && enemy; ++i) frames(1);
+        ASSERT_FALSE(enemy) << "the enemy spilled its coins and went";
+        ASSERT_GT(coinsLying(), 0);
+    }
+};
+
+TEST_F(ResultsCard, CoinsThatLandAfterTheCardShowsAreCountedOnIt) {
+    startBattle();
+    const std::int64_t money = PlayerInfor::Money;
+    defeatOneEnemyAndLeaveItsCoins();
+    ASSERT_EQ(PlayerInfor::Money, money) << "nobody tapped the coins yet";
+    ASSERT_TRUE(giveUp());
+    for (int i = 0; i < 60 * 3 && !report()->cardShown(); ++i) frames(1);
+    ASSERT_TRUE(report()->cardShown());
+    ASSERT_GT(coinsLying(), 0) << "the coins are still in the field when the card shows";
+
+    seconds(5.5);  // they collect themselves and fly to the money icon
+    ASSERT_EQ(coinsLying(), 0);
+    const std::int64_t earned = PlayerInfor::Money - money;
+    ASSERT_GT(earned, 0);
+    ASSERT_TRUE(report()->cardShown());
+    EXPECT_EQ(report()->last().coins, earned);
+    EXPECT_NE(lines().find("Coins: +" + std::to_string(earned) + " "), std::string::npos) << lines();
+}
+
+}  // namespace
