@@ -237,6 +237,7 @@ struct Options {
     std::string language;
     bool stats = false;
     bool memoryStats = false;
+    bool missingTexts = false;
 };
 
 void addOptions(CLI::App& app, Options& o) {
@@ -272,6 +273,9 @@ void addOptions(CLI::App& app, Options& o) {
         ->check(CLI::IsMember({"auto", "accelerated", "software"}));
     app.add_option("--language", o.language, "Play in this language (" + gg::Lang::KnownList() + "); else the settings', else the environment's")
         ->type_name("CODE");
+    app.add_flag("--missing-texts", o.missingTexts,
+                 "For translators: at the end of the run, print as JSON lines the texts shown that the language in use has no "
+                 "translation for (play in the window, or with --headless --autoplay N)");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE as PNG (needs the window; works without a display)");
 }
 
@@ -315,6 +319,7 @@ bool prepareRun(Options& o, const fs::path& settingsDir, std::string& error) {
             return false;
     }
     Settings::Apply();
+    if (o.missingTexts) gg::Lang::NoteMissing(true);
     gg::Random::SetBaseSeed(o.seed);
 
     gg::LocalRewardedVideo::Settings adSettings;
@@ -332,6 +337,17 @@ bool prepareRun(Options& o, const fs::path& settingsDir, std::string& error) {
             int(std::min(*o.autoplay, 1000000L)), [](const std::string& line) { std::cout << line << std::endl; },
             auto_moves::PlayerKindNamed(o.player).value_or(auto_moves::PlayerKind::Expert));
     return true;
+}
+
+// --missing-texts: one JSON string a line, ready to be made catalogue keys.
+void printMissingTexts() {
+    if (gg::Lang::Code() == "en") {
+        std::cerr << "goo-garrison: --missing-texts needs another language than English (--language CODE)\n";
+        return;
+    }
+    std::cerr << "goo-garrison: " << gg::Lang::Missing().size() << " texts shown without a translation in " << gg::Lang::Code() << "\n";
+    for (const std::string& text : gg::Lang::Missing()) std::cout << nlohmann::json(text).dump() << "\n";
+    std::cout << std::flush;
 }
 
 // The game in a window (offscreen without a display).
@@ -361,6 +377,7 @@ int runInWindow(const Options& o, int firstScene) {
     }
     art::KeepListOfAskedPictures();
     if (o.memoryStats) printMemoryStats();
+    if (o.missingTexts) printMissingTexts();
     return withFinalSave(status);
 }
 
@@ -379,13 +396,17 @@ int runHeadless(const Options& o, int firstScene) {
     if (!o.frames && !o.autoplay && o.replay.empty())
         std::cerr << "goo-garrison: headless without --frames, --autoplay or --replay: runs until Ctrl-C or SIGTERM\n";
     gg::HeadlessHost host;
-    host.afterFrame = [&](gg::Scene&, long) { return g_stop != 0 || (o.autoplay && Autoplayer::finished); };
+    host.afterFrame = [&](gg::Scene& s, long) {
+        if (o.missingTexts) gg::LookUpShownLabels(s);  // nothing is drawn to look them up
+        return g_stop != 0 || (o.autoplay && Autoplayer::finished);
+    };
     host.Run(o.frames ? *o.frames : -1);
     if (auto* s = gg::SceneManager::current()) s->ApplicationQuit();
     const std::string diverged = endRecordOrReplay(o.replay);
     gg::SceneManager::Unload();
     art::KeepListOfAskedPictures();
     if (o.memoryStats) printMemoryStats();
+    if (o.missingTexts) printMissingTexts();
     if (!diverged.empty()) {
         std::cerr << "goo-garrison: " << diverged << "\n";
         return withFinalSave(1);

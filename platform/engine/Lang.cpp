@@ -1,5 +1,7 @@
 #include "platform/engine/Lang.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,6 +23,8 @@ struct State {
     std::unordered_map<std::string, std::string> exact;
     std::vector<Pattern> patterns;
     std::unordered_map<std::string, std::string> seen;  // composed texts already matched
+    bool noting = false;
+    std::set<std::string> missing;
 };
 State& state() {
     static State s;
@@ -125,7 +129,9 @@ std::string Lang::FromEnvironment() {
 
 void Lang::UseCatalogue(std::string_view code, const nlohmann::json& catalogue) {
     State& s = state();
+    const bool noting = s.noting;
     s = State{};
+    s.noting = noting;
     s.code = std::string(code);
     if (!catalogue.is_object()) return;
     for (auto it = catalogue.begin(); it != catalogue.end(); ++it) {
@@ -167,6 +173,8 @@ const std::string& Lang::Code() { return state().code; }
 std::string Lang::Tr(std::string_view english) {
     State& s = state();
     if (s.exact.empty() || english.empty()) return std::string(english);
+    if (s.noting)
+        if (std::string lacking; !Covers(english, &lacking)) s.missing.insert(lacking);
     const std::string key(english);
     if (auto it = s.exact.find(key); it != s.exact.end()) return it->second;
     if (auto it = s.seen.find(key); it != s.seen.end()) return it->second;
@@ -188,6 +196,71 @@ std::string Lang::Format(std::string_view english, const std::vector<std::string
     const State& s = state();
     auto it = s.exact.find(std::string(english));
     return fill(it != s.exact.end() ? std::string_view(it->second) : english, args);
+}
+
+void Lang::NoteMissing(bool on) {
+    state().noting = on;
+    if (on) state().missing.clear();
+}
+
+const std::set<std::string>& Lang::Missing() { return state().missing; }
+
+bool Lang::NeedsNoTranslation(std::string_view text) {
+    // Each word holds at most one letter (a unit or a suffix of the short notation, a rank) or is
+    // a roman numeral.
+    int letters = 0;
+    bool roman = true;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '\n' || c == '\t') {
+            if (letters > 1 && !roman) return false;
+            letters = 0;
+            roman = true;
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            if (std::isalpha(c)) {
+                ++letters;
+                roman = roman && (c == 'I' || c == 'V' || c == 'X');
+            }
+            ++i;
+            continue;
+        }
+        // Beyond ASCII: signs (× · ° – … → ★ and the like) need no words; anything else is a letter.
+        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        std::uint32_t cp = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+        for (std::size_t k = 1; k < len && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        const bool sign = (cp >= 0xA0 && cp <= 0xBF) || cp == 0xD7 || cp == 0xF7 || (cp >= 0x2000 && cp <= 0x2BFF);
+        if (!sign) {
+            ++letters;
+            roman = false;
+        }
+        i += len;
+    }
+    return letters <= 1 || roman;
+}
+
+bool Lang::Covers(std::string_view english, std::string* lacking) {
+    const State& s = state();
+    auto lacks = [&](std::string_view what) {
+        if (lacking) *lacking = std::string(what);
+        return false;
+    };
+    if (english.empty() || NeedsNoTranslation(english) || s.exact.count(std::string(english))) return true;
+    for (const LanguageInfo& l : Known())
+        if (english == l.name) return true;  // each language is named in itself
+    std::vector<std::string> args(10);
+    for (const Pattern& p : s.patterns) {
+        if (english.compare(0, p.literals[0].size(), p.literals[0]) != 0) continue;
+        if (!match(p, english, p.literals[0].size(), 0, args)) continue;
+        for (int slot : p.slots) {
+            const std::string& piece = args[std::size_t(slot)];
+            if (!NeedsNoTranslation(piece) && !s.exact.count(piece)) return lacks(piece);
+        }
+        return true;
+    }
+    return lacks(english);
 }
 
 }  // namespace gg

@@ -4,6 +4,7 @@
 // English. Keys may hold {0}, {1}, ...: a composed text such as "Level 12" is then found through
 // "Level {0}", its pieces kept as they are (numbers keep their short notation).
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,18 @@ public:
     static std::string Tr(std::string_view english);
     // `english` with {0}, {1}, ... replaced, after translating it.
     static std::string Format(std::string_view english, const std::vector<std::string>& args);
+
+    // For translators and the checks: while noting, every text looked up that the language in use
+    // does not cover is kept (for a composed text, the piece no entry covers). Begun again, the
+    // list starts empty.
+    static void NoteMissing(bool on);
+    static const std::set<std::string>& Missing();
+    // Digits, symbols and short notation ("12", "1.50k", "x2", "+3%", "4 / 9", a rank letter):
+    // the same in every language.
+    static bool NeedsNoTranslation(std::string_view text);
+    // Whether Tr puts the text into the language in use (a language's own name, as the settings
+    // show it, needs no entry); else the text or piece it lacks.
+    static bool Covers(std::string_view english, std::string* lacking = nullptr);
 };
 
 }  // namespace gg

@@ -319,6 +319,18 @@ std::vector<Sprite> PicturesInView(Scene& scene) {
 
 const std::vector<WorldPictureShown>& LastFrameWorldPictures() { return shownLastFrame; }
 
+void LookUpShownLabels(Scene&) {
+    std::function<void(GameObject*)> visit = [&](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        for (auto& b : o->behaviours())
+            if (auto* t = dynamic_cast<Text*>(b.get()); t && t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0) Lang::Tr(t->text);
+        for (int i = 0; i < o->childCount(); ++i)
+            if (!o->child(i)->GetComponent<Canvas>()) visit(o->child(i));
+    };
+    for (auto* c : Canvas::all)
+        if (c->isActiveAndEnabled()) visit(c->object());
+}
+
 void DrawScene(Scene& scene, Renderer& r) {
     gg::Camera* cam = gg::Camera::main;
     if (!cam) return;

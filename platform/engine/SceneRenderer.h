@@ -20,6 +20,10 @@ LabelShown ShownLabel(Renderer& r, const Text& t, float pxPerUnit);
 // Whether a label `measured` (view pixels) in `style` stays within its box.
 bool LabelFits(Vec2 measured, const TextStyle& style, Vec2 boxPx, bool wrapped);
 
+// Looks up every label a frame would draw now, as drawing does: with Lang noting, a run without a
+// window notes the texts its language lacks too.
+void LookUpShownLabels(Scene& scene);
+
 // Draws a scene: world sprites, lines and glows by sorting order (then farther first), then every
 // canvas by its sorting order, its elements in hierarchy order (later siblings on top).
 void DrawScene(Scene& scene, Renderer& renderer);

@@ -45,6 +45,35 @@ TEST_F(LangTest, LooksUpWholeAndComposedTexts) {
     EXPECT_EQ(Lang::Format("Missing {0}", {"4"}), "Missing 4");
 }
 
+// What a translator is shown: texts with words in them that no entry covers, or the piece of a
+// composed text that lacks one; numbers, signs and short notation need none.
+TEST_F(LangTest, NotesTheTextsNoEntryCovers) {
+    Lang::UseCatalogue("de", {{"Battle!", "Kampf!"}, {"Sell {0}?", "{0} verkaufen?"}, {"Iron Sword", "Eisenschwert"}});
+    const std::pair<const char*, const char*> cases[] = {
+        {"Battle!", ""},
+        {"Sell Iron Sword?", ""},
+        {"Sell Wolf Fang?", "Wolf Fang"},  // the piece, not the whole composed text
+        {"Sell 12?", ""},
+        {"Not enough money.", "Not enough money."},
+        {"1.50k", ""}, {"12 / 30", ""}, {"x2", ""}, {"+3 %", ""}, {"23.0 s", ""}, {"S", ""}, {"II", ""},
+        {"7 → 8.75", ""}, {"★★★", ""},
+        {"HP", "HP"}, {"Lv.3", "Lv.3"}, {"攻撃", "攻撃"},
+    };
+    Lang::NoteMissing(true);
+    for (auto [en, lacking] : cases) {
+        std::string got;
+        EXPECT_EQ(Lang::Covers(en, &got), *lacking == 0) << en;
+        if (*lacking) {
+            EXPECT_EQ(got, lacking) << en;
+        }
+        Lang::Tr(en);
+    }
+    EXPECT_EQ(Lang::Missing(), (std::set<std::string>{"Wolf Fang", "Not enough money.", "HP", "Lv.3", "攻撃"}));
+    Lang::NoteMissing(true);
+    EXPECT_TRUE(Lang::Missing().empty()) << "begun again, the list starts empty";
+    Lang::NoteMissing(false);
+}
+
 TEST_F(LangTest, EnglishIsTheGamesOwnTextAndUnknownCodesAreRefused) {
     std::string error;
     EXPECT_TRUE(Lang::Use("de", GG_SOURCE_DIR "/assets/lang", &error)) << error;

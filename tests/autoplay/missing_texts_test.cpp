@@ -1,0 +1,222 @@
+// Every text the game shows has a translation: the autoplayer plays a run in each language
+// (battles, results, placement, the creator, the mine, the workbench, the shop, skills, a raid),
+// then a tour opens what it leaves alone (settings, the key list, statistics, the pause panel, a
+// battle given up); every label on show is looked up each frame, and the texts no catalogue entry
+// covers are listed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/StageCurrent.h"
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/Lang.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/util/Random.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/PlayerInput.h"
+#include "scenes/Scenes.h"
+#include "tests/TempDir.h"
+
+namespace {
+
+// TEMPORARY: content names and descriptions are being translated on their own; until they are
+// in the catalogues, the texts these files name are left out of the check. Remove with them.
+const char* const kContentFilesNotYetTranslated[] = {"cores", "enemies", "equipment", "materials", "raids", "skills", "slimes"};
+
+// TEMPORARY: the game's own texts found untranslated when this check came, each number written
+// as #; they are being translated now, and the list goes with the last of them.
+const char* const kCodeTextsNotYetTranslated[] = {
+    "# Shots fired sequentially\nCool Down:  #s\nMP:  #",
+    "# min # s",
+    "Aim and launch",
+    "Aim while launching",
+    "All",
+    "Arrows / mouse",
+    "Boss Raid  Goblin King",
+    "Challenge Token C crafted: it is in your inventory.",
+    "Close the panel, pause",
+    "Core",
+    "Creator",
+    "Crimson Wyrm  (B)",
+    "D-pad, A, B",
+    "DEF",
+    "Defeat the Goblin King!",
+    "Elder Treant  (C)",
+    "Enter",
+    "Escape",
+    "Every slime fires a volley",
+    "Frost Wyrm  (A)",
+    "Goblin King  (C)",
+    "Guarding the castle. Sending it to work takes it down.\nLuck #: # to # G a bag",
+    "HP #   ATK #   with # Bowman minions",
+    "HP #   ATK #   with # Brute minions",
+    "HP #   ATK #   with # Grunt minions",
+    "HP #   ATK #   with # Hexer minions",
+    "HP #   ATK #   with # Runner minions",
+    "Hold and release to launch",
+    "INT + # %\nDuration:  #s\nCool Down:  #s\nMP:  #",
+    "MAX",
+    "MP",
+    "Material",
+    "Mine",
+    "Move, press, back",
+    "Next / previous control",
+    "On the way to the mine.\nLuck #: # to # G a bag",
+    "Pause / switch views",
+    "Pause",
+    "Pay the cost to challenge a boss. The stage stays where it is.",
+    "Physical DEF + # %\nResistance + # %\nDuration:  #s\nCool Down:  #s\nMP:  #",
+    "Press the control",
+    "Quickens the slimes",
+    "RIS",
+    "Raises the slimes' INT",
+    "Raises the slimes' STR",
+    "Repairs the castle",
+    "Resting.\nLuck #: # to # G a bag",
+    "Restoring #% of HP\nCool Down:  #s\nMP:  #",
+    "STR + # %\nDuration:  #s\nCool Down:  #s\nMP:  #",
+    "Sells for",
+    "Sharpens aim",
+    "Shields the castle",
+    "Slimes off the castle dig in the mine for ten seconds, then carry the bag to the cart. Luck pays.",
+    "Sound: On",
+    "Space",
+    "Start / shoulders",
+    "Stick + trigger",
+    "Stone Colossus  (S)",
+    "Tab / Shift-Tab",
+    "Tap Give Up again to end this battle as a defeat.",
+    "Tap a core and a material in your inventory to put them in; tap them here to take them out.",
+    "Tap again",
+    "The cost is paid now and is not returned if the raid is lost.",
+    "This skill is fully upgraded.",
+    "Upgrade",
+    "Use the Workbench",
+    "Workbench",
+    "Workshop",
+};
+
+// A text with each run of digits (and its decimals) written as #.
+std::string WithNumbersAsHash(const std::string& text) {
+    static const std::regex number(R"([0-9]+(\.[0-9]+)?)");
+    return std::regex_replace(text, number, "#");
+}
+
+std::set<std::string> ContentTextsNotYetTranslated() {
+    std::set<std::string> out;
+    for (const char* file : kContentFilesNotYetTranslated) {
+        std::ifstream in(std::string(GG_SOURCE_DIR "/assets/") + file + ".json");
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
+            if (v.is_array())
+                for (const auto& e : v) walk(e);
+            if (!v.is_object()) return;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (it.value().is_string() && (it.key() == "name" || it.key() == "description" || it.key() == "title"))
+                    out.insert(it.value().get<std::string>());
+                walk(it.value());
+            }
+        };
+        walk(j);
+    }
+    return out;
+}
+
+struct MissingTexts : ::testing::Test {
+    gg::Scene* s = nullptr;
+
+    void TearDown() override {
+        gg::Lang::NoteMissing(false);
+        gg::Lang::Use("en", GamePaths::assets / "lang");
+        gg::SceneManager::Unload();
+        gg::SceneManager::onBuilt = nullptr;
+        gg::Random::SetBaseSeed(std::nullopt);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            s->Frame(1.0f / 60);
+            gg::LookUpShownLabels(*s);
+        }
+    }
+    // Taps the first active object of that name, waiting a little for it to show.
+    void tap(const std::string& name, int after = 40) {
+        for (int tries = 0; tries < 60; ++tries) {
+            gg::GameObject* o = s->Find(name);
+            if (o && o->activeInHierarchy() && play::TapObject(*s, *o)) {
+                frames(after);
+                return;
+            }
+            frames(5);
+        }
+        ADD_FAILURE() << code() << ": the tour cannot tap " << name;
+    }
+    static std::string code() { return gg::Lang::Code(); }
+};
+
+TEST_F(MissingTexts, EveryTextShownIsTranslatedInEveryLanguage) {
+    const std::set<std::string> notYet = ContentTextsNotYetTranslated();
+    const std::set<std::string> codeNotYet(std::begin(kCodeTextsNotYetTranslated), std::end(kCodeTextsNotYetTranslated));
+    for (const gg::LanguageInfo& l : gg::Lang::Known()) {
+        if (l.code == std::string("en")) continue;
+        testdir::TempDir dir("gg-missing-texts");
+        GamePaths::assets = GG_SOURCE_DIR "/assets";
+        GamePaths::dataDir = dir.path;
+        gg::Random::SetBaseSeed(1);
+        RegisterScenes();
+        ASSERT_TRUE(gg::Lang::Use(l.code, GamePaths::assets / "lang"));
+        gg::Lang::NoteMissing(true);
+
+        // Enough battles for a raid, the workbench and the shop.
+        Autoplayer::Install(10, [](const std::string&) {});
+        gg::SceneManager::LoadNow(kGameScene);
+        s = gg::SceneManager::current();
+        gg::HeadlessHost host;
+        host.afterFrame = [&](gg::Scene& scene, long) {
+            gg::LookUpShownLabels(scene);
+            return Autoplayer::finished;
+        };
+        host.Run(60L * 60 * 3 * 10);
+        ASSERT_TRUE(Autoplayer::finished) << l.code;
+        s = gg::SceneManager::current();
+        frames(120);
+
+        tap("ButtonSettings");
+        tap("ButtonKeys");
+        tap("ButtonKeysBack");
+        tap("ButtonStatistics");
+        tap("ButtonStatsBack");
+        tap("ButtonSettingsDone");
+        tap("ButtonInventory");
+        for (const char* tab : {"TabCores", "TabMaterials", "TabEquipment"}) tap(tab, 10);
+        tap("ButtonInventory");
+        // A battle paused, then given up: the defeat card.
+        tap("ButtonBattle", 120);
+        EXPECT_TRUE(StageCurrent::IsItFighting) << l.code;
+        tap("ButtonPause");
+        tap("ButtonResume");
+        tap("ButtonGiveUp", 2);
+        tap("ButtonGiveUp", 240);
+
+        std::string list;
+        int missing = 0;
+        for (const std::string& text : gg::Lang::Missing()) {
+            if (notYet.count(text) || codeNotYet.count(WithNumbersAsHash(text))) continue;
+            ++missing;
+            list += "\n  " + nlohmann::json(text).dump();
+        }
+        EXPECT_EQ(missing, 0) << l.code << ": " << missing << " texts shown have no translation:" << list;
+        gg::Lang::NoteMissing(false);
+        gg::SceneManager::Unload();
+        gg::SceneManager::onBuilt = nullptr;
+    }
+}
+
+}  // namespace
