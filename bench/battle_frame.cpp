@@ -3,8 +3,10 @@
 // at every charge; coins and dropped items on the field. Then how the cost grows with the stage
 // (enemies) and the slimes on the castle (shots). And the same battle drawn in a window by each
 // of the renderers (the display's window when there is one, else SDL's offscreen one). And the
-// fullest battle: multi-shot at its highest level filling every shot pool, magic slimes among the
-// 25, skills in use, and enemies falling and replaced so that the gates keep their 80 out.
+// fullest battle, played as a player plays it: "Auto" aims and fires, every skill at its highest
+// level is tapped as soon as it is ready (multi-shot's 26-shot volleys fill the shot pools),
+// three in five slimes shoot magic that bursts, and enemies killed by the shots are replaced so
+// that the gates keep their 80 out.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <SDL.h>
@@ -12,12 +14,14 @@
 #include <chrono>
 #include <ctime>
 
+#include "aids/AutoBattle.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateOfEnemy.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
+#include "battle/Projectiles.h"
 #include "battle/StageCurrent.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/SceneManager.h"
@@ -28,6 +32,7 @@
 #include "platform/util/Random.h"
 #include "economy/MoneyUnitControl.h"
 #include "records/Records.h"
+#include "skills/SkillBar.h"
 #include "skills/SkillDatabase.h"
 #include "scenes/Scenes.h"
 #include "slimes/SlimeInventory.h"
@@ -54,6 +59,7 @@ struct Battle {
     Random refill{91};
     bool replacing = false;  // once the stage's own enemies are all out
     long replaced = 0;
+    std::vector<UseSkill*> skillButtons;
 
     explicit Battle(int stage = 40, int slimes = 25, bool fullest_ = false) : fullest(fullest_) {
         GamePaths::assets = GG_SOURCE_ASSETS;
@@ -78,69 +84,62 @@ struct Battle {
         }
         stageNow = s->Find("StageCurrent")->GetComponent<StageCurrent>();
         skills = s->Find("SelectedSkill")->GetComponent<SkillDatabase>();
+        for (int i = 0; i < 10; ++i) step();
         if (fullest) {
-            // Every skill at its highest level: 26 shots a volley.
+            // Every skill at its highest level: 26 shots a multi-shot volley.
             for (Skill* k : skills->SkillDB) k->SkillLevel = maxValueController::MaxSkillLevel;
-            // Strong weapons: enemies fall, and new ones walk from the gates. Three in five shoot
-            // magic, of every element, from the five orb pools.
+            // Three in five shoot arrows, which stay out their three seconds stuck in the ground,
+            // so that the arrow pool runs nearly dry; the others shoot magic of each of the five
+            // orb pools (plain, fire, ice, light, dark). The weapons add a little attack: the
+            // shots then kill about as fast as the gates send enemies in a battle (80 in 23 s).
             for (int i = 0; i < slimes; ++i) {
                 Equipment weapon;
                 weapon.EquipmentID = 900 + i;
-                const int element = i % 5;
-                weapon.typeOfAttack = std::string(element < 2 ? AttackTypes::Physical : AttackTypes::Magical);
-                weapon.PhysicalAttack = weapon.MagicalAttack = 400;
-                if (element >= 2) (element == 2 ? weapon.fire : element == 3 ? weapon.ice : i >= 15 ? weapon.dark : weapon.light) = 1;
+                const bool magic = i % 5 >= 3;
+                weapon.typeOfAttack = std::string(magic ? AttackTypes::Magical : AttackTypes::Physical);
+                weapon.PhysicalAttack = weapon.MagicalAttack = 3;
+                if (magic)
+                    switch ((i / 5 * 2 + i % 5 - 3) % 5) {
+                        case 1: weapon.fire = 1; break;
+                        case 2: weapon.ice = 1; break;
+                        case 3: weapon.light = 1; break;
+                        case 4: weapon.dark = 1; break;
+                        default: break;  // plain
+                    }
                 parent->child(i)->GetComponent<SlimeState>()->slimeState->Weapon = Record<Equipment>::Copy(weapon);
             }
+            // A castle raised far: eighty enemies of stage 40 at the walls would take a new
+            // castle's HP in a moment, and a lost battle ends the measurement. Its MP keeps every
+            // skill in use.
+            castle->GateWayStat = {2000, 40, 400, 400, 400, 100};
+            castle->RefreshValues();
+            castle->GateWayHPNow = castle->GateWayHpMax;
+            castle->GateWayMPNow = castle->GateWayMPMax;
         }
-        for (int i = 0; i < 10; ++i) step();
         PlayerInfor::Stage = stage;
         s->Find("ButtonBattle")->GetComponent<ButtonStartBattle>()->ClickTextStart();
         // Let every enemy come out: the last ones are due 22 s into the battle.
         for (int i = 0; i < 60 * 25; ++i) step();
         replacing = fullest;
-        if (fullest)
+        if (fullest) {
+            AutoBattle::On = true;
             for (int i = 0; i < 60 * 5; ++i) step();
+        }
     }
     ~Battle() { SceneManager::Unload(); }
 
     void step() {
-        // The castle holds and no enemy falls: the battle stays at its busiest.
-        castle->GateWayHPNow = castle->GateWayHpMax;
-        // Eighty enemies of stage 40 at the walls can take the castle's whole HP in one frame:
-        // theirs strike for nothing.
-        if (fullest)
-            for (int i = 0; i < enemies->childCount(); ++i)
-                if (auto* st = enemies->child(i)->GetComponent<EnemyState>()) st->enemystate->EnemyAttackPoint = 0;
-        // (The fullest keeps them alive too until the stage's own are all out.)
-        if (!replacing)
-            for (int i = 0; i < enemies->childCount(); ++i)
-                if (auto* st = enemies->child(i)->GetComponent<EnemyState>()) st->enemystate->EnemyNowHP = st->enemystate->EnemyHP;
         StageCurrent::NowTime = std::min(StageCurrent::NowTime, 20.0f);
-        if (replacing && StageCurrent::IsItFighting) {
-            // Four enemies a second fall (the walls' shots wear them down slowly at stage 40, so
-            // the nearest is felled outright: it dies, drops and goes as any other), and those
-            // that fall are replaced at once, from a gate as the stage draws them.
-            if (frame % 15 == 0) {
-                EnemyState* nearest = nullptr;
-                for (int i = 0; i < enemies->childCount(); ++i)
-                    if (auto* st = enemies->child(i)->GetComponent<EnemyState>(); st && st->enemystate->EnemyNowHP > 0)
-                        if (!nearest || enemies->child(i)->position().x < nearest->gameObject().position().x) nearest = st;
-                if (nearest) nearest->enemystate->EnemyNowHP = 0;
-            }
-            int standing = 0;
-            for (int i = 0; i < enemies->childCount(); ++i)
-                if (auto* st = enemies->child(i)->GetComponent<EnemyState>(); st && st->enemystate->EnemyNowHP > 0) ++standing;
-            for (; standing < StageCurrent::MaximumAmountOfMonster && !stageNow->GateOfSlimes.empty(); ++standing)
-                if (GameObject* gate = stageNow->GateOfSlimes[size_t(refill.Range(0, int(stageNow->GateOfSlimes.size())))].get())
-                    if (auto* g = gate->GetComponent<GateOfEnemy>()) g->CreateEnemy(), ++replaced;
-            // The castle's MP never runs out, and each skill is used as soon as it has cooled.
-        }
-        if (fullest) {
-            castle->GateWayMPNow = castle->GateWayMPMax;
-            if (++frame % 60 == 0)
-                for (Skill* k : skills->SkillDB) k->UseSkill();
-        }
+        if (fullest) fullestStep();
+        else busiestStep();
+        s->Frame(kFrame);
+    }
+
+    // The castle holds and no enemy falls: the battle stays at its busiest.
+    void busiestStep() {
+        castle->GateWayHPNow = castle->GateWayHpMax;
+        for (int i = 0; i < enemies->childCount(); ++i)
+            if (auto* st = enemies->child(i)->GetComponent<EnemyState>()) st->enemystate->EnemyNowHP = st->enemystate->EnemyHP;
         bool anyReady = false;
         for (int i = 0; i < 25; ++i)
             if (GameObject* slime = SlimeOnPlace(places->SlimeList1, i)) {
@@ -152,7 +151,32 @@ struct Battle {
             lunch->SubVec = {1, 1};
             lunch->Fire();
         }
-        s->Frame(kFrame);
+    }
+
+    // Played by the rules: the shots kill, the castle's own HP and MP hold, and "Auto" fires.
+    void fullestStep() {
+        // Until the stage's own enemies are all out none falls, so that all eighty come.
+        if (!replacing)
+            for (int i = 0; i < enemies->childCount(); ++i)
+                if (auto* st = enemies->child(i)->GetComponent<EnemyState>()) st->enemystate->EnemyNowHP = st->enemystate->EnemyHP;
+        if (replacing && StageCurrent::IsItFighting) {
+            // Those that fall are replaced at once, from a gate as the stage draws them.
+            int standing = 0;
+            for (int i = 0; i < enemies->childCount(); ++i)
+                if (auto* st = enemies->child(i)->GetComponent<EnemyState>(); st && st->enemystate->EnemyNowHP > 0) ++standing;
+            for (; standing < StageCurrent::MaximumAmountOfMonster && !stageNow->GateOfSlimes.empty(); ++standing)
+                if (GameObject* gate = stageNow->GateOfSlimes[size_t(refill.Range(0, int(stageNow->GateOfSlimes.size())))].get())
+                    if (auto* g = gate->GetComponent<GateOfEnemy>()) g->CreateEnemy(), ++replaced;
+        }
+        // Each skill is tapped as soon as it is ready (a tap while it cools is refused). The
+        // skill bar shows only in battle.
+        if (skillButtons.empty() && StageCurrent::IsItFighting)
+            for (int i = 0; i < int(skills->SkillDB.size()); ++i)
+                if (GameObject* button = s->Find("SkillButton" + std::to_string(i))) skillButtons.push_back(button->GetComponent<UseSkill>());
+        if (StageCurrent::IsItFighting)
+            for (UseSkill* b : skillButtons)
+                if (b) b->UseSkills();
+        ++frame;
     }
 };
 
@@ -191,28 +215,39 @@ void BM_FullestBattle(benchmark::State& state) {
     Battle b(40, 25, true);
     const long replacedBefore = b.replaced;
     for (auto _ : state) b.step();
-    state.counters["replaced_per_s"] = double(b.replaced - replacedBefore) * 60.0 / double(std::max<std::int64_t>(1, state.iterations()));
-    int standing = 0, shots = 0;
-    for (int i = 0; i < b.enemies->childCount(); ++i)
-        if (auto* st = b.enemies->child(i)->GetComponent<EnemyState>(); st && st->enemystate->EnemyNowHP > 0) ++standing;
-    for (GameObject* root : b.s->roots())
-        if (root->GetComponent<Rigidbody2D>() && root->activeSelf() && root->childCount() > 0) ++shots;
-    state.counters["enemies"] = double(standing);
-    state.counters["children"] = double(b.enemies->childCount());
-    state.counters["shots"] = double(shots);
-    // How full the pools run: the fewest arrows and orbs left over a few seconds more.
-    if (GameObject* db = b.lunch->ShotDatabase.get()) {
-        int arrows = 1 << 30, orbs = 1 << 30;
-        for (int f = 0; f < 300; ++f) {
-            b.step();
-            int o = 0;
-            for (int e = 0; e < db->child(1)->childCount(); ++e) o += db->child(1)->child(e)->childCount();
-            arrows = std::min(arrows, db->child(0)->childCount());
-            orbs = std::min(orbs, o);
-        }
-        state.counters["arrows_left"] = double(arrows);
-        state.counters["orbs_left"] = double(orbs);
+    // Every enemy replaced was killed by the shots.
+    state.counters["killed_per_s"] = double(b.replaced - replacedBefore) * 60.0 / double(std::max<std::int64_t>(1, state.iterations()));
+    // What the field holds, on average over a few seconds more (not timed).
+    GameObject* db = b.lunch->ShotDatabase.get();
+    if (!db || !db->child(0) || !db->child(1)) {
+        state.SkipWithError("no shot pools");
+        return;
     }
+    GameObject* playing = b.s->Find("ExplosionsPlaying");
+    double arrows = 0, orbs = 0, bursts = 0, standing = 0, lowestHP = 1;
+    const int frames = 300;
+    for (int f = 0; f < frames; ++f) {
+        b.step();
+        for (GameObject* root : b.s->roots())
+            if (auto* shot = root->GetComponent<ThrowingShot>(); shot && root->activeSelf())
+                (shot->ShotOriginalDB.get() == db->child(0) ? arrows : orbs) += 1;
+        bursts += playing ? playing->childCount() : 0;
+        for (int i = 0; i < b.enemies->childCount(); ++i)
+            if (auto* st = b.enemies->child(i)->GetComponent<EnemyState>(); st && st->enemystate->EnemyNowHP > 0) ++standing;
+        lowestHP = std::min(lowestHP, double(b.castle->GateWayHPNow / b.castle->GateWayHpMax));
+    }
+    int arrowPool = 0, orbPool = 0;
+    for (GameObject* root : b.s->roots())
+        if (auto* shot = root->GetComponent<ThrowingShot>(); shot && root->activeSelf()) ++(shot->ShotOriginalDB.get() == db->child(0) ? arrowPool : orbPool);
+    arrowPool += db->child(0)->childCount();
+    for (int e = 0; e < db->child(1)->childCount(); ++e) orbPool += db->child(1)->child(e)->childCount();
+    state.counters["arrow_pool"] = arrowPool;
+    state.counters["orb_pools"] = orbPool;
+    state.counters["arrows_flying"] = arrows / frames;
+    state.counters["orbs_flying"] = orbs / frames;
+    state.counters["explosions"] = bursts / frames;
+    state.counters["enemies"] = standing / frames;
+    state.counters["castle_hp_low"] = lowestHP;
     CountPhysics(state, *b.s);
     state.SetLabel("per frame; the goal is 0.3 ms");
 }
