@@ -140,6 +140,12 @@ void BattleReport::fillLines() {
     lines += "Coins: +" + MoneyUnitControl::FormatNumber(std::max<std::int64_t>(0, last_.coins)) + "    Items: +" + std::to_string(last_.items) + "\n";
     lines += "Castle HP left: " + std::to_string(int(last_.castleHp)) + " / " + std::to_string(int(last_.castleHpMax));
     if (Lines) Lines->text = lines;
+    // The castle bar already shows the castle repaired for the next battle: the card says so,
+    // so that its figure reads as the battle's.
+    if (Repaired) {
+        const std::string hpMax = std::to_string(int(last_.castleHpMax));
+        Repaired->text = last_.castleHp < last_.castleHpMax ? "Repaired for the next battle: " + hpMax + " / " + hpMax : "";
+    }
 }
 
 void BattleReport::showCard() {

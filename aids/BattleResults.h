@@ -21,7 +21,7 @@ public:
     gg::Ref<gg::GameObject> EnemyParent;
     gg::Ref<gg::GameObject> Lunch;        // LunchingAttack
     gg::Ref<gg::GameObject> Card;         // shown and hidden here; a tap on it closes it
-    gg::Ref<gg::Text> Title, Reason, Lines, Tip;
+    gg::Ref<gg::Text> Title, Reason, Lines, Repaired, Tip;
     float GroundY = 0;
     double CardDelay = 1.6;  // just after the stage flow closes the battle
 

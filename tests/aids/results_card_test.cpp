@@ -57,4 +57,21 @@ TEST_F(ResultsCard, CoinsThatLandAfterTheCardShowsAreCountedOnIt) {
     EXPECT_NE(lines().find("Coins: +" + std::to_string(earned) + " "), std::string::npos) << lines();
 }
 
+// Giving up sets the castle's HP to 0 and the castle is repaired as the battle closes: the card
+// gives the battle's figure and says the castle is repaired, as its bar shows.
+TEST_F(ResultsCard, AfterAGiveUpTheCardAndTheCastleBarAgree) {
+    startBattle();
+    auto* castle = find("GateWayMain")->GetComponent<GateWayHP>();
+    seconds(2);
+    ASSERT_TRUE(giveUp());
+    for (int i = 0; i < 60 * 3 && !report()->cardShown(); ++i) frames(1);
+    ASSERT_TRUE(report()->cardShown());
+    const std::string max = std::to_string(int(castle->GateWayHpMax));
+    EXPECT_EQ(castle->Text->GetComponent<Text>()->text, max + "/" + max) << "the bar: repaired";
+    EXPECT_TRUE(report()->last().gaveUp);
+    EXPECT_EQ(report()->last().castleHp, 0) << "giving up let the castle fall";
+    EXPECT_NE(lines().find("Castle HP left: 0 / " + max), std::string::npos) << lines();
+    EXPECT_EQ(below(find("ResultsCard"), "Repaired")->GetComponent<Text>()->text, "Repaired for the next battle: " + max + " / " + max);
+}
+
 }  // namespace
