@@ -655,7 +655,7 @@ void MakeAllInBackground(int threads) {
     if (!lib.workers.empty()) return;
     lib.forWorkers = std::move(order);
     for (int t = 0; t < threads; ++t)
-        lib.workers.emplace_back([&lib, t] {
+        lib.workers.emplace_back([&lib] {
             // The workers draw the pictures the scene is built on; sounds are made when no picture
             // waits, or by the scene itself when it asks first. Music is made on a thread of its
             // own when a scene asks for it, and the scene does not wait for it.

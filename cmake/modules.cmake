@@ -6,11 +6,6 @@ function(gg_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
-  # The desktop build holds the line on warnings; the browser build's other compiler sees other
-  # things (fields used only on the desktop) and must not fail on them.
-  if(EMSCRIPTEN)
-    target_compile_options(${target} PRIVATE -Wno-error -Wno-unused-private-field)
-  endif()
 endfunction()
 
 # A module is every .cpp below DIR; a module without sources yet is an interface library.

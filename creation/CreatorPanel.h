@@ -50,9 +50,6 @@ public:
 class BarAuto : public gg::BehaviourOf<BarAuto> {
 public:
     void Update() override;
-
-private:
-    bool making = true;  // not used
 };
 
 // Shows `Dis` (the Back button) exactly while a slime is selected; `ClickDisa` deselects.

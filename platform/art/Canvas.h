@@ -121,7 +121,7 @@ private:
     enum class Kind { Circle, Ellipse, RoundRect, Polygon, Polyline, Arc };
     Kind kind_ = Kind::Circle;
     Vec c_;            // centre (circle, ellipse, arc) or top-left (rect)
-    float p0_ = 0, p1_ = 0, p2_ = 0, p3_ = 0, p4_ = 0;
+    float p0_ = 0, p1_ = 0, p2_ = 0, p3_ = 0;
     std::vector<Vec> pts_;
     FillRule rule_ = FillRule::NonZero;
     bool closed_ = false;

@@ -86,7 +86,6 @@ private:
 
     mutable std::mutex mutex_;
     std::array<Voice, kVoices> voices_{};
-    VoiceId nextId_ = 1;
     float master_ = 1.0f;
     std::array<float, kBuses> busVolume_{1.0f, 1.0f};
     std::uint32_t device_ = 0;

@@ -136,8 +136,8 @@ PhysicsWorld* PhysicsWorld::Install(Scene& scene) {
     return w;
 }
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y))), listener_(std::make_unique<Listener>(*this)), filter_(std::make_unique<Filter>()) {
+PhysicsWorld::PhysicsWorld(Scene&)
+    : world_(std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y))), listener_(std::make_unique<Listener>(*this)), filter_(std::make_unique<Filter>()) {
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(filter_.get());
     // No continuous collision: every collider in the game is thicker than a step's travel, and

@@ -164,7 +164,6 @@ private:
     class Listener;
     class Filter;
     void runQueries();
-    Scene& scene_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;
