@@ -1,9 +1,11 @@
 #include "platform/engine/Lang.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unordered_map>
 
@@ -84,10 +86,28 @@ std::string fill(std::string_view form, const std::vector<std::string>& args) {
     return out;
 }
 
-std::string exactOr(std::string_view text) {
+// A piece of a composed text may itself be composed ("Mining: 3 / 10 s" in a longer line); a
+// piece is always shorter than its text, and the depth keeps odd catalogues cheap.
+constexpr int kDeepest = 3;
+
+// The first pattern that matches, its pieces in `args`; null when none does.
+const Pattern* matching(std::string_view text, std::vector<std::string>& args) {
+    for (const Pattern& p : state().patterns) {
+        if (text.compare(0, p.literals[0].size(), p.literals[0]) != 0) continue;
+        if (match(p, text, p.literals[0].size(), 0, args)) return &p;
+    }
+    return nullptr;
+}
+
+std::string translated(std::string_view text, int depth) {
     const State& s = state();
     if (auto it = s.exact.find(std::string(text)); it != s.exact.end()) return it->second;
-    return std::string(text);
+    if (depth >= kDeepest) return std::string(text);
+    std::vector<std::string> args(10);
+    const Pattern* p = matching(text, args);
+    if (!p) return std::string(text);
+    for (std::string& a : args) a = translated(a, depth + 1);
+    return fill(p->translation, args);
 }
 
 }  // namespace
@@ -145,6 +165,13 @@ void Lang::UseCatalogue(std::string_view code, const nlohmann::json& catalogue) 
         }
         s.exact[it.key()] = to;
     }
+    // The most particular pattern first: "{0} {1} → {2}, {3} {4} → {5}" before "{0} {1} → {2}".
+    auto literalSize = [](const Pattern& p) {
+        std::size_t n = 0;
+        for (const std::string& l : p.literals) n += l.size();
+        return n;
+    };
+    std::stable_sort(s.patterns.begin(), s.patterns.end(), [&](const Pattern& a, const Pattern& b) { return literalSize(a) > literalSize(b); });
 }
 
 bool Lang::Use(std::string_view code, const std::filesystem::path& langDir, std::string* error) {
@@ -178,15 +205,7 @@ std::string Lang::Tr(std::string_view english) {
     const std::string key(english);
     if (auto it = s.exact.find(key); it != s.exact.end()) return it->second;
     if (auto it = s.seen.find(key); it != s.seen.end()) return it->second;
-    std::string out = key;
-    std::vector<std::string> args(10);
-    for (const Pattern& p : s.patterns) {
-        if (english.compare(0, p.literals[0].size(), p.literals[0]) != 0) continue;
-        if (!match(p, english, p.literals[0].size(), 0, args)) continue;
-        for (std::string& a : args) a = exactOr(a);
-        out = fill(p.translation, args);
-        break;
-    }
+    std::string out = translated(english, 0);
     if (s.seen.size() >= kSeenLimit) s.seen.clear();
     s.seen.emplace(key, out);
     return out;
@@ -243,24 +262,25 @@ bool Lang::NeedsNoTranslation(std::string_view text) {
 
 bool Lang::Covers(std::string_view english, std::string* lacking) {
     const State& s = state();
-    auto lacks = [&](std::string_view what) {
-        if (lacking) *lacking = std::string(what);
-        return false;
-    };
-    if (english.empty() || NeedsNoTranslation(english) || s.exact.count(std::string(english))) return true;
-    for (const LanguageInfo& l : Known())
-        if (english == l.name) return true;  // each language is named in itself
-    std::vector<std::string> args(10);
-    for (const Pattern& p : s.patterns) {
-        if (english.compare(0, p.literals[0].size(), p.literals[0]) != 0) continue;
-        if (!match(p, english, p.literals[0].size(), 0, args)) continue;
-        for (int slot : p.slots) {
-            const std::string& piece = args[std::size_t(slot)];
-            if (!NeedsNoTranslation(piece) && !s.exact.count(piece)) return lacks(piece);
+    std::function<bool(std::string_view, int)> covers = [&](std::string_view text, int depth) {
+        if (text.empty() || NeedsNoTranslation(text) || s.exact.count(std::string(text))) return true;
+        // A file or folder named in a message stays as it is on the disk.
+        if (depth > 0 && text.find_first_of(" \n") == std::string_view::npos &&
+            (text.find('/') != std::string_view::npos || text.find_last_of('.') < text.size() - 1))
+            return true;
+        for (const LanguageInfo& l : Known())
+            if (text == l.name) return true;  // each language is named in itself
+        std::vector<std::string> args(10);
+        const Pattern* p = depth < kDeepest ? matching(text, args) : nullptr;
+        if (!p) {
+            if (lacking) *lacking = std::string(text);
+            return false;
         }
+        for (int slot : p->slots)
+            if (!covers(args[std::size_t(slot)], depth + 1)) return false;
         return true;
-    }
-    return lacks(english);
+    };
+    return covers(english, 0);
 }
 
 }  // namespace gg

@@ -7,8 +7,6 @@
 
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -30,85 +28,6 @@ namespace {
 // TEMPORARY: content names and descriptions are being translated on their own; until they are
 // in the catalogues, the texts these files name are left out of the check. Remove with them.
 const char* const kContentFilesNotYetTranslated[] = {"cores", "enemies", "equipment", "materials", "raids", "skills", "slimes"};
-
-// TEMPORARY: the game's own texts found untranslated when this check came, each number written
-// as #; they are being translated now, and the list goes with the last of them.
-const char* const kCodeTextsNotYetTranslated[] = {
-    "# Shots fired sequentially\nCool Down:  #s\nMP:  #",
-    "# min # s",
-    "Aim and launch",
-    "Aim while launching",
-    "All",
-    "Arrows / mouse",
-    "Boss Raid  Goblin King",
-    "Challenge Token C crafted: it is in your inventory.",
-    "Close the panel, pause",
-    "Core",
-    "Creator",
-    "Crimson Wyrm  (B)",
-    "D-pad, A, B",
-    "DEF",
-    "Defeat the Goblin King!",
-    "Elder Treant  (C)",
-    "Enter",
-    "Escape",
-    "Every slime fires a volley",
-    "Frost Wyrm  (A)",
-    "Goblin King  (C)",
-    "Guarding the castle. Sending it to work takes it down.\nLuck #: # to # G a bag",
-    "HP #   ATK #   with # Bowman minions",
-    "HP #   ATK #   with # Brute minions",
-    "HP #   ATK #   with # Grunt minions",
-    "HP #   ATK #   with # Hexer minions",
-    "HP #   ATK #   with # Runner minions",
-    "Hold and release to launch",
-    "INT + # %\nDuration:  #s\nCool Down:  #s\nMP:  #",
-    "MAX",
-    "MP",
-    "Material",
-    "Mine",
-    "Move, press, back",
-    "Next / previous control",
-    "On the way to the mine.\nLuck #: # to # G a bag",
-    "Pause / switch views",
-    "Pause",
-    "Pay the cost to challenge a boss. The stage stays where it is.",
-    "Physical DEF + # %\nResistance + # %\nDuration:  #s\nCool Down:  #s\nMP:  #",
-    "Press the control",
-    "Quickens the slimes",
-    "RIS",
-    "Raises the slimes' INT",
-    "Raises the slimes' STR",
-    "Repairs the castle",
-    "Resting.\nLuck #: # to # G a bag",
-    "Restoring #% of HP\nCool Down:  #s\nMP:  #",
-    "STR + # %\nDuration:  #s\nCool Down:  #s\nMP:  #",
-    "Sells for",
-    "Sharpens aim",
-    "Shields the castle",
-    "Slimes off the castle dig in the mine for ten seconds, then carry the bag to the cart. Luck pays.",
-    "Sound: On",
-    "Space",
-    "Start / shoulders",
-    "Stick + trigger",
-    "Stone Colossus  (S)",
-    "Tab / Shift-Tab",
-    "Tap Give Up again to end this battle as a defeat.",
-    "Tap a core and a material in your inventory to put them in; tap them here to take them out.",
-    "Tap again",
-    "The cost is paid now and is not returned if the raid is lost.",
-    "This skill is fully upgraded.",
-    "Upgrade",
-    "Use the Workbench",
-    "Workbench",
-    "Workshop",
-};
-
-// A text with each run of digits (and its decimals) written as #.
-std::string WithNumbersAsHash(const std::string& text) {
-    static const std::regex number(R"([0-9]+(\.[0-9]+)?)");
-    return std::regex_replace(text, number, "#");
-}
 
 std::set<std::string> ContentTextsNotYetTranslated() {
     std::set<std::string> out;
@@ -163,7 +82,6 @@ struct MissingTexts : ::testing::Test {
 
 TEST_F(MissingTexts, EveryTextShownIsTranslatedInEveryLanguage) {
     const std::set<std::string> notYet = ContentTextsNotYetTranslated();
-    const std::set<std::string> codeNotYet(std::begin(kCodeTextsNotYetTranslated), std::end(kCodeTextsNotYetTranslated));
     for (const gg::LanguageInfo& l : gg::Lang::Known()) {
         if (l.code == std::string("en")) continue;
         testdir::TempDir dir("gg-missing-texts");
@@ -208,7 +126,7 @@ TEST_F(MissingTexts, EveryTextShownIsTranslatedInEveryLanguage) {
         std::string list;
         int missing = 0;
         for (const std::string& text : gg::Lang::Missing()) {
-            if (notYet.count(text) || codeNotYet.count(WithNumbersAsHash(text))) continue;
+            if (notYet.count(text)) continue;
             ++missing;
             list += "\n  " + nlohmann::json(text).dump();
         }

@@ -28,6 +28,8 @@ TEST_F(LangTest, LooksUpWholeAndComposedTexts) {
                               {"{1} of {0}", "{0}: {1}"},
                               {"Sell {0}?", "{0} verkaufen?"},
                               {"Iron Sword", "Eisenschwert"},
+                              {"{0}\nLuck {1}", "{0}\nGlück {1}"},
+                              {"Mining: {0} s", "Abbau: {0} s"},
                               {"Blank", ""}});
     const std::pair<const char*, const char*> cases[] = {
         {"Battle!", "Kampf!"},
@@ -36,6 +38,7 @@ TEST_F(LangTest, LooksUpWholeAndComposedTexts) {
         {"Stage 3  -  23.0 s", "Stufe 3  -  23.0 s"},
         {"2 of 7", "7: 2"},                     // pieces may change places
         {"Sell Iron Sword?", "Eisenschwert verkaufen?"},  // a piece that is itself a text is translated
+        {"Mining: 3 s\nLuck 2", "Abbau: 3 s\nGlück 2"},       // and a piece that is itself composed
         {"Tier ", "Tier "},                     // an empty piece is no match
         {"Not in the catalogue", "Not in the catalogue"},
         {"Blank", "Blank"},                     // an empty translation never blanks a label
