@@ -932,7 +932,7 @@ gg::Sprite GetSlimeSprite(int element, int rank, SlimePose pose) {
 namespace kit {
 const char* const kEnemyNames[kEnemyKinds] = {"walker", "archer", "mage", "dragon", "tree",
                                               "golem", "boss_ogre", "boss_dragon", "boss_treant",
-                                              "boss_frost_dragon", "boss_colossus"};
+                                              "boss_frost_dragon", "boss_colossus", "frost_dragon", "shadow_dragon"};
 }
 
 const EnemyFrames& GetEnemyFrames(EnemyKind kind) {

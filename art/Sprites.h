@@ -186,8 +186,9 @@ constexpr int kSlimePoses = 5;
 // Idle, Squash and Stretch make a bounce loop; Work holds a pickaxe.
 gg::Sprite GetSlimeSprite(int element, int rank, SlimePose pose = SlimePose::Idle);
 
-enum class EnemyKind { Walker, Archer, Mage, Dragon, Tree, Golem, BossOgre, BossDragon, BossTreant, BossFrostDragon, BossColossus };
-constexpr int kEnemyKinds = 11;
+enum class EnemyKind { Walker, Archer, Mage, Dragon, Tree, Golem, BossOgre, BossDragon, BossTreant, BossFrostDragon, BossColossus,
+                       FrostDragon, ShadowDragon };
+constexpr int kEnemyKinds = 13;
 // Enemies face left, towards the castle.
 struct EnemyFrames {
     std::vector<gg::Sprite> walk;    // 4, a loop

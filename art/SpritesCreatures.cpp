@@ -580,11 +580,13 @@ const Kind& KindOf(int kind) {
         {320, 272, 260, 1.0f, DrawDragon, {Hex(0xe0463f), Hex(0xa8323a), Hex(0xffd9a0), Hex(0xffe066), false}},
         {224, 272, 264, 1.0f, DrawTreeEnemy, {Hex(0x4fa83f), Hex(0x8a5a36), Hex(0xff6b6b), Hex(0xffd54a), false}},
         {240, 256, 248, 1.0f, DrawGolem, {Hex(0x8e9ab0), Hex(0x6e7890), Hex(0x7ec85a), Hex(0x6fe0ff), false}},
-        {432, 448, 436, 2.2f, DrawKnight, {Hex(0x5a5470), Hex(0x3a3450), Hex(0xb050e0), Hex(0xff5050), true}},
-        {640, 544, 520, 2.0f, DrawDragon, {Hex(0x5b3f9e), Hex(0x3a2870), Hex(0xffc531), Hex(0xff5050), true}},
+        {432, 448, 436, 2.2f, DrawKnight, {Hex(0x5e8a3c), Hex(0x3c5a28), Hex(0xb050e0), Hex(0xff5050), true}},  // goblin green
+        {640, 544, 520, 2.0f, DrawDragon, {Hex(0xb3172f), Hex(0x6c0c1e), Hex(0xffc531), Hex(0xffe066), true}},  // crimson
         {480, 560, 548, 2.0f, DrawTreeEnemy, {Hex(0xd9822b), Hex(0x5e3c24), Hex(0xffe066), Hex(0xff5050), true}},
         {640, 544, 520, 2.0f, DrawDragon, {Hex(0x6cbce8), Hex(0x2f6aa8), Hex(0xe8f8ff), Hex(0x6fe0ff), true}},
         {480, 560, 548, 2.1f, DrawGolem, {Hex(0xa89c8a), Hex(0x7a6e60), Hex(0xffc531), Hex(0xffa040), true}},
+        {320, 272, 260, 1.0f, DrawDragon, {Hex(0x8ccff0), Hex(0x3b7bbf), Hex(0xe8f8ff), Hex(0x6fe0ff), false}},
+        {320, 272, 260, 1.0f, DrawDragon, {Hex(0x4a3d6b), Hex(0x2a2140), Hex(0x9b86c9), Hex(0xd070ff), false}},
     };
     return kinds[std::clamp(kind, 0, kEnemyKinds - 1)];
 }
@@ -626,10 +628,10 @@ gg::Sprite MakeEnemy(const std::string& name) {
     Canvas c(img);
     const Pen pen{c, {float(iw) * 0.5f, baseY}, kd.k * f};
     if (kd.pal.boss) {
-        // Bosses stand in a menacing glow that fades out well inside the picture.
+        // Bosses stand in a menacing glow of their own colour that fades out well inside the picture.
         const Vec mid{float(iw) * 0.5f, float(ih) * 0.5f};
         const float r = float(std::min(iw, ih)) * 0.48f;
-        c.Fill(Shape::Circle(mid, r), Paint::Radial(mid, r, Hex(0x8a3dc9, 0.3f), Hex(0x8a3dc9, 0)));
+        c.Fill(Shape::Circle(mid, r), Paint::Radial(mid, r, WithAlpha(kd.pal.main, 0.3f), WithAlpha(kd.pal.main, 0)));
     }
     kd.draw(pen, pose, kd.pal);
     return Make(name, std::move(img), ppu, 0.5f, pivotY);

@@ -76,7 +76,8 @@ art::EnemyKind lookOf(const std::string& look) {
                                                               {"Tree", art::EnemyKind::Tree},     {"Golem", art::EnemyKind::Golem},
                                                               {"BossOgre", art::EnemyKind::BossOgre}, {"BossDragon", art::EnemyKind::BossDragon},
                                                               {"BossTreant", art::EnemyKind::BossTreant}, {"BossFrostDragon", art::EnemyKind::BossFrostDragon},
-                                                              {"BossColossus", art::EnemyKind::BossColossus}};
+                                                              {"BossColossus", art::EnemyKind::BossColossus},
+                                                              {"FrostDragon", art::EnemyKind::FrostDragon}, {"ShadowDragon", art::EnemyKind::ShadowDragon}};
     return looks.at(look);
 }
 
@@ -193,7 +194,7 @@ void buildEnemies(Scene& s, Catalogues& cat) {
         std::string name = e.String("name");
         std::string kind = e.OneOf("kind", {"walker", "archer", "mage", "dragon", "tree", "pattern"});
         std::string look = e.OneOf("look", {"Walker", "Archer", "Mage", "Dragon", "Tree", "Golem", "BossOgre", "BossDragon", "BossTreant",
-                                                     "BossFrostDragon", "BossColossus"});
+                                                     "BossFrostDragon", "BossColossus", "FrostDragon", "ShadowDragon"});
         GameObject* t = s.CreateTemplate("Enemy_" + name);
         t->tag = "Enemy";
         auto* st = t->AddComponent<EnemyState>();
