@@ -146,14 +146,22 @@ LabelShown ShownLabel(Renderer& r, const Text& t, float pxPerUnit) {
     if (Lang::Code() == "en" || out.text.empty()) return out;
     const float full = out.style.sizePx;
     // Wrapping breaks a word longer than the line inside it: the longest word must fit on a line.
+    // Japanese and Chinese lines may break between any two of their characters (U+3000 on, lead
+    // bytes E3 to E9): each is a word of its own.
     std::string_view longest;
     if (t.wrap) {
+        const std::string_view text(out.text);
         std::size_t from = 0;
-        while (from < out.text.size()) {
-            std::size_t to = out.text.find_first_of(" \n", from);
-            if (to == std::string::npos) to = out.text.size();
-            if (to - from > longest.size()) longest = std::string_view(out.text).substr(from, to - from);
-            from = to + 1;
+        for (std::size_t i = 0; i <= text.size();) {
+            const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+            const bool cjk = c >= 0xE3 && c <= 0xE9;
+            if (c == ' ' || c == '\n' || cjk) {
+                if (i - from > longest.size()) longest = text.substr(from, i - from);
+                i += cjk ? 3 : 1;
+                from = i;
+            } else {
+                ++i;
+            }
         }
     }
     auto fits = [&] {

@@ -2,7 +2,10 @@
 // box (a longer translation is drawn smaller, never past its edge).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 
 #include "aids/Settings.h"
 #include "battle/StageCurrent.h"
@@ -13,8 +16,12 @@
 #include "platform/engine/SceneRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "presentation/CameraControl.h"
+#include "presentation/SendingMessage.h"
 #include "autoplay/PlayerInput.h"
+#include "scenes/CreatorBuilder.h"
 #include "scenes/Scenes.h"
+#include "slimes/SlimeSelection.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeState.h"
 #include "tests/TempDir.h"
@@ -36,18 +43,48 @@ struct Languages : WindowTest {
     void frames(int n) {
         for (int i = 0; i < n; ++i) s->Frame(1.0f / 60);
     }
-    void tap(const std::string& name) {
+    void tap(const std::string& name, int after = 40) {
         for (int tries = 0; tries < 40; ++tries) {
             GameObject* o = s->Find(name);
             if (o && o->activeInHierarchy() && play::TapObject(*s, *o)) {
-                frames(40);
+                frames(after);
                 return;
             }
             frames(6);
         }
-        FAIL() << "cannot tap " << name;
+        ADD_FAILURE() << Lang::Code() << ": cannot tap " << name;
     }
 
+    // Walks the view there by the arrows at the views' edges, as a player does.
+    void view(int v) {
+        static constexpr int leftToRight[] = {4, 3, 1, 0, 2};
+        auto place = [](int w) { return int(std::find(std::begin(leftToRight), std::end(leftToRight), w) - std::begin(leftToRight)); };
+        for (int tries = 0; tries < 8 && CameraController::CameraPosition != v; ++tries) {
+            const int here = place(CameraController::CameraPosition);
+            const int next = leftToRight[here + (place(v) < here ? -1 : 1)];
+            if (GameObject* markers = s->Find("NavigationMarkers"))
+                for (int i = 0; i < markers->childCount(); ++i)
+                    if (auto* move = markers->child(i)->GetComponent<CameraMove01>(); move && move->Position == next && play::TapObject(*s, *markers->child(i)))
+                        break;
+            frames(80);
+        }
+        ASSERT_EQ(CameraController::CameraPosition, v);
+    }
+    // Taps a slime on the home field (the first off the castle) until it is chosen.
+    void chooseOnTheField() {
+        GameObject* parent = s->Find("SlimeParent");
+        GameObject* slime = nullptr;
+        for (int i = 0; i < parent->childCount() && !slime; ++i)
+            if (parent->child(i)->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex == -1) slime = parent->child(i);
+        ASSERT_NE(slime, nullptr);
+        auto* sel = s->Find("SC")->GetComponent<SlimeSelection>();
+        for (int i = 0; i < 120 && !SlimeSelection::NowClickable; ++i) frames(1);
+        for (int i = 0; i < 120 && sel->SelectedSlime != slime; ++i) {
+            play::TapObject(*s, *slime);
+            frames(2);
+        }
+        frames(30);
+    }
     // Each shown label measured as drawn, against its box in view pixels.
     void expectLabelsFit(const std::string& where) {
         DrawnView(*s, *renderer);
@@ -100,6 +137,102 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnTheMainScreens) {
 
         tap("ButtonInventory");
         expectLabelsFit("the inventory");
+        SceneManager::Unload();
+    }
+}
+
+// The panels a player opens between battles, the pause panel, the defeat card and the message
+// pop-up with each of its messages.
+TEST_F(Languages, NoLabelLeavesItsBoxOnThePanelsCardsAndMessages) {
+    // Messages as the game composes them, the longest names and files among them.
+    const char* const messages[] = {
+        "Not enough money.", "Reinforcement Failed...", "The number of slimes cannot be less than 2.",
+        "The amount of Slimes cannot be more than 30.", "The Item has been Successfully Purchased!", "Please insert core and material",
+        "Challenge Token C crafted: it is in your inventory.", "No room in the inventory for Challenge Token C.",
+        "You need to place at least one slime.", "Tap Give Up again to end this battle as a defeat.", "Choose a slime first, then Equip.",
+        "Only a core goes into the creator's core slot.", "A material goes in with a tap on it in the inventory.",
+        "Tap the core in the creator to take it back.", "To put it on, tap it, then Equip.", "HP Regen needs 12 Silver Ore to rise (you have 10).",
+        "Needs 3 Challenge Token C (you have 1).", "Sprout Goo goes back to the field for Knight Goo.",
+        "Progress could not be saved: the file or its folder is protected against changes.",
+        "Nothing exported: the file would be larger than this system allows.",
+        "Save exported: save-export-2027-01-04-2.dat\nin ~/.local/share/goo-garrison",
+        "Previous save loaded: there was no save file, only save.dat.bak.",
+        "New game begun; the unreadable save.dat.bak is kept as save.dat.bak.unreadable-0123456789abcdef.",
+        "Previous save loaded; the unreadable save file is left untouched.",
+        "New game begun; unreadable save kept as save.dat.unreadable-0123456789abcdef.",
+        "This game keeps no save file to export.",
+    };
+    for (const LanguageInfo& l : Lang::Known()) {
+        SCOPED_TRACE(l.code);
+        ASSERT_TRUE(Lang::Use(l.code, GamePaths::assets / "lang"));
+        std::filesystem::remove(GamePaths::SaveFile());  // a new game each time: its slimes on the field
+        SceneManager::LoadNow(kGameScene);
+        s = SceneManager::current();
+        frames(90);
+
+        tap("ButtonSettings");
+        tap("ButtonKeys");
+        expectLabelsFit("the key list");
+        tap("ButtonKeysBack");
+        tap("ButtonSettingsDone");
+
+        tap("ButtonSkills");
+        tap("SkillRow2");
+        expectLabelsFit("a skill");
+        tap("Veil");
+        tap("ButtonRaid");
+        expectLabelsFit("the raids");
+        tap("Raid0");
+        expectLabelsFit("a raid's question");
+        tap("ButtonRaidCancel");
+        tap("ButtonCloseRaid");
+        tap("ButtonShop");
+        expectLabelsFit("the shop");
+        tap("ButtonClose");
+
+        chooseOnTheField();
+        tap("ButtonSlimeStatus");
+        expectLabelsFit("a slime's status");
+        tap("ButtonCancel");
+        chooseOnTheField();
+        tap("ButtonSlimeWork");
+        expectLabelsFit("the work panel");
+        tap("ButtonCancel");
+
+        view(kCreatorView);
+        tap("Creator");
+        expectLabelsFit("the creator");
+        tap("ButtonCloseCreator");
+        view(4);
+        tap("ButtonWorkbench");
+        expectLabelsFit("the workbench");
+        tap("ButtonCloseCraft");
+        view(0);
+
+        for (const char* m : messages) s->Find("Canvas")->FindChild("Message")->GetComponent<SendingMessage>()->ActTheText(m);
+        frames(20);
+        expectLabelsFit("the messages");
+        frames(300);
+
+        GameObject* slime = s->Find("SlimeParent")->child(0);
+        auto* copy = s->Find("CasUICOPY")->GetComponent<SlimeInventoryCopy>();
+        (*copy->SlimeList1)[0] = slime;
+        slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex = 0;
+        frames(2);
+        view(2);
+        tap("ButtonCastle");
+        expectLabelsFit("the castle");
+        tap("ButtonCastle");
+        view(0);
+        tap("ButtonBattle");
+        frames(120);
+        ASSERT_TRUE(StageCurrent::IsItFighting);
+        tap("ButtonPause");
+        expectLabelsFit("the pause panel");
+        tap("ButtonResume");
+        tap("ButtonGiveUp", 2);
+        tap("ButtonGiveUp", 300);
+        expectLabelsFit("the defeat card");
         SceneManager::Unload();
     }
 }
