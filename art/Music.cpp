@@ -288,7 +288,7 @@ std::function<std::function<Buffer()>(int, double)> Voice(std::function<Buffer()
 // a B over plucked strings, a quiet bridge on pads and bells that leads home. 28 bars, 70 s.
 std::vector<std::int16_t> Home() {
     const Key key{72, false};  // melodies around C5
-    Piece p(96, 28);
+    Piece p(kHomeBpm, 28);
     const char* aChords = "1 | 6 | 4 | 5 | 1 | 6 | 2 | 5";
     const char* a1 = "3 - 5 - 1' - 7 6 | 6 - 3 - 1 - - - | 6 - 1' - 4' - 3' 2' | 2' - - - 7 - 5 - |"
                      "3 - 5 - 1' - 7 6 | 6 - 3 - 6 - 5 4 | 4 - 6 - 2' - 1' 7 | 2' - - - 5 - . .";
@@ -359,7 +359,7 @@ std::vector<std::int16_t> Home() {
 // full tilt. 40 bars, 66.7 s.
 std::vector<std::int16_t> Battle() {
     const Key key{69, true};  // melodies around A5
-    Piece p(144, 40);
+    Piece p(kBattleBpm, 40);
     const char* aChords = "1 | 6 | 3 | 7 | 1 | 6 | 3 | 5M";
     const char* a = "1' 3' 5' - 4' 3' 2' - | 1' - - 6 1' 3' 1' - | 7 3' 5' - 7' - 5' - | 4' - - 2' 7 - 2' - |"
                     "1' 3' 5' - 4' 3' 2' - | 1' - - 6 1' 3' 1' - | 7 3' 5' - 7' - 5' - | 5' - 4' - 2' - #7 -";
@@ -437,7 +437,7 @@ std::vector<std::int16_t> Battle() {
 // bars of drums that gather for the top. 36 bars, 67.5 s.
 std::vector<std::int16_t> Raid() {
     const Key key{62, true};  // the brass around D4
-    Piece p(128, 36);
+    Piece p(kRaidBpm, 36);
     const char* aChords = "1 | 1 | 6 | 7 | 1 | 1 | 6 | 5M";
     const char* a = "1 - - - 5 - 4 - | 3 - 2 - 1 - - - | 6, - - - 1 - 3 - | 2 - - - 7, - - - |"
                     "1 - - - 5 - 6 - | 7 - 6 - 5 - - - | 3 - - - 2 - 1 - | #7, - - - - - . .";

@@ -70,7 +70,8 @@ private:
     std::vector<Part> parts_;
 };
 
-// The music: each piece a seamless loop of a minute or more.
+// The music: each piece a seamless loop of a minute or more, in bars of four beats.
+inline constexpr double kHomeBpm = 96, kBattleBpm = 144, kRaidBpm = 128;
 std::vector<std::int16_t> MakeHomeMusic();
 std::vector<std::int16_t> MakeBattleMusic();
 std::vector<std::int16_t> MakeRaidMusic();

@@ -591,6 +591,11 @@ std::span<const std::string_view> MusicNames() { return kMusicNames; }
 gg::ClipPtr GetSound(std::string_view name) { return Lookup(SoundCatalogue(), name); }
 gg::ClipPtr GetMusic(std::string_view name) { return Lookup(MusicCatalogue(), name); }
 
+double MusicPhraseSeconds(std::string_view name) {
+    const double bpm = name == music::Home ? kHomeBpm : name == music::Battle ? kBattleBpm : name == music::Raid ? kRaidBpm : 0;
+    return bpm > 0 ? 16 * 60.0 / bpm : 0;
+}
+
 gg::ClipPtr MusicIfReady(std::string_view name) {
     // Without threads there is no background to make it in: it is made now.
     if constexpr (!gg::kThreads) return GetMusic(name);

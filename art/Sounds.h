@@ -52,5 +52,8 @@ gg::ClipPtr GetMusic(std::string_view name);
 // Without waiting: the piece when it is ready, else nullptr, and it is made on a thread of its
 // own meanwhile; ask again later (once a frame is fine).
 gg::ClipPtr MusicIfReady(std::string_view name);
+// Seconds of one phrase (four bars) of the piece: a piece entered at a multiple of it starts
+// on a phrase. 0 for a name that is not in the list.
+double MusicPhraseSeconds(std::string_view name);
 
 }  // namespace art

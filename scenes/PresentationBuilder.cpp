@@ -117,6 +117,7 @@ void GiveTheMusic(Scene& s) {
     auto* source = home ? home->GetComponent<AudioSource>() : nullptr;
     if (!source) return;
     GameMusic::Pieces = kit::MusicPieces();
+    GameMusic::PhraseSeconds = art::MusicPhraseSeconds;
     auto* choice = home->AddComponent<GameMusic>();
     choice->Source = source;
     choice->Volume = source->volume();

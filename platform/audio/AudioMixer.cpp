@@ -102,8 +102,12 @@ void AudioMixer::SetPaused(bool paused) {
     if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
-VoiceId AudioMixer::Play(ClipPtr clip, float volume, bool loop, Bus bus) {
+VoiceId AudioMixer::Play(ClipPtr clip, float volume, bool loop, Bus bus, double from) {
     if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return 0;
+    const double frames = static_cast<double>(clip->frames());
+    double start = std::max(0.0, from) * clip->sampleRate;
+    if (loop) start = std::fmod(start, frames);
+    if (start >= frames) return 0;
     const VoiceId id = NewVoiceId();
     const float gain = Clamp01(volume);
 
@@ -121,9 +125,10 @@ VoiceId AudioMixer::Play(ClipPtr clip, float volume, bool loop, Bus bus) {
             if (!slot || (slot->loop && !v.loop) || (slot->loop == v.loop && v.id < slot->id)) slot = &v;
         }
     }
-    // A loop may start mid-waveform (its tail wraps to the front), so it fades in; a one-shot
-    // starts at full gain and is heard exactly as made.
-    *slot = Voice{id, std::move(clip), 0.0, loop ? 0.0f : gain, gain, loop, false, bus};
+    // A loop may start mid-waveform (its tail wraps to the front), and so may a clip entered
+    // part-way, so they fade in; a one-shot from its start is heard exactly as made.
+    const bool fadeIn = loop || start > 0.0;
+    *slot = Voice{id, std::move(clip), start, fadeIn ? 0.0f : gain, gain, loop, false, bus};
     return id;
 }
 
@@ -329,13 +334,17 @@ void SoundSource::SetVolume(float volume) {
     }
 }
 
-void SoundSource::Play() {
+void SoundSource::Play(double from) {
     Release();
     if (!clip_ || clip_->length() <= 0.0) return;  // nothing to play is not playing
-    if (AudioMixer* mixer = Target()) voice_ = mixer->Play(clip_, volume_, loop_, bus_);
+    from = std::max(0.0, from);
+    if (loop_) from = std::fmod(from, clip_->length());
+    else if (from >= clip_->length()) return;
+    if (AudioMixer* mixer = Target()) voice_ = mixer->Play(clip_, volume_, loop_, bus_, from);
     playing_ = true;
     looping_ = loop_;
-    startedAt_ = AudioMixer::Now();
+    // As if it had started `from` seconds ago: Time() tells the place in the clip.
+    startedAt_ = AudioMixer::Now() - from;
 }
 
 void SoundSource::Stop() { Release(); }

@@ -38,9 +38,10 @@ public:
     // Holds the device callback back (the voices keep their places); no effect when silent.
     void SetPaused(bool paused);
 
-    // Starts `clip` on a free voice (the oldest one-shot is taken over when all are busy).
-    // Returns 0 for a missing or empty clip. Volume is clamped to 0..1.
-    VoiceId Play(ClipPtr clip, float volume = 1.0f, bool loop = false, Bus bus = Bus::Effects);
+    // Starts `clip` on a free voice (the oldest one-shot is taken over when all are busy),
+    // `from` seconds into it (wrapped for a loop). Returns 0 for a missing or empty clip, or a
+    // one-shot started past its end. Volume is clamped to 0..1.
+    VoiceId Play(ClipPtr clip, float volume = 1.0f, bool loop = false, Bus bus = Bus::Effects, double from = 0.0);
     // Stopping fades the voice out over a few milliseconds, so it does not click.
     void Stop(VoiceId id);
     void StopAll();
@@ -122,8 +123,9 @@ public:
     void SetBus(Bus bus) { bus_ = bus; }  // takes effect at the next Play()
     Bus GetBus() const { return bus_; }
 
-    // Plays from the start of the clip, restarting if it is already playing.
-    void Play();
+    // Plays from the start of the clip, or `from` seconds into it, restarting if it is already
+    // playing.
+    void Play(double from = 0.0);
     void Stop();
     bool IsPlaying() const { return IsPlaying(AudioMixer::Now()); }
     bool IsPlaying(double now) const;

@@ -34,9 +34,11 @@ public:
     void SetVolume(float v) { source.SetVolume(v); }  // kept within 0..1
     void SetLoop(bool loop) { source.SetLoop(loop); }
     void SetBus(Bus bus) { source.SetBus(bus); }
-    void Play() {
+    // `from`: seconds into the clip, also for a clip that arrives later.
+    void Play(double from = 0.0) {
         wantsToPlay_ = true;
-        source.Play();
+        from_ = from;
+        source.Play(from);
     }
     void Stop() {
         wantsToPlay_ = false;
@@ -54,12 +56,13 @@ private:
         if (ClipPtr clip = ask_()) {
             ask_ = nullptr;
             source.SetClip(std::move(clip));
-            if (wantsToPlay_) source.Play();
+            if (wantsToPlay_) source.Play(from_);
         }
     }
 
     std::function<ClipPtr()> ask_;
     bool wantsToPlay_ = false;
+    double from_ = 0.0;
 };
 
 // The game clock drives every source's playing state.

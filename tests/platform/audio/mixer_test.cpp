@@ -178,6 +178,35 @@ TEST_F(DummyDevice, VoicesAddAndTheSumIsLimited) {
     EXPECT_FLOAT_EQ(MixFrames(mixer, 1)[0], 0.4f);
 }
 
+// Music comes back part-way into a piece: the voice starts there without a click (it glides up
+// from silence), a loop wraps, and the source's clock tells the place in the clip.
+TEST_F(DummyDevice, AClipEnteredPartWayStartsThereAndFadesIn) {
+    const ClipPtr clip = RampClip(4410);  // 0.1 s
+    struct Case { double from; bool loop; int first; };
+    const Case cases[] = {{0.05, false, 2205}, {0.15, true, 2205}};
+    for (const Case& c : cases) {
+        const VoiceId id = mixer.Play(clip, 1.0f, c.loop, Bus::Music, c.from);
+        ASSERT_NE(id, 0u) << c.from;
+        const std::vector<float> out = MixFrames(mixer, 400);
+        EXPECT_NEAR(out[0], 0.0f, 0.01f) << "no jump at the first sample, from " << c.from;
+        EXPECT_FLOAT_EQ(out[2 * 399], clip->samples[size_t(c.first + 399)]) << "from " << c.from;
+        mixer.StopAll();
+        MixFrames(mixer, 441);
+    }
+    EXPECT_EQ(mixer.Play(clip, 1.0f, false, Bus::Effects, 0.2), 0u) << "a one-shot past its end plays nothing";
+
+    double now = 5.0;
+    AudioMixer::SetClock([&] { return now; });
+    SoundSource source(clip, 1.0f, true);
+    source.SetMixer(&mixer);
+    source.Play(0.25);
+    EXPECT_NEAR(source.Time(), 0.05, 1e-9);
+    now += 0.02;
+    EXPECT_NEAR(source.Time(), 0.07, 1e-9);
+    source.Stop();
+    AudioMixer::SetClock(nullptr);
+}
+
 // The window opens the device beside its first frame: what the game started before then plays
 // on the device once it is open; opening again starts afresh.
 TEST(AudioMixerOpening, VoicesStartedBeforeTheDeviceOpensPlayOnIt) {
