@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "aids/AimPreview.h"
+#include "aids/KeyControls.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateWayHP.h"
@@ -98,7 +99,14 @@ void BattleReport::watch() {
 }
 
 std::string BattleReport::tipFor() const {
-    if (releases_ == 0) return "Tip: press and hold the launch control, drag to aim, then let go to fire.";
+    if (releases_ == 0) {
+        switch (KeyControls::LastUsed) {
+            case KeyControls::Device::Keys: return "Tip: hold Space, aim with the arrow keys, then let go to fire.";
+            case KeyControls::Device::Pad: return "Tip: hold a trigger, aim with the left stick, then let go to fire.";
+            case KeyControls::Device::Pointer: break;
+        }
+        return "Tip: press and hold the launch control, drag to aim, then let go to fire.";
+    }
     if (unchargedReleases_ * 2 > releases_) return "Tip: let go while your slimes glow - uncharged slimes do not fire.";
     if (shortReleases_ * 2 > releases_) return "Tip: your shots fell short - hold until the ring is full, and follow the dotted arc.";
     if (weakReleases_ * 2 > releases_) return "Tip: hold until the ring is full - a fuller ring throws farther.";

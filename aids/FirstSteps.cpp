@@ -90,17 +90,25 @@ void panelsBelow(const GameObject& o, const GameObject* target, const std::vecto
 
 }  // namespace
 
-std::string FirstSteps::Words(Step s) {
+std::string FirstSteps::Words(Step s, KeyControls::Device d) {
+    using D = KeyControls::Device;
+    // Each step in the words of the hands the player plays with: pointer, keys, controller.
+    auto say = [d](const char* pointer, const char* keys, const char* pad) -> std::string {
+        return d == D::Keys ? keys : d == D::Pad ? pad : pointer;
+    };
     switch (s) {
-        case Step::TapSlime: return "Tap a slime";
-        case Step::TapNextSlime: return "Tap your next slime";
-        case Step::TapBack: return "Tap Back for your next slime";
-        case Step::TapPlace: return "Now tap Place";
-        case Step::TapCell: return "Tap a place on the castle";
-        case Step::TapBattle: return "Tap Battle! to start";
-        case Step::HoldLaunch: return "Hold until the ring is full";
-        case Step::DragAim: return "Drag to aim - shots fly the other way";
-        case Step::Release: return "Let go to fire!";
+        case Step::TapSlime: return say("Tap a slime", "Press S to pick a slime, then Enter", "Press X to pick a slime, then A");
+        case Step::TapNextSlime:
+            return say("Tap your next slime", "Press S for your next slime, then Enter", "Press X for your next slime, then A");
+        case Step::TapBack: return say("Tap Back for your next slime", "Press Escape for your next slime", "Press B for your next slime");
+        case Step::TapPlace: return say("Now tap Place", "Now Tab to Place, then Enter", "Now move to Place, then A");
+        case Step::TapCell:
+            return say("Tap a place on the castle", "Tab to a place on the castle, then Enter", "Move to a place on the castle, then A");
+        case Step::TapBattle: return say("Tap Battle! to start", "Press B to start", "Press Y to start");
+        case Step::HoldLaunch: return say("Hold until the ring is full", "Hold Space until the ring is full", "Hold a trigger until the ring is full");
+        case Step::DragAim:
+            return say("Drag to aim - shots fly the other way", "Arrows aim - shots fly the other way", "The stick aims - shots fly the other way");
+        case Step::Release: return say("Let go to fire!", "Let go of Space to fire!", "Let go of the trigger to fire!");
         case Step::Done: break;
     }
     return {};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "aids/KeyControls.h"
 #include "platform/core/Graphics.h"
 
 class FirstSteps : public gg::BehaviourOf<FirstSteps> {
@@ -32,7 +33,8 @@ public:
     // From the first step again, whatever the stage (the settings' guidance reset).
     void Restart();
     Step step() const { return step_; }
-    static std::string Words(Step s);
+    // The step's line, naming the keys or buttons of what the player last played with.
+    static std::string Words(Step s, KeyControls::Device d = KeyControls::LastUsed);
 
 private:
     // LateUpdate's phases.

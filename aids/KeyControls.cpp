@@ -6,11 +6,17 @@
 #include "battle/ButtonStartBattle.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
+#include "creation/ButtonSwitSC.h"
+#include "creation/EggSequence.h"
+#include "creation/ScripCreate.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Input.h"
 #include "presentation/CameraControl.h"
 #include "presentation/InventoryPanel.h"
+#include "slimes/SlimeRoster.h"
+#include "slimes/SlimeSelection.h"
 
 using namespace gg;
 
@@ -27,6 +33,32 @@ bool backOutName(const std::string& n) {
     return false;
 }
 
+Button* buttonOf(GameObject* o) { return o ? o->GetComponent<Button>() : nullptr; }
+
+// A world thing's tap area, in world units.
+bool tapArea(const GameObject& o, Vec2& centre, Vec2& size) {
+    auto* box = o.GetComponent<BoxCollider2D>();
+    if (!box || !box->isActiveAndEnabled()) return false;
+    const Vec3 scale = o.lossyScale();
+    centre = o.position().xy() + Vec2{box->offset.x * scale.x, box->offset.y * scale.y};
+    size = {std::abs(box->size.x * scale.x), std::abs(box->size.y * scale.y)};
+    return true;
+}
+
+// Whether a tap on the world thing would do anything now: the same conditions its tap handler
+// checks first, so that the focus skips what would only be refused in silence.
+bool tapWorks(GameObject& o) {
+    if (auto* click = o.GetComponent<SlimeClick>(); click && click->isActiveAndEnabled()) {
+        auto* sel = click->ButtonCancel ? click->ButtonCancel->GetComponent<SlimeSelection>() : nullptr;
+        return ButtonStartBattle::Clickable && sel && !sel->SelectedSlime && SlimeSelection::NowClickable;
+    }
+    if (auto* opener = o.GetComponent<ButtonSwitSC>(); opener && opener->isActiveAndEnabled())
+        return !ButtonSwitSC::SwitSC && !ScripCreate::IsCreation && ButtonStartBattle::Clickable;
+    if (auto* m = o.GetComponent<CameraMove01>()) return m->isActiveAndEnabled();
+    if (auto* lever = o.GetComponent<ClickRev>()) return lever->isActiveAndEnabled();
+    return false;
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::string, std::string>>& KeyControls::KeyList() {
@@ -36,13 +68,17 @@ const std::vector<std::pair<std::string, std::string>>& KeyControls::KeyList() {
         {"Arrows / mouse", "Aim while launching"},
         {"B", "Battle!"},
         {"I", "Inventory"},
+        {"S", "Next slime in the field"},
+        {"Q / E", "Previous / next view"},
         {"Tab / Shift-Tab", "Next / previous control"},
+        {"Arrows", "Move between controls"},
         {"Enter", "Press the control"},
         {"Escape", "Close the panel, pause"},
         {"P", "Pause"},
         {"F11", "Fullscreen"},
         {"Stick + trigger", "Aim and launch"},
         {"D-pad, A, B", "Move, press, back"},
+        {"X / Y", "Next slime / Battle!"},
         {"Start / shoulders", "Pause / switch views"},
     };
     return list;
@@ -59,12 +95,33 @@ void KeyControls::OnDestroy() { letGo(); }
 
 void KeyControls::ResetStatics() { focused_ = {}; }
 
-std::vector<Button*> KeyControls::Focusable(Scene& s) {
-    std::vector<Button*> out;
+Vec2 KeyControls::TapPoint(const GameObject& o) {
+    Vec2 centre, size;
+    if (!o.GetComponent<Graphic>() && Camera::main && tapArea(o, centre, size)) return Camera::main->WorldToScreen(centre);
+    return ScreenPointOf(o);
+}
+
+bool KeyControls::TappableInWorld(Scene& s, GameObject& o) {
+    if (!o.activeInHierarchy() || !tapWorks(o)) return false;
+    const Vec2 at = TapPoint(o);
+    if (at.x < 0 || at.y < 0 || at.x >= View::width || at.y >= View::height) return false;
+    // A tap works on the very thing it hits, not on its parent.
+    return s.RaycastScreen(at).object == &o;
+}
+
+std::vector<GameObject*> KeyControls::Focusable(Scene& s) {
+    std::vector<GameObject*> out;
     for (Button* b : s.FindAll<Button>())
-        if (b->isActiveAndEnabled() && Reaches(s, b->gameObject())) out.push_back(b);
-    std::stable_sort(out.begin(), out.end(), [](Button* a, Button* b) {
-        const Vec2 pa = ScreenPointOf(a->gameObject()), pb = ScreenPointOf(b->gameObject());
+        if (b->isActiveAndEnabled() && Reaches(s, b->gameObject())) out.push_back(&b->gameObject());
+    auto world = [&](auto* behaviour) {
+        if (TappableInWorld(s, behaviour->gameObject())) out.push_back(&behaviour->gameObject());
+    };
+    for (auto* b : s.FindAll<SlimeClick>()) world(b);
+    for (auto* b : s.FindAll<CameraMove01>()) world(b);
+    for (auto* b : s.FindAll<ButtonSwitSC>()) world(b);
+    for (auto* b : s.FindAll<ClickRev>()) world(b);
+    std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) {
+        const Vec2 pa = TapPoint(*a), pb = TapPoint(*b);
         // Rows a few pixels apart are one row.
         if (std::abs(pa.y - pb.y) > 12) return pa.y > pb.y;
         return pa.x < pb.x;
@@ -73,15 +130,22 @@ std::vector<Button*> KeyControls::Focusable(Scene& s) {
 }
 
 Button* KeyControls::BackOut(Scene& s) {
-    for (Button* b : Focusable(s))
-        if (backOutName(b->gameObject().name)) return b;
+    for (GameObject* o : Focusable(s))
+        if (Button* b = buttonOf(o); b && backOutName(o->name)) return b;
     // The inventory has no close button: its own button opens and closes it.
     if (ButtonSwitch::Swit)
         if (GameObject* inv = s.Find("ButtonInventory"); inv && Reaches(s, *inv)) return inv->GetComponent<Button>();
     return nullptr;
 }
 
+bool KeyControls::reaches(GameObject& o) {
+    Scene& s = *gameObject().scene();
+    if (o.destroyed() || !o.activeInHierarchy()) return false;
+    return o.GetComponent<Button>() ? Reaches(s, o) : TappableInWorld(s, o);
+}
+
 void KeyControls::Update() {
+    if (!gameObject().scene()->events().PressedPositions().empty()) LastUsed = Device::Pointer;
     for (const ControlEvent& e : Controls::Take()) take(e);
     if (holding_) {
         Vec2 pull = pull_;
@@ -102,6 +166,9 @@ void KeyControls::Update() {
 }
 
 void KeyControls::take(const ControlEvent& e) {
+    // A resting stick's drift does not count as picking the controller up.
+    if (e.kind == ControlEvent::Kind::Key) LastUsed = Device::Keys;
+    else if (e.kind == ControlEvent::Kind::Button || std::abs(e.value) > 0.5f) LastUsed = Device::Pad;
     switch (e.kind) {
         case ControlEvent::Kind::Key: key(e.code, e.down); break;
         case ControlEvent::Kind::Button: button(e.code, e.down); break;
@@ -125,12 +192,21 @@ void KeyControls::key(int code, bool down) {
     }
     if (!down) return;
     Scene& s = *gameObject().scene();
+    // Out of battle (or paused) the arrows walk the focus as the d-pad does; in battle they aim.
+    if (arrow >= 0 && !holding_ && (!StageCurrent::IsItFighting || Application::paused)) {
+        moveFocus(arrow == 1 || arrow == 3 ? 1 : -1);
+        return;
+    }
     if (code >= '1' && code <= '7') {
         if (!Application::paused) pressNamed(("SkillButton" + std::to_string(code - '1')).c_str());
     } else if (code == 'b') {
         if (!Application::paused) pressNamed("ButtonBattle");
     } else if (code == 'i') {
         if (!Application::paused) pressNamed("ButtonInventory");
+    } else if (code == 's') {
+        if (!Application::paused) nextSlime();
+    } else if (code == 'q' || code == 'e') {
+        switchView(code == 'q' ? -1 : 1);
     } else if (code == Tab) {
         moveFocus(shift_ ? -1 : 1);
     } else if (code == Return) {
@@ -151,18 +227,14 @@ void KeyControls::button(int code, bool down) {
         case pad::DpadLeft: moveFocus(-1); break;
         case pad::A: pressFocused(); break;
         case pad::B: press(BackOut(s)); break;
-        case pad::LeftShoulder:
-        case pad::RightShoulder: {
-            if (Application::paused || !ButtonStartBattle::Clickable) break;
-            // The views from left to right.
-            static constexpr int order[] = {4, 3, 1, 0, 2};
-            const int* at = std::find(std::begin(order), std::end(order), CameraController::CameraPosition);
-            int i = at == std::end(order) ? 3 : int(at - order);
-            i = std::clamp(i + (code == pad::LeftShoulder ? -1 : 1), 0, 4);
-            CameraController::CameraPosition = order[i];
-            focused_ = {};
+        case pad::X:
+            if (!Application::paused) nextSlime();
             break;
-        }
+        case pad::Y:
+            if (!Application::paused) pressNamed("ButtonBattle");
+            break;
+        case pad::LeftShoulder:
+        case pad::RightShoulder: switchView(code == pad::LeftShoulder ? -1 : 1); break;
         default: break;
     }
 }
@@ -185,8 +257,31 @@ void KeyControls::axis(int code, float value) {
     }
 }
 
+void KeyControls::switchView(int by) {
+    if (Application::paused || !ButtonStartBattle::Clickable) return;
+    // The views from left to right.
+    static constexpr int order[] = {4, 3, 1, 0, 2};
+    const int* at = std::find(std::begin(order), std::end(order), CameraController::CameraPosition);
+    int i = at == std::end(order) ? 3 : int(at - order);
+    i = std::clamp(i + by, 0, 4);
+    CameraController::CameraPosition = order[i];
+    focused_ = {};
+}
+
+// The slimes a tap could pick now, left to right: the focus goes to the one after the focused.
+void KeyControls::nextSlime() {
+    std::vector<GameObject*> slimes;
+    for (GameObject* o : Focusable(*gameObject().scene()))
+        if (o->GetComponent<SlimeClick>()) slimes.push_back(o);
+    if (slimes.empty()) return;
+    std::stable_sort(slimes.begin(), slimes.end(), [](GameObject* a, GameObject* b) { return TapPoint(*a).x < TapPoint(*b).x; });
+    auto at = std::find(slimes.begin(), slimes.end(), focused_.get());
+    GameObject* next = at == slimes.end() || at + 1 == slimes.end() ? slimes.front() : *(at + 1);
+    focused_ = Ref<GameObject>(next);
+}
+
 void KeyControls::moveFocus(int by) {
-    std::vector<Button*> list = Focusable(*gameObject().scene());
+    std::vector<GameObject*> list = Focusable(*gameObject().scene());
     if (list.empty()) {
         focused_ = {};
         return;
@@ -194,26 +289,36 @@ void KeyControls::moveFocus(int by) {
     const int n = int(list.size());
     int at = -1;
     for (int i = 0; i < n; ++i)
-        if (&list[size_t(i)]->gameObject() == focused_.get()) at = i;
+        if (list[size_t(i)] == focused_.get()) at = i;
     at = at < 0 ? (by > 0 ? 0 : n - 1) : ((at + by) % n + n) % n;
-    focused_ = Ref<GameObject>(&list[size_t(at)]->gameObject());
+    focused_ = Ref<GameObject>(list[size_t(at)]);
 }
 
 void KeyControls::press(Button* b) {
     if (b) b->Click();
 }
 
+// A button is clicked; a world thing gets the press and release a tap on it would give.
+void KeyControls::press(GameObject* o) {
+    if (!o) return;
+    if (Button* b = o->GetComponent<Button>()) return press(b);
+    std::vector<Behaviour*> told;
+    for (auto& b : o->behaviours()) told.push_back(b.get());
+    for (Behaviour* b : told)
+        if (b->isActiveAndEnabled()) b->OnMouseDown();
+    for (Behaviour* b : told)
+        if (!o->destroyed() && b->isActiveAndEnabled()) b->OnMouseUp();
+}
+
 void KeyControls::pressFocused() {
-    Scene& s = *gameObject().scene();
-    if (focused_ && Reaches(s, *focused_)) press(focused_->GetComponent<Button>());
-    else if (FirstFocus && Reaches(s, *FirstFocus)) press(FirstFocus->GetComponent<Button>());
+    if (focused_ && reaches(*focused_)) press(focused_.get());
+    else if (FirstFocus && reaches(*FirstFocus)) press(FirstFocus.get());
     else moveFocus(1);
 }
 
 void KeyControls::pressNamed(const char* name) {
-    Scene& s = *gameObject().scene();
-    GameObject* o = s.Find(name);
-    if (o && Reaches(s, *o)) press(o->GetComponent<Button>());
+    GameObject* o = gameObject().scene()->Find(name);
+    if (o && reaches(*o)) press(o);
 }
 
 // The hand: the launch control's own handlers in the order a finger's events would call them.
@@ -268,15 +373,19 @@ void KeyControls::letGo() {
 void KeyControls::showFocus() {
     if (!FocusFrame) return;
     GameObject* f = focused_.get();
-    Scene& s = *gameObject().scene();
-    const bool shown = f && !f->destroyed() && f->activeInHierarchy() && Reaches(s, *f);
+    const bool shown = f && reaches(*f);
     if (FocusFrame->activeSelf() != shown) FocusFrame->SetActive(shown);
     if (!shown) return;
-    auto* g = f->GetComponent<Graphic>();
-    if (!g) return;
-    const Rect r = g->WorldRect();
+    Rect r;
+    if (auto* g = f->GetComponent<Graphic>()) {
+        r = g->WorldRect();
+    } else {
+        Vec2 centre, size;
+        if (!tapArea(*f, centre, size)) return;
+        r = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    }
     // Four bars around the control, in view pixels from the view's centre.
-    const Vec2 c = ScreenPointOf(*f) - Vec2{float(View::width) / 2, float(View::height) / 2};
+    const Vec2 c = TapPoint(*f) - Vec2{float(View::width) / 2, float(View::height) / 2};
     const float upp = Camera::main ? Camera::main->unitsPerPixel() : 0;
     const float px = upp > 0 ? 1 / upp : 72;
     // A control as large as the view is framed just inside its edge.

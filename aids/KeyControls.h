@@ -3,11 +3,17 @@
 // on it would: it clicks the same buttons and holds, drags and lets go of the same launch control,
 // so the game's rules never see the difference.
 //
+// The focus walks the controls a tap can reach now: the buttons, and the things in the world a
+// tap works on (a slime in the field that can be picked, the view arrows, the creator and its
+// lever). Pressing a world thing calls what a tap on it calls.
+//
 // Keys: 1-7 the skills, Space held the launch control (arrow keys aim while it is held), B
-// "Battle!", I the inventory, Escape closes the top panel (then pauses), Tab and Shift-Tab move
-// the focus through the controls a tap can reach now, Enter presses the focused one.
+// "Battle!", I the inventory, Escape closes the top panel (then pauses), Tab and Shift-Tab (or the
+// arrow keys, out of battle) move the focus, Enter presses the focused one, S moves it to the next
+// slime in the field, Q and E switch views.
 // Controller: the left stick aims and either trigger holds the launch control, the d-pad moves
-// the focus, A presses, B backs out, Start pauses, the shoulder buttons switch views.
+// the focus, A presses, B backs out, X the next slime, Y "Battle!", Start pauses, the shoulder
+// buttons switch views.
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +28,11 @@ public:
     static constexpr int kPointerId = -8;    // the id the keys' presses on the launch control carry
     static constexpr float kMostPull = 64;   // view pixels: a little inside the control's reach
     static constexpr float kPullStep = 3;    // view pixels a frame while an arrow key is held
+
+    // What the player last played with, so that the hints name the right keys. Not game state:
+    // it stays from one scene to the next, as the player's hands do.
+    enum class Device { Pointer, Keys, Pad };
+    static inline Device LastUsed = Device::Pointer;
 
     gg::Ref<LunchingAttack> Lunch;
     gg::Ref<gg::GameObject> FocusFrame;  // four bars drawn around the focused control
@@ -38,8 +49,12 @@ public:
     void OnDestroy() override;
     static void ResetStatics();
 
-    // The controls a tap could reach now, top to bottom, left to right.
-    static std::vector<gg::Button*> Focusable(gg::Scene& s);
+    // The controls a tap could reach now, top to bottom, left to right: buttons and world things.
+    static std::vector<gg::GameObject*> Focusable(gg::Scene& s);
+    // Whether `o` is a world thing a tap would work on now, and reach (nothing over it).
+    static bool TappableInWorld(gg::Scene& s, gg::GameObject& o);
+    // Where a tap on `o` lands, in view pixels: a button's centre, a world thing's tap area's.
+    static gg::Vec2 TapPoint(const gg::GameObject& o);
     // The control that backs out of the top panel (its close, cancel or done button), if any.
     static gg::Button* BackOut(gg::Scene& s);
     static gg::GameObject* Focused() { return focused_.get(); }
@@ -51,6 +66,10 @@ private:
     void axis(int code, float value);
     void moveFocus(int by);
     void press(gg::Button* b);
+    void press(gg::GameObject* o);
+    bool reaches(gg::GameObject& o);
+    void nextSlime();
+    void switchView(int by);
     void pressFocused();
     void pressNamed(const char* name);
     void hold();

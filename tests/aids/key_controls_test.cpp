@@ -9,12 +9,14 @@
 #include <string>
 
 #include "aids/AutoBattle.h"
+#include "aids/FirstSteps.h"
 #include "aids/KeyControls.h"
 #include "aids/Prefs.h"
 #include "autoplay/PlayerInput.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
+#include "creation/ButtonSwitSC.h"
 #include "platform/core/Application.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/HeadlessHost.h"
@@ -23,8 +25,13 @@
 #include "platform/render/GamePads.h"
 #include "platform/render/Input.h"
 #include "platform/util/Random.h"
+#include "presentation/CameraControl.h"
 #include "records/Records.h"
 #include "scenes/Scenes.h"
+#include "slimes/SlimeInventory.h"
+#include "slimes/SlimeRoster.h"
+#include "slimes/SlimeSelection.h"
+#include "slimes/SlimeState.h"
 #include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +49,58 @@ void keyTap(int k) {
     key(k, true);
     key(k, false);
     frames(20);
+}
+
+bool focusedIs(const std::string& prefix) {
+    const GameObject* f = KeyControls::Focused();
+    return f && f->name.rfind(prefix, 0) == 0;
+}
+
+// The slimes in the field (on no castle place), and the castle places taken.
+int fieldSlimes(Scene& s) {
+    int n = 0;
+    GameObject* parent = s.Find("SlimeParent");
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (auto* st = parent->child(i)->GetComponent<SlimeState>(); st && st->slimeState && st->slimeState->SlimePlaceIndex == -1) ++n;
+    return n;
+}
+GameObject* selected(Scene& s) { return s.Find("SC")->GetComponent<SlimeSelection>()->SelectedSlime.get(); }
+int placeOf(GameObject* slime) { return slime ? slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex : -2; }
+
+// Every field slime onto a free castle place, as a new player does it with `pick` (the next
+// slime), `next` (the focus onwards), `press` and `back`, reading the hint at each step.
+template <class Pick, class Next, class Press, class Back>
+void placeEverySlime(Scene& s, Pick pick, Next next, Press press, Back back, const char* pickWords) {
+    for (int round = 0; round < 6 && fieldSlimes(s) > 0; ++round) {
+        frames(30);
+        pick();
+        ASSERT_TRUE(focusedIs("Slime")) << "the pick key frames a field slime";
+        ASSERT_NE(s.Find("FocusFrame"), nullptr);
+        EXPECT_TRUE(s.Find("FocusFrame")->activeSelf()) << "the focus on a slime is shown";
+        GameObject* slime = KeyControls::Focused();
+        EXPECT_NE(s.Find("FirstSteps")->GetComponent<FirstSteps>()->Line->text.find(pickWords), std::string::npos)
+            << s.Find("FirstSteps")->GetComponent<FirstSteps>()->Line->text;
+        press();
+        ASSERT_EQ(selected(s), slime) << "pressed, the slime is picked as a tap picks it";
+        for (int i = 0; i < 80 && !focusedIs("ButtonSlimePlace"); ++i) next();
+        ASSERT_TRUE(focusedIs("ButtonSlimePlace"));
+        press();
+        // The first free place.
+        auto copies = s.FindAll<SlimeInventoryCopy>();
+        auto* copy = copies.empty() ? nullptr : copies.front();
+        ASSERT_NE(copy, nullptr);
+        int free = 0;
+        while (free < CastlePlaceCount && SlimeOnPlace(copy->SlimeList1, free)) ++free;
+        const std::string cell = "Place" + std::to_string(free);
+        for (int i = 0; i < 80 && !(KeyControls::Focused() && KeyControls::Focused()->name == cell && KeyControls::Focused()->GetComponent<Button>()); ++i)
+            next();
+        ASSERT_TRUE(focusedIs(cell)) << cell;
+        press();
+        EXPECT_EQ(placeOf(slime), free) << "on the castle";
+        back();
+        ASSERT_EQ(selected(s), nullptr) << "backed out for the next slime";
+    }
+    EXPECT_EQ(fieldSlimes(s), 0) << "every slime is on the castle";
 }
 
 struct KeyControlsTest : ::testing::Test {
@@ -119,23 +178,118 @@ TEST_F(KeyControlsTest, KeysPressTheSameButtonsATapWould) {
     const auto reachable = KeyControls::Focusable(*s);
     ASSERT_GE(reachable.size(), 2u);
     keyTap(keys::Tab);
-    EXPECT_EQ(KeyControls::Focused(), &reachable[0]->gameObject());
+    EXPECT_EQ(KeyControls::Focused(), reachable[0]);
     EXPECT_TRUE(s->Find("FocusFrame")) << "the focus is shown";
     keyTap(keys::Tab);
-    EXPECT_EQ(KeyControls::Focused(), &reachable[1]->gameObject());
+    EXPECT_EQ(KeyControls::Focused(), reachable[1]);
     key(keys::Shift, true);
     keyTap(keys::Tab);
     keyTap(keys::Tab);
     key(keys::Shift, false);
-    EXPECT_EQ(KeyControls::Focused(), &reachable.back()->gameObject()) << "Shift-Tab wraps round";
+    EXPECT_EQ(KeyControls::Focused(), reachable.back()) << "Shift-Tab wraps round";
+    // Out of battle the arrows walk the same list.
+    keyTap(keys::Right);
+    EXPECT_EQ(KeyControls::Focused(), reachable[0]);
+    keyTap(keys::Left);
+    EXPECT_EQ(KeyControls::Focused(), reachable.back());
+    Button* button = nullptr;
+    for (GameObject* o : reachable)
+        if (o->GetComponent<Button>() && o->name == "ButtonShop") button = o->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    for (int i = 0; i < 80 && KeyControls::Focused() != &button->gameObject(); ++i) keyTap(keys::Tab);
     int clicks = 0;
-    reachable.back()->AddListener([&] { ++clicks; });
+    button->AddListener([&] { ++clicks; });
     keyTap(keys::Return);
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(KeyControlsTest, TheKeyboardAloneWinsABattle) {
-    placeFirstSlime();
+// The world's tap targets are in the focus too, each pressed as a tap would press it.
+TEST_F(KeyControlsTest, TheFocusReachesWhatATapReachesInTheWorld) {
+    const auto reachable = KeyControls::Focusable(*s);
+    auto has = [&](const char* prefix) {
+        return std::any_of(reachable.begin(), reachable.end(), [&](GameObject* o) { return o->name.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(has("Slime")) << "a field slime";
+    EXPECT_TRUE(has("Marker")) << "the arrow to the next view";
+    // Q and E walk the views as the shoulder buttons do; in the creator's view the machine itself
+    // takes the press that opens it.
+    const int home = CameraController::CameraPosition;
+    GameObject* machine = s->Find("Creator");
+    auto onScreen = [&] { return KeyControls::TapPoint(*machine).x > 0; };
+    for (int i = 0; i < 4 && !onScreen(); ++i) {
+        keyTap('q');
+        frames(120);
+    }
+    ASSERT_TRUE(onScreen()) << "Q reaches the creator's view";
+    auto here = KeyControls::Focusable(*s);
+    auto creator = std::find(here.begin(), here.end(), machine);
+    ASSERT_NE(creator, here.end()) << "the creator takes a tap";
+    for (int i = 0; i < 80 && KeyControls::Focused() != *creator; ++i) keyTap(keys::Tab);
+    keyTap(keys::Return);
+    EXPECT_TRUE(ButtonSwitSC::SwitSC) << "Enter opened the creator";
+    keyTap(keys::Escape);
+    EXPECT_FALSE(Application::paused);
+    for (int i = 0; i < 4 && CameraController::CameraPosition != home; ++i) keyTap('e');
+    EXPECT_EQ(CameraController::CameraPosition, home);
+
+    // A slime already picked leaves the field slimes out: a tap on them does nothing then.
+    frames(90);
+    keyTap('s');
+    ASSERT_TRUE(focusedIs("Slime"));
+    keyTap(keys::Return);
+    ASSERT_NE(selected(*s), nullptr);
+    for (GameObject* o : KeyControls::Focusable(*s)) EXPECT_EQ(o->GetComponent<SlimeClick>(), nullptr) << o->name;
+}
+
+// Keys put, move, swap and take down castle slimes by the rules a tap on a place follows.
+TEST_F(KeyControlsTest, KeysPlaceMoveAndTakeDownSlimesAsTapsDo) {
+    auto press = [] { keyTap(keys::Return); };
+    auto tabTo = [&](const std::string& name) {
+        for (int i = 0; i < 80 && !(KeyControls::Focused() && KeyControls::Focused()->name == name); ++i) keyTap(keys::Tab);
+        ASSERT_TRUE(KeyControls::Focused() && KeyControls::Focused()->name == name) << name;
+    };
+    GameObject* slimes = s->Find("SlimeParent");
+    ASSERT_GE(slimes->childCount(), 2);
+    auto pickByKeys = [&] {
+        frames(60);
+        keyTap('s');
+        GameObject* slime = KeyControls::Focused();
+        press();
+        ASSERT_NE(slime, nullptr);
+        ASSERT_EQ(selected(*s), slime);
+    };
+    pickByKeys();
+    GameObject* first = selected(*s);
+    tabTo("ButtonSlimePlace");
+    press();
+    tabTo("Place3");
+    press();
+    EXPECT_EQ(placeOf(first), 3);
+    tabTo("Place7");
+    press();
+    EXPECT_EQ(placeOf(first), 7) << "moved";
+    keyTap(keys::Escape);
+    ASSERT_EQ(selected(*s), nullptr);
+
+    pickByKeys();
+    GameObject* second = selected(*s);
+    ASSERT_NE(second, first);
+    tabTo("ButtonSlimePlace");
+    press();
+    tabTo("Place7");
+    press();
+    EXPECT_EQ(placeOf(second), 7) << "on the taken place";
+    EXPECT_EQ(placeOf(first), -1) << "the one there is taken down";
+    tabTo("Place7");
+    press();
+    EXPECT_EQ(placeOf(second), -1) << "its own place again takes it down";
+}
+
+TEST_F(KeyControlsTest, TheKeyboardAloneWinsTheFirstBattleFromANewGame) {
+    placeEverySlime(
+        *s, [] { keyTap('s'); }, [] { keyTap(keys::Tab); }, [] { keyTap(keys::Return); }, [] { keyTap(keys::Escape); }, "Press S");
+    ASSERT_TRUE(!HasFailure());
+    EXPECT_EQ(FirstSteps::Words(FirstSteps::Step::TapBattle), "Press B to start") << "the hints name the keys";
     keyTap('b');
     for (int i = 0; i < 240 && !StageCurrent::IsItFighting; ++i) frames(1);
     ASSERT_TRUE(StageCurrent::IsItFighting) << "B starts the battle";
@@ -170,8 +324,7 @@ TEST_F(KeyControlsTest, TheKeyboardAloneWinsABattle) {
 }
 
 // A virtual controller, plugged in after the game started, through SDL's own controller layer.
-TEST_F(KeyControlsTest, AVirtualControllerAloneWinsABattle) {
-    placeFirstSlime();
+TEST_F(KeyControlsTest, AVirtualControllerAloneWinsTheFirstBattleFromANewGame) {
     GamePads pads;
     ASSERT_TRUE(pads.Start()) << SDL_GetError();
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -207,8 +360,12 @@ TEST_F(KeyControlsTest, AVirtualControllerAloneWinsABattle) {
         pump();
     };
 
-    // The d-pad walks the focus to "Battle!", A presses it.
-    for (int i = 0; i < 40 && !(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle"); ++i) button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    placeEverySlime(
+        *s, [&] { button(SDL_CONTROLLER_BUTTON_X); }, [&] { button(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, [&] { button(SDL_CONTROLLER_BUTTON_A); },
+        [&] { button(SDL_CONTROLLER_BUTTON_B); }, "Press X");
+    ASSERT_TRUE(!HasFailure());
+    // The d-pad walks the focus to "Battle!", A presses it (Y would too).
+    for (int i = 0; i < 80 && !(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle"); ++i) button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     ASSERT_TRUE(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle");
     button(SDL_CONTROLLER_BUTTON_A);
     for (int i = 0; i < 240 && !StageCurrent::IsItFighting; ++i) frames(1);
