@@ -229,6 +229,7 @@ TEST_F(KeyControlsTest, TheFocusReachesWhatATapReachesInTheWorld) {
     EXPECT_TRUE(ButtonSwitSC::SwitSC) << "Enter opened the creator";
     keyTap(keys::Escape);
     EXPECT_FALSE(Application::paused);
+    EXPECT_FALSE(ButtonSwitSC::SwitSC) << "Escape closed it";
     for (int i = 0; i < 4 && CameraController::CameraPosition != home; ++i) keyTap('e');
     EXPECT_EQ(CameraController::CameraPosition, home);
 
@@ -432,8 +433,8 @@ TEST(KeyReplay, ARecordOfKeysAndControllerEventsPlaysBackToTheSameSave) {
     start.seed = 5;
     start.scene = "game";
 
-    // The recorded run: the slime placed by taps, Battle! by the d-pad and A, then throws by
-    // Space with the arrows and by the trigger with the stick, in turn.
+    // The recorded run from a new game: the slimes placed by keys, Battle! by the d-pad and A,
+    // then throws by Space with the arrows and by the trigger with the stick, in turn.
     GamePaths::dataDir = tmp.path / "recorded";
     Random::SetBaseSeed(5);
     std::string error;
@@ -441,17 +442,16 @@ TEST(KeyReplay, ARecordOfKeysAndControllerEventsPlaysBackToTheSameSave) {
     SceneManager::LoadNow(kGameScene);
     Scene* s = SceneManager::current();
     frames(90);
-    auto tap = [&](GameObject* o) {
-        ASSERT_NE(o, nullptr);
-        bool ok = false;
-        for (int i = 0; i < 120 && !(ok = play::TapObject(*s, *o)); ++i) frames(1);
-        ASSERT_TRUE(ok) << o->name;
-        frames(40);
+    auto hostKeyTap = [](int k) {
+        hostKey(k, true);
+        frames(1);
+        hostKey(k, false);
+        frames(20);
     };
-    tap(s->Find("SlimeParent")->child(0));
-    tap(s->Find("ButtonSlimePlace"));
-    tap(GameObject::FindBelow(s->Find("SlimeCascleUI"), "Place0"));
-    tap(s->Find("ButtonCancel"));
+    placeEverySlime(
+        *s, [&] { hostKeyTap('s'); }, [&] { hostKeyTap(keys::Tab); }, [&] { hostKeyTap(keys::Return); }, [&] { hostKeyTap(keys::Escape); },
+        "Press S");
+    ASSERT_FALSE(HasFailure());
     frames(30);
     for (int i = 0; i < 40 && !(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle"); ++i) {
         hostButton(pad::DpadDown, true);
