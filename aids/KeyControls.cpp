@@ -194,7 +194,7 @@ void KeyControls::key(int code, bool down) {
     Scene& s = *gameObject().scene();
     // Out of battle (or paused) the arrows walk the focus as the d-pad does; in battle they aim.
     if (arrow >= 0 && !holding_ && (!StageCurrent::IsItFighting || Application::paused)) {
-        moveFocus(arrow == 1 || arrow == 3 ? 1 : -1);
+        moveFocusToward(arrow);
         return;
     }
     if (code >= '1' && code <= '7') {
@@ -221,10 +221,10 @@ void KeyControls::button(int code, bool down) {
     if (!down) return;
     Scene& s = *gameObject().scene();
     switch (code) {
-        case pad::DpadDown:
-        case pad::DpadRight: moveFocus(1); break;
-        case pad::DpadUp:
-        case pad::DpadLeft: moveFocus(-1); break;
+        case pad::DpadLeft: moveFocusToward(0); break;
+        case pad::DpadRight: moveFocusToward(1); break;
+        case pad::DpadUp: moveFocusToward(2); break;
+        case pad::DpadDown: moveFocusToward(3); break;
         case pad::A: pressFocused(); break;
         case pad::B: press(BackOut(s)); break;
         case pad::X:
@@ -278,6 +278,35 @@ void KeyControls::nextSlime() {
     auto at = std::find(slimes.begin(), slimes.end(), focused_.get());
     GameObject* next = at == slimes.end() || at + 1 == slimes.end() ? slimes.front() : *(at + 1);
     focused_ = Ref<GameObject>(next);
+}
+
+GameObject* KeyControls::Toward(Scene& s, GameObject* from, int direction) {
+    static constexpr Vec2 dirs[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};  // left, right, up, down
+    const Vec2 d = dirs[std::clamp(direction, 0, 3)];
+    const std::vector<GameObject*> list = Focusable(s);
+    if (!from || std::find(list.begin(), list.end(), from) == list.end()) return nullptr;
+    const Vec2 at = TapPoint(*from);
+    GameObject* best = nullptr;
+    float bestScore = 0;
+    for (GameObject* o : list) {
+        const Vec2 v = TapPoint(*o) - at;
+        const float along = v.x * d.x + v.y * d.y, across = std::abs(v.x * d.y - v.y * d.x);
+        if (o == from || along < 8) continue;
+        // The nearest in that direction, the one most in line with it first.
+        const float score = along + 3 * across;
+        if (!best || score < bestScore) best = o, bestScore = score;
+    }
+    return best;
+}
+
+// The nearest control that way; with none there (or nothing focused yet), the next or previous
+// one in the list, so that every control can be reached from any.
+void KeyControls::moveFocusToward(int direction) {
+    if (GameObject* to = Toward(*gameObject().scene(), focused_.get(), direction)) {
+        focused_ = Ref<GameObject>(to);
+        return;
+    }
+    moveFocus(direction == 1 || direction == 3 ? 1 : -1);
 }
 
 void KeyControls::moveFocus(int by) {

@@ -8,11 +8,11 @@
 // lever). Pressing a world thing calls what a tap on it calls.
 //
 // Keys: 1-7 the skills, Space held the launch control (arrow keys aim while it is held), B
-// "Battle!", I the inventory, Escape closes the top panel (then pauses), Tab and Shift-Tab (or the
-// arrow keys, out of battle) move the focus, Enter presses the focused one, S moves it to the next
-// slime in the field, Q and E switch views.
+// "Battle!", I the inventory, Escape closes the top panel (then pauses), Tab and Shift-Tab move
+// the focus in reading order and the arrow keys (out of battle) to the nearest control that way,
+// Enter presses the focused one, S moves it to the next slime in the field, Q and E switch views.
 // Controller: the left stick aims and either trigger holds the launch control, the d-pad moves
-// the focus, A presses, B backs out, X the next slime, Y "Battle!", Start pauses, the shoulder
+// the focus as the arrow keys do, A presses, B backs out, X the next slime, Y "Battle!", Start pauses, the shoulder
 // buttons switch views.
 #include <string>
 #include <utility>
@@ -58,6 +58,9 @@ public:
     // The control that backs out of the top panel (its close, cancel or done button), if any.
     static gg::Button* BackOut(gg::Scene& s);
     static gg::GameObject* Focused() { return focused_.get(); }
+    // The control the arrows or the d-pad move the focus to from `from` (0 left, 1 right, 2 up,
+    // 3 down): the nearest that way, or none.
+    static gg::GameObject* Toward(gg::Scene& s, gg::GameObject* from, int direction);
 
 private:
     void take(const gg::ControlEvent& e);
@@ -65,6 +68,7 @@ private:
     void button(int code, bool down);
     void axis(int code, float value);
     void moveFocus(int by);
+    void moveFocusToward(int direction);
     void press(gg::Button* b);
     void press(gg::GameObject* o);
     bool reaches(gg::GameObject& o);

@@ -51,6 +51,11 @@ void keyTap(int k) {
     frames(20);
 }
 
+int arrowKey(int direction) {
+    static constexpr int arrows[] = {keys::Left, keys::Right, keys::Up, keys::Down};
+    return arrows[direction];
+}
+
 bool focusedIs(const std::string& prefix) {
     const GameObject* f = KeyControls::Focused();
     return f && f->name.rfind(prefix, 0) == 0;
@@ -67,10 +72,35 @@ int fieldSlimes(Scene& s) {
 GameObject* selected(Scene& s) { return s.Find("SC")->GetComponent<SlimeSelection>()->SelectedSlime.get(); }
 int placeOf(GameObject* slime) { return slime ? slime->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex : -2; }
 
+// Walks the focus to the control named `name` with `step(direction)` (0 left, 1 right, 2 up,
+// 3 down), each step the way the player sees the control lie from the focus.
+template <class Step>
+void walkTo(Scene& s, const std::string& name, Step step) {
+    for (int i = 0; i < 60; ++i) {
+        const auto list = KeyControls::Focusable(s);
+        GameObject* target = nullptr;
+        for (GameObject* o : list)
+            if (o->name == name) target = o;
+        ASSERT_NE(target, nullptr) << name << " can be focused";
+        GameObject* f = KeyControls::Focused();
+        if (f == target) return;
+        if (std::find(list.begin(), list.end(), f) == list.end()) {
+            step(3);  // nothing focused yet: any arrow shows the focus
+            continue;
+        }
+        const Vec2 v = KeyControls::TapPoint(*target) - KeyControls::TapPoint(*f);
+        step(std::abs(v.y) > std::abs(v.x) ? (v.y > 0 ? 2 : 3) : (v.x > 0 ? 1 : 0));
+    }
+    FAIL() << "the focus never reached " << name;
+}
+
 // Every field slime onto a free castle place, as a new player does it with `pick` (the next
-// slime), `next` (the focus onwards), `press` and `back`, reading the hint at each step.
-template <class Pick, class Next, class Press, class Back>
-void placeEverySlime(Scene& s, Pick pick, Next next, Press press, Back back, const char* pickWords) {
+// slime), `step` (the focus one way), `press` and `back`, reading the hint at each step.
+template <class Pick, class Step, class Press, class Back>
+void placeEverySlime(Scene& s, Pick pick, Step step, Press press, Back back, const char* pickWords) {
+    const int starters = fieldSlimes(s);
+    ASSERT_GE(starters, 2) << "a new game starts with slimes in the field";
+    int placed = 0;
     for (int round = 0; round < 6 && fieldSlimes(s) > 0; ++round) {
         frames(30);
         pick();
@@ -82,7 +112,7 @@ void placeEverySlime(Scene& s, Pick pick, Next next, Press press, Back back, con
             << s.Find("FirstSteps")->GetComponent<FirstSteps>()->Line->text;
         press();
         ASSERT_EQ(selected(s), slime) << "pressed, the slime is picked as a tap picks it";
-        for (int i = 0; i < 80 && !focusedIs("ButtonSlimePlace"); ++i) next();
+        walkTo(s, "ButtonSlimePlace", step);
         ASSERT_TRUE(focusedIs("ButtonSlimePlace"));
         press();
         // The first free place.
@@ -92,15 +122,16 @@ void placeEverySlime(Scene& s, Pick pick, Next next, Press press, Back back, con
         int free = 0;
         while (free < CastlePlaceCount && SlimeOnPlace(copy->SlimeList1, free)) ++free;
         const std::string cell = "Place" + std::to_string(free);
-        for (int i = 0; i < 80 && !(KeyControls::Focused() && KeyControls::Focused()->name == cell && KeyControls::Focused()->GetComponent<Button>()); ++i)
-            next();
+        walkTo(s, cell, step);
         ASSERT_TRUE(focusedIs(cell)) << cell;
         press();
         EXPECT_EQ(placeOf(slime), free) << "on the castle";
+        ++placed;
         back();
         ASSERT_EQ(selected(s), nullptr) << "backed out for the next slime";
     }
     EXPECT_EQ(fieldSlimes(s), 0) << "every slime is on the castle";
+    EXPECT_EQ(placed, starters);
 }
 
 struct KeyControlsTest : ::testing::Test {
@@ -187,11 +218,16 @@ TEST_F(KeyControlsTest, KeysPressTheSameButtonsATapWould) {
     keyTap(keys::Tab);
     key(keys::Shift, false);
     EXPECT_EQ(KeyControls::Focused(), reachable.back()) << "Shift-Tab wraps round";
-    // Out of battle the arrows walk the same list.
-    keyTap(keys::Right);
-    EXPECT_EQ(KeyControls::Focused(), reachable[0]);
-    keyTap(keys::Left);
-    EXPECT_EQ(KeyControls::Focused(), reachable.back());
+    // Out of battle the arrows move to the nearest control that way.
+    keyTap(keys::Tab);
+    ASSERT_EQ(KeyControls::Focused(), reachable[0]);
+    GameObject* below = KeyControls::Toward(*s, reachable[0], 3);
+    ASSERT_NE(below, nullptr);
+    EXPECT_LT(KeyControls::TapPoint(*below).y, KeyControls::TapPoint(*reachable[0]).y);
+    keyTap(keys::Down);
+    EXPECT_EQ(KeyControls::Focused(), below);
+    keyTap(keys::Up);
+    EXPECT_EQ(KeyControls::Focused(), KeyControls::Toward(*s, below, 2));
     Button* button = nullptr;
     for (GameObject* o : reachable)
         if (o->GetComponent<Button>() && o->name == "ButtonShop") button = o->GetComponent<Button>();
@@ -288,7 +324,7 @@ TEST_F(KeyControlsTest, KeysPlaceMoveAndTakeDownSlimesAsTapsDo) {
 
 TEST_F(KeyControlsTest, TheKeyboardAloneWinsTheFirstBattleFromANewGame) {
     placeEverySlime(
-        *s, [] { keyTap('s'); }, [] { keyTap(keys::Tab); }, [] { keyTap(keys::Return); }, [] { keyTap(keys::Escape); }, "Press S");
+        *s, [] { keyTap('s'); }, [](int d) { keyTap(arrowKey(d)); }, [] { keyTap(keys::Return); }, [] { keyTap(keys::Escape); }, "Press S");
     ASSERT_TRUE(!HasFailure());
     EXPECT_EQ(FirstSteps::Words(FirstSteps::Step::TapBattle), "Press B to start") << "the hints name the keys";
     keyTap('b');
@@ -361,12 +397,15 @@ TEST_F(KeyControlsTest, AVirtualControllerAloneWinsTheFirstBattleFromANewGame) {
         pump();
     };
 
+    static constexpr int dpad[] = {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                   SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+    auto step = [&](int d) { button(dpad[d]); };
     placeEverySlime(
-        *s, [&] { button(SDL_CONTROLLER_BUTTON_X); }, [&] { button(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, [&] { button(SDL_CONTROLLER_BUTTON_A); },
-        [&] { button(SDL_CONTROLLER_BUTTON_B); }, "Press X");
+        *s, [&] { button(SDL_CONTROLLER_BUTTON_X); }, step, [&] { button(SDL_CONTROLLER_BUTTON_A); }, [&] { button(SDL_CONTROLLER_BUTTON_B); },
+        "Press X");
     ASSERT_TRUE(!HasFailure());
     // The d-pad walks the focus to "Battle!", A presses it (Y would too).
-    for (int i = 0; i < 80 && !(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle"); ++i) button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    walkTo(*s, "ButtonBattle", step);
     ASSERT_TRUE(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle");
     button(SDL_CONTROLLER_BUTTON_A);
     for (int i = 0; i < 240 && !StageCurrent::IsItFighting; ++i) frames(1);
@@ -449,8 +488,8 @@ TEST(KeyReplay, ARecordOfKeysAndControllerEventsPlaysBackToTheSameSave) {
         frames(20);
     };
     placeEverySlime(
-        *s, [&] { hostKeyTap('s'); }, [&] { hostKeyTap(keys::Tab); }, [&] { hostKeyTap(keys::Return); }, [&] { hostKeyTap(keys::Escape); },
-        "Press S");
+        *s, [&] { hostKeyTap('s'); }, [&](int d) { hostKeyTap(arrowKey(d)); }, [&] { hostKeyTap(keys::Return); },
+        [&] { hostKeyTap(keys::Escape); }, "Press S");
     ASSERT_FALSE(HasFailure());
     frames(30);
     for (int i = 0; i < 40 && !(KeyControls::Focused() && KeyControls::Focused()->name == "ButtonBattle"); ++i) {
