@@ -101,9 +101,8 @@ std::string FirstSteps::Words(Step s, KeyControls::Device d) {
         case Step::TapNextSlime:
             return say("Tap your next slime", "Press S for your next slime, then Enter", "Press X for your next slime, then A");
         case Step::TapBack: return say("Tap Back for your next slime", "Press Escape for your next slime", "Press B for your next slime");
-        case Step::TapPlace: return say("Now tap Place", "Now Tab to Place, then Enter", "Now move to Place, then A");
-        case Step::TapCell:
-            return say("Tap a place on the castle", "Tab to a place on the castle, then Enter", "Move to a place on the castle, then A");
+        case Step::TapPlace: return say("Now tap Place", "Arrows to Place, then Enter", "D-pad to Place, then A");
+        case Step::TapCell: return say("Tap a place on the castle", "Arrows to a castle place, then Enter", "D-pad to a castle place, then A");
         case Step::TapBattle: return say("Tap Battle! to start", "Press B to start", "Press Y to start");
         case Step::HoldLaunch: return say("Hold until the ring is full", "Hold Space until the ring is full", "Hold a trigger until the ring is full");
         case Step::DragAim:
