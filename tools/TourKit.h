@@ -1,13 +1,15 @@
 #pragma once
 // What the picture tours share: a window (SDL's offscreen driver when there is no display), a
 // fresh data directory inside the tour's folder, frames that are drawn as they run, and pictures
-// written into that folder.
+// written into that folder. The pictures are in the language the environment asks for
+// (LANGUAGE=de scenes_tour), else in English.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/engine/AudioSource.h"
+#include "platform/engine/Lang.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/render/Renderer.h"
@@ -23,6 +25,7 @@ struct Tour {
 
     // Seed 1 and a new game in dir/data; false, with a message, when nothing can be drawn.
     bool Open(std::string toolName, std::filesystem::path folder) {
+        std::string err;
         tool = std::move(toolName);
         dir = std::move(folder);
         std::filesystem::create_directories(dir);
@@ -30,7 +33,8 @@ struct Tour {
         GamePaths::dataDir = dir / "data";
         std::filesystem::remove_all(GamePaths::dataDir);
         gg::Random::SetBaseSeed(1);
-        std::string err;
+        if (const std::string code = gg::Lang::FromEnvironment(); !code.empty() && !gg::Lang::Use(code, GamePaths::assets / "lang", &err))
+            std::fprintf(stderr, "%s: %s\n", tool.c_str(), err.c_str());
         window = gg::Window::Create({}, &err);
         if (window) renderer = gg::Renderer::Create(*window, &err);
         if (!renderer) {
