@@ -5,8 +5,6 @@
 // covers are listed.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
 #include <set>
 #include <string>
 
@@ -24,30 +22,6 @@
 #include "tests/TempDir.h"
 
 namespace {
-
-// TEMPORARY: content names and descriptions are being translated on their own; until they are
-// in the catalogues, the texts these files name are left out of the check. Remove with them.
-const char* const kContentFilesNotYetTranslated[] = {"cores", "enemies", "equipment", "materials", "raids", "skills", "slimes"};
-
-std::set<std::string> ContentTextsNotYetTranslated() {
-    std::set<std::string> out;
-    for (const char* file : kContentFilesNotYetTranslated) {
-        std::ifstream in(std::string(GG_SOURCE_DIR "/assets/") + file + ".json");
-        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
-            if (v.is_array())
-                for (const auto& e : v) walk(e);
-            if (!v.is_object()) return;
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                if (it.value().is_string() && (it.key() == "name" || it.key() == "description" || it.key() == "title"))
-                    out.insert(it.value().get<std::string>());
-                walk(it.value());
-            }
-        };
-        walk(j);
-    }
-    return out;
-}
 
 struct MissingTexts : ::testing::Test {
     gg::Scene* s = nullptr;
@@ -81,7 +55,6 @@ struct MissingTexts : ::testing::Test {
 };
 
 TEST_F(MissingTexts, EveryTextShownIsTranslatedInEveryLanguage) {
-    const std::set<std::string> notYet = ContentTextsNotYetTranslated();
     for (const gg::LanguageInfo& l : gg::Lang::Known()) {
         if (l.code == std::string("en")) continue;
         testdir::TempDir dir("gg-missing-texts");
@@ -124,13 +97,8 @@ TEST_F(MissingTexts, EveryTextShownIsTranslatedInEveryLanguage) {
         tap("ButtonGiveUp", 240);
 
         std::string list;
-        int missing = 0;
-        for (const std::string& text : gg::Lang::Missing()) {
-            if (notYet.count(text)) continue;
-            ++missing;
-            list += "\n  " + nlohmann::json(text).dump();
-        }
-        EXPECT_EQ(missing, 0) << l.code << ": " << missing << " texts shown have no translation:" << list;
+        for (const std::string& text : gg::Lang::Missing()) list += "\n  " + nlohmann::json(text).dump();
+        EXPECT_TRUE(gg::Lang::Missing().empty()) << l.code << ": " << gg::Lang::Missing().size() << " texts shown have no translation:" << list;
         gg::Lang::NoteMissing(false);
         gg::SceneManager::Unload();
         gg::SceneManager::onBuilt = nullptr;

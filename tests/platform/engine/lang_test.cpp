@@ -30,6 +30,10 @@ TEST_F(LangTest, LooksUpWholeAndComposedTexts) {
                               {"Iron Sword", "Eisenschwert"},
                               {"{0}\nLuck {1}", "{0}\nGlück {1}"},
                               {"Mining: {0} s", "Abbau: {0} s"},
+                              {"{0} {1} → {2}", "{0} {1} → {2}"},
+                              {"{0} {1} → {2}, {3} {4} → {5}", "{0} {1} → {2}, {3} {4} → {5}"},
+                              {"Fire", "Feuer"},
+                              {"Physical", "Physisch"},
                               {"Blank", ""}});
     const std::pair<const char*, const char*> cases[] = {
         {"Battle!", "Kampf!"},
@@ -39,6 +43,7 @@ TEST_F(LangTest, LooksUpWholeAndComposedTexts) {
         {"2 of 7", "7: 2"},                     // pieces may change places
         {"Sell Iron Sword?", "Eisenschwert verkaufen?"},  // a piece that is itself a text is translated
         {"Mining: 3 s\nLuck 2", "Abbau: 3 s\nGlück 2"},       // and a piece that is itself composed
+        {"Physical 7 → 8.75, Fire 3 → 4", "Physisch 7 → 8.75, Feuer 3 → 4"},  // the most particular pattern wins
         {"Tier ", "Tier "},                     // an empty piece is no match
         {"Not in the catalogue", "Not in the catalogue"},
         {"Blank", "Blank"},                     // an empty translation never blanks a label
