@@ -148,7 +148,8 @@ BattleReport* buildResults(Scene& s, GameObject* canvas, LunchingAttack* lunch) 
     shade->sprite = nullptr;
     report->Title = kit::Label(s, c, "ResultsTitle", "", {0, 148}, {500, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
     report->Reason = kit::Label(s, c, "Reason", "", {0, 102}, {500, 34}, 24, kit::kInk, Text::Align::MiddleCenter, false);
-    report->Lines = kit::Label(s, c, "Lines", "", {0, 10}, {480, 140}, 22, kit::kInk, Text::Align::MiddleCenter, true);
+    // The figures end above the repair line.
+    report->Lines = kit::Label(s, c, "Lines", "", {0, 19}, {480, 120}, 22, kit::kInk, Text::Align::MiddleCenter, true);
     report->Repaired = kit::Label(s, c, "Repaired", "", {0, -56}, {480, 26}, 18, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
     report->Tip = kit::Label(s, c, "Tip", "", {0, -100}, {500, 64}, 19, Color{0.62f, 0.22f, 0.12f, 1}, Text::Align::MiddleCenter, true);
     kit::Label(s, c, "Close", "Tap to close", {0, -160}, {300, 28}, 17, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);

@@ -169,7 +169,12 @@ LabelShown ShownLabel(Renderer& r, const Text& t, float pxPerUnit) {
         oneLine.maxWidthPx = 0;
         // A little room: the wrapping measures a line slightly wider than a label alone.
         const bool wordFits = longest.empty() || r.MeasureText(longest, oneLine).x <= out.boxPx.x * 0.9f;
-        return wordFits && LabelFits(r.MeasureText(out.text, out.style), out.style, out.boxPx, t.wrap);
+        const Vec2 measured = r.MeasureText(out.text, out.style);
+        // A translation of several lines keeps within its box's height (English may stand half a
+        // line taller, as laid out): the label below it stays clear.
+        const bool singleLine = measured.y <= out.style.sizePx * 1.6f;
+        return wordFits && LabelFits(measured, out.style, out.boxPx, t.wrap) &&
+               (singleLine || measured.y <= out.boxPx.y + 2.0f + 2.0f * out.style.outlinePx);
     };
     for (int step = 0; step < 8 && !(out.fits = fits()); ++step) {
         out.style.sizePx = full * (0.9f - 0.06f * float(step));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -78,7 +79,7 @@ struct Languages : WindowTest {
             if (parent->child(i)->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex == -1) slime = parent->child(i);
         ASSERT_NE(slime, nullptr);
         auto* sel = s->Find("SC")->GetComponent<SlimeSelection>();
-        for (int i = 0; i < 120 && !SlimeSelection::NowClickable; ++i) frames(1);
+        for (int i = 0; i < 120 && (sel->SelectedSlime || !SlimeSelection::NowClickable); ++i) frames(1);
         for (int i = 0; i < 120 && sel->SelectedSlime != slime; ++i) {
             play::TapObject(*s, *slime);
             frames(2);
@@ -88,6 +89,13 @@ struct Languages : WindowTest {
     // Each shown label measured as drawn, against its box in view pixels.
     void expectLabelsFit(const std::string& where) {
         DrawnView(*s, *renderer);
+        // GG_LANGUAGE_SHOTS=DIR keeps each view checked as a picture, for a translator to look at.
+        if (const char* dir = std::getenv("GG_LANGUAGE_SHOTS"); dir && *dir) {
+            std::string file = Lang::Code() + "-" + where + ".png";
+            std::replace(file.begin(), file.end(), ' ', '-');
+            std::erase(file, '\'');
+            renderer->SavePng((std::filesystem::path(dir) / file).string());
+        }
         int seen = 0;
         std::function<void(GameObject*)> walk = [&](GameObject* o) {
             if (!o->activeInHierarchy()) return;
