@@ -54,6 +54,23 @@ function(gg_web_app)
   target_compile_options(goo-garrison PRIVATE -Wno-dollar-in-identifier-extension)
   target_compile_definitions(goo-garrison PRIVATE GG_VERSION="${PROJECT_VERSION}")
   set(fonts /usr/share/fonts/truetype/dejavu)
+  # The fallback font for Japanese, cut to the letters the game can draw with it, at the path the
+  # desktop reads the whole collection from. Made again when a catalogue or the code changes.
+  set(cjk ${CMAKE_BINARY_DIR}/fonts)
+  set(cjk_fonts ${cjk}/NotoSansCJK-Regular.otf ${cjk}/NotoSansCJK-Bold.otf)
+  set(noto /usr/share/fonts/opentype/noto)
+  set(texts)
+  foreach(dir assets/lang platform records battle slimes items creation skills economy presentation aids scenes app)
+    file(GLOB_RECURSE t CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.json ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND texts ${t})
+  endforeach()
+  add_custom_command(OUTPUT ${cjk_fonts}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-cjk-font ${CMAKE_SOURCE_DIR} ${cjk}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-cjk-font ${texts} ${noto}/NotoSansCJK-Regular.ttc ${noto}/NotoSansCJK-Bold.ttc
+    COMMENT "Cutting the CJK font to the game's letters" VERBATIM)
+  add_custom_target(gg_web_fonts DEPENDS ${cjk_fonts})
+  add_dependencies(goo-garrison gg_web_fonts)
+  set_property(TARGET goo-garrison APPEND PROPERTY LINK_DEPENDS ${cjk_fonts})
   target_link_options(goo-garrison PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
@@ -61,7 +78,9 @@ function(gg_web_app)
     "-sEXPORTED_FUNCTIONS=['_main','_gg_web_import_save','_gg_web_export_save','_gg_web_storage_failed','_gg_web_probe']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${cjk}/NotoSansCJK-Regular.otf@${noto}/NotoSansCJK-Regular.ttc"
+    "SHELL:--preload-file ${cjk}/NotoSansCJK-Bold.otf@${noto}/NotoSansCJK-Bold.ttc")
   set_property(TARGET goo-garrison APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/library.js)
   # index.html loads goo-garrison.js, which fetches the .wasm and .data beside it.
   add_custom_command(TARGET goo-garrison POST_BUILD

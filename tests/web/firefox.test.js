@@ -1,6 +1,7 @@
 // The browser build played in Debian's firefox-esr, headless, driven over WebDriver BiDi by
 // puppeteer-core: the title drawn, the home field, a slime placed by clicks, a battle won with
-// Auto, and the progress kept over a reload. Run by scripts/test web beside the chromium test.
+// Auto, and the progress kept over a reload. The browser asks for Japanese, so the game plays in
+// its catalogue and fallback font. Run by scripts/test web beside the chromium test.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -87,6 +88,7 @@ test('the game in firefox', { timeout: 150000 }, async (t) => {
       'network.proxy.share_proxy_settings': true, 'network.proxy.allow_hijacking_localhost': false,
       'network.captive-portal-service.enabled': false, 'network.connectivity-service.enabled': false,
       'network.dns.disablePrefetch': true, 'network.prefetch-next': false,
+      'intl.accept_languages': 'ja',
     },
   });
   const errors = [];
