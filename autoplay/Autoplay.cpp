@@ -5,6 +5,7 @@
 #include "battle/ButtonStartBattle.h"
 #include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"
+#include "platform/core/Graphics.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "records/Records.h"
@@ -12,6 +13,7 @@
 #include "autoplay/AutoplayGrowth.h"
 #include "autoplay/AutoplayItems.h"
 #include "autoplay/AutoplayMoves.h"
+#include "autoplay/AutoplayPlayers.h"
 #include "autoplay/AutoplayWorkshop.h"
 #include "autoplay/AutoplayShop.h"
 #include "autoplay/PlayerInput.h"
@@ -143,7 +145,12 @@ Sequence Autoplayer::PlayGame() {
         // Read the results card, then put it away as a player would.
         // The card has the screen until the tap lands: one frame, taken from the reading time.
         co_await WaitSeconds{1.0 - kFrame};
-        if (GameObject* card = s.Find("ResultsCard")) play::TapObject(s, *card);
+        if (GameObject* card = s.Find("ResultsCard")) {
+            if (model.followsAdvice)
+                if (auto* tip = GameObject::FindBelow(card, "Tip") ? GameObject::FindBelow(card, "Tip")->GetComponent<Text>() : nullptr)
+                    auto_moves::Player::advice = auto_moves::CardAdvice::From(tip->text);
+            play::TapObject(s, *card);
+        }
         co_await NextFrame{};
     }
     finished = true;

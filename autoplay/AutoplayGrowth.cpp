@@ -33,14 +33,14 @@ namespace {
 constexpr int kUsefulSkills[] = {0, 1, 2, 3, 4};
 // Reinforcement below this level always succeeds.
 constexpr int kSafeReinforceLevel = 5;
-// Purchases and game seconds a preparation spends at most, so that a run always moves on to
-// its battle.
-constexpr int kMostPurchases = 400;
+// Game seconds a preparation spends at most (and kMostPurchases), so that a run always moves on
+// to its battle.
 constexpr double kMostSeconds = 60;
 
 int levelsBought = 0, skillsBought = 0, reinforced = 0;
-// Whether skill levels are on the list this preparation.
+// Whether skill levels, and anything but slime levels, are on the list this preparation.
 bool withSkills = true;
+bool withReinforcing = true;
 // Slimes this preparation could not open (one at work in the mine, say): their purchases wait,
 // and the others go ahead.
 std::vector<const GameObject*> outOfReach;
@@ -85,7 +85,7 @@ std::vector<Purchase> affordable(Scene& s) {
             Slime* r = recordOf(o);
             if (!r || o->destroyed() || std::find(outOfReach.begin(), outOfReach.end(), o) != outOfReach.end()) continue;
             if (r->Level < maxValueController::MaxSlimeLevel && money >= r->PriceToLevelUP) out.push_back({Kind::Level, o, -1, r->PriceToLevelUP});
-            if (r->Weapon && r->Weapon->EquipmentID != 0 && r->Weapon->EqLevel < kSafeReinforceLevel)
+            if (withReinforcing && r->Weapon && r->Weapon->EquipmentID != 0 && r->Weapon->EqLevel < kSafeReinforceLevel)
                 if (const std::int64_t p = reinforcePrice(*r->Weapon); money >= p) out.push_back({Kind::Reinforce, o, -1, p});
         }
     // A skill level is worth it while the castle can still pay the dearer MP cost of the next
@@ -244,11 +244,12 @@ std::string TakeGrowthNotes() {
     return out;
 }
 
-Sequence BuyGrowth(Autoplayer& self, int most, bool skills) {
+Sequence BuyGrowth(Autoplayer& self, int most, bool skills, bool onlyLevels) {
     Scene& s = *self.gameObject().scene();
     const int view = CameraController::CameraPosition;
     int budget = std::min(most, kMostPurchases);
-    withSkills = skills;
+    withSkills = skills && !onlyLevels;
+    withReinforcing = !onlyLevels;
     const double until = Time::time + kMostSeconds;
     outOfReach.clear();
     for (int visits = 0; visits < 40 && budget > 0 && Time::time < until; ++visits) {

@@ -10,8 +10,10 @@ class Autoplayer;
 
 namespace auto_moves {
 
-// At most `most` purchases; skill levels only when `skills`.
-gg::Sequence BuyGrowth(Autoplayer& self, int most, bool skills);
+// At most `most` purchases; skill levels only when `skills`, nothing but slime levels when
+// `onlyLevels`.
+inline constexpr int kMostPurchases = 400;
+gg::Sequence BuyGrowth(Autoplayer& self, int most, bool skills, bool onlyLevels = false);
 // What it bought since last asked, for the battle's line ("" when nothing).
 std::string TakeGrowthNotes();
 

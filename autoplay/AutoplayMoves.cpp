@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aids/AutoBattle.h"
@@ -105,7 +106,9 @@ Sequence PrepareForBattle(Autoplayer& self) {
     const PlayerModel& model = Player::Model();
     if (model.managesItems) co_await ManageItems(self);
     co_await WatchAdvertAndShop(self, model.shops);
-    if (model.raisesCastle) co_await buyUpgrades(s);
+    // A player who was told to raise the castle does, once.
+    const CardAdvice advice = std::exchange(Player::advice, CardAdvice{});
+    if (model.raisesCastle || advice.raiseCastle) co_await buyUpgrades(s);
     if (model.createsSlimes) co_await CreateSlimes(s);
     GameObject* parent = s.Find("SlimeParent");
     GameObject* copyHolder = s.Find("CasUICOPY");
@@ -138,7 +141,9 @@ Sequence PrepareForBattle(Autoplayer& self) {
     }
     if (round == 1) co_await GoToView(s, view);
     }
-    co_await BuyGrowth(self, model.mostPurchases, model.skillEveryMax > 0 || model.exact);
+    // Told to level up, it buys every level the money allows, and nothing else.
+    if (advice.levelUp) co_await BuyGrowth(self, kMostPurchases, false, true);
+    else co_await BuyGrowth(self, model.mostPurchases, model.skillEveryMax > 0 || model.exact);
 }
 
 namespace {

@@ -22,6 +22,12 @@ void Player::Use(PlayerKind kind, std::optional<std::uint64_t> baseSeed) {
     const std::uint64_t clock = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     rng_ = gg::Random(gg::Random::DerivedSeed(baseSeed ? *baseSeed : clock, kPlayerStream));
     nextSkillAt = 0;
+    advice = {};
+}
+
+CardAdvice CardAdvice::From(const std::string& tip) {
+    auto says = [&](const char* words) { return tip.find(words) != std::string::npos; };
+    return {says("level up") || says("stronger slimes"), says("raise the castle") || says("castle upgrades")};
 }
 
 double Player::Uniform(double a, double b) { return a + (b - a) * rng_.NextDouble(); }

@@ -44,14 +44,24 @@ struct PlayerModel {
     bool sendsToWork;    // keeps a slime in the mine
     bool crafts;         // at the workbench
     bool raids;          // challenges bosses
+    // After a defeat, reads the results card's tip and spends as it says: every slime level the
+    // money buys when it says to level up, castle upgrades when it says to raise the castle.
+    bool followsAdvice;
+};
+
+// What the last results card advised, as a player reads it.
+struct CardAdvice {
+    bool levelUp = false;
+    bool raiseCastle = false;
+    static CardAdvice From(const std::string& tip);
 };
 
 inline constexpr PlayerModel kNovice{"novice", false, 0.4, 0.9, 10.0, true, 0.1, 0.8, 0.5, 0, 0, true, 1,
-                                     false, false, false, false, false, false, false};
+                                     false, false, false, false, false, false, false, true};
 inline constexpr PlayerModel kCasual{"casual", false, 0.25, 0.5, 5.0, false, 0, 0, 0, 5.0, 12.0, false, 400,
-                                     true, true, true, true, true, true, false};
+                                     true, true, true, true, true, true, false, false};
 inline constexpr PlayerModel kExpert{"expert", true, 0, 0, 0, false, 0, 0, 0, 0, 0, false, 400,
-                                     true, true, true, true, true, true, true};
+                                     true, true, true, true, true, true, true, false};
 
 // The kind a name on the command line means ("novice", "casual", "expert").
 std::optional<PlayerKind> PlayerKindNamed(const std::string& name);
@@ -68,6 +78,8 @@ struct Player {
     static double AimError();
     // The game time of its next skill tap in this battle.
     static inline double nextSkillAt = 0;
+    // The advice it took from the last results card, until it has followed it.
+    static inline CardAdvice advice{};
 
 private:
     static inline const PlayerModel* model_ = &kExpert;

@@ -15,6 +15,7 @@
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"
+#include "items/Inventories.h"
 #include "platform/core/Graphics.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
@@ -143,6 +144,41 @@ TEST(PlayerModels, ANovicesFirstBattleFromANewGameIsWon) {
         ASSERT_EQ(p.lines.size(), 1u);
         EXPECT_EQ(p.lines[0].rfind("battle 1: stage 1 won in ", 0), 0u) << p.lines[0];
     }
+}
+
+// A newcomer who loses reads the results card: told to level up, it spends its coins on slime
+// levels, not on one cheapest purchase; told to raise the castle, it does with the materials it
+// holds. Only the novice takes the card's advice so; the other players keep their own habits.
+TEST(PlayerModels, AfterADefeatTheNoviceSpendsAsTheResultsCardSays) {
+    bool defeated = false;
+    std::string tip;
+    int castleLevel = 0;
+    const Played p = play(PlayerKind::Novice, 2, 2, [&](gg::Scene& s) {
+        auto* castle = s.Find("GateWayMain")->GetComponent<GateWayHP>();
+        // The first battle falls once the novice has fired a while; money and castle materials
+        // wait for its break.
+        if (!defeated && StageCurrent::IsItFighting && StageCurrent::NowTime > 12) {
+            PlayerInfor::Money = 20000;
+            auto* mats = s.Find("MaterialInventory")->GetComponent<MaterialInventory>();
+            Material m = *s.Find("DatabaseMT")->GetComponent<MaterialInventory>()->materials[1];
+            m.Amount = 1;
+            mats->AddMaterialAmount(m);
+            castle->GateWayHPNow = 0;
+            defeated = true;
+        }
+        if (gg::GameObject* card = s.Find("ResultsCard"); card && tip.empty())
+            tip = gg::GameObject::FindBelow(card, "Tip")->GetComponent<gg::Text>()->text;
+        castleLevel = castle->GateWayStat[0];
+    });
+    ASSERT_EQ(p.lines.size(), 2u);
+    ASSERT_NE(p.lines[0].find("stage 1 lost"), std::string::npos) << p.lines[0];
+    ASSERT_NE(tip.find("level up your slimes"), std::string::npos) << tip;
+    ASSERT_NE(tip.find("raise the castle"), std::string::npos) << tip;
+    const auto at = p.lines[1].find("bought ");
+    ASSERT_NE(at, std::string::npos) << p.lines[1];
+    EXPECT_GE(std::stoi(p.lines[1].substr(at + 7)), 3) << "not one cheapest purchase: " << p.lines[1];
+    EXPECT_EQ(p.lines[1].find("reinforcement"), std::string::npos) << "levels, as the card says: " << p.lines[1];
+    EXPECT_EQ(castleLevel, 2) << "the castle's HP raised with the material it held";
 }
 
 }  // namespace
