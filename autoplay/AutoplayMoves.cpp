@@ -109,7 +109,8 @@ Sequence PrepareForBattle(Autoplayer& self) {
     // A player who was told to raise the castle does, once.
     const CardAdvice advice = std::exchange(Player::advice, CardAdvice{});
     if (model.raisesCastle || advice.raiseCastle) co_await buyUpgrades(s);
-    if (model.createsSlimes) co_await CreateSlimes(s);
+    // More slimes to place come from the cores it holds.
+    if (model.createsSlimes || advice.placeMore) co_await CreateSlimes(s);
     GameObject* parent = s.Find("SlimeParent");
     GameObject* copyHolder = s.Find("CasUICOPY");
     auto* places = copyHolder ? copyHolder->GetComponent<SlimeInventoryCopy>() : nullptr;

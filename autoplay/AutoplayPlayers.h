@@ -44,8 +44,9 @@ struct PlayerModel {
     bool sendsToWork;    // keeps a slime in the mine
     bool crafts;         // at the workbench
     bool raids;          // challenges bosses
-    // After a defeat, reads the results card's tip and spends as it says: every slime level the
-    // money buys when it says to level up, castle upgrades when it says to raise the castle.
+    // After a defeat, reads the results card's tip and does as it says: every slime level the
+    // money buys when it says to level up, castle upgrades when it says to raise the castle, new
+    // slimes from the cores it holds when it says to place more of them.
     bool followsAdvice;
 };
 
@@ -53,6 +54,7 @@ struct PlayerModel {
 struct CardAdvice {
     bool levelUp = false;
     bool raiseCastle = false;
+    bool placeMore = false;
     static CardAdvice From(const std::string& tip);
 };
 
