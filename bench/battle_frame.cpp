@@ -208,7 +208,9 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
     state.counters["behaviours"] = live;
     state.SetLabel("per frame; the budget is 16.7 ms");
 }
-BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// A fixed number of frames: the battle then plays out the same in every build that keeps the
+// game's results, so two builds are timed on the same frames and their counters must agree.
+BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(12000);
 
 // The fullest battle the rules allow (see the top); the goal is 0.3 ms a frame.
 void BM_FullestBattle(benchmark::State& state) {
@@ -251,7 +253,7 @@ void BM_FullestBattle(benchmark::State& state) {
     CountPhysics(state, *b.s);
     state.SetLabel("per frame; the goal is 0.3 ms");
 }
-BENCHMARK(BM_FullestBattle)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_FullestBattle)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // Stage (1, 20, 40: 10, 48, 80 enemies) by slimes on the castle (5, 15, 25).
 void BM_BattleScaling(benchmark::State& state) {

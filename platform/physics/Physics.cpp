@@ -214,6 +214,8 @@ void PhysicsWorld::runQueries() {
         b2Fixture* fixture;
         Collider2D* collider;
         b2AABB box;
+        // Its polygon placed in the world, worked out for the first query that comes near.
+        bool placedDone;
         WorldPolygon placed;
     };
     // Narrow ones are sorted by their left edge, so a query looks only at those that can reach
@@ -226,7 +228,7 @@ void PhysicsWorld::runQueries() {
         std::vector<b2AABB> narrowBoxes;  // the narrow ones' boxes side by side, for the sweep
     };
     std::array<Gathered, Physics2D::kLayers> candidates;
-    auto gather = [&](int layer) -> const Gathered& {
+    auto gather = [&](int layer) -> Gathered& {
         Gathered& out = candidates[size_t(layer)];
         if (out.done) return out;
         out.done = true;
@@ -241,8 +243,7 @@ void PhysicsWorld::runQueries() {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
                 const float width = box.upperBound.x - box.lowerBound.x;
-                Candidate& k = (width <= kNarrow ? out.narrow : out.wide).emplace_back(Candidate{f, other, box, {}});
-                Place(k.placed, *f->GetShape(), body->GetTransform());
+                (width <= kNarrow ? out.narrow : out.wide).push_back(Candidate{f, other, box, false, {}});
                 if (width <= kNarrow) out.widestNarrow = std::max(out.widestNarrow, width);
             }
         }
@@ -252,66 +253,112 @@ void PhysicsWorld::runQueries() {
         for (const Candidate& k : out.narrow) out.narrowBoxes.push_back(k.box);
         return out;
     };
-    std::vector<Collider2D::Touch> now;
-    for (size_t i = 0; i < queries_.size(); ++i) {
-        Collider2D* c = queries_[i];
-        if (!c->isActiveAndEnabled()) continue;
+    // One query-only collider where it stands now.
+    struct Piece {
+        Collider2D* collider;
         b2PolygonShape shape;
         b2Transform xf;
-        c->queryShape(shape, xf);
         b2AABB box;
-        shape.ComputeAABB(&box, xf, 0);
-        // Its own body, its placed polygon and whether it stands as when last tested are wanted only
-        // once a box meets its box.
-        bool near = false, still = false;
-        const b2Body* own = nullptr;
-        WorldPolygon placed;
-        now.clear();
-        // Called for the candidates whose box meets its box (each with its skin): boxes apart means
-        // shapes apart.
-        auto test = [&](const Candidate& k) {
-            if (!near) {
-                near = true;
-                Rigidbody2D* rb = c->attachedRigidbody();
-                own = rb ? rb->body() : nullptr;
-                Place(placed, shape, xf);
-                const Collider2D::Pose pose = PoseOf(xf);
-                const auto outline = OutlineOf(shape);
-                still = pose == c->testedPose_ && outline == c->testedOutline_;
-                c->testedPose_ = pose;
-                c->testedOutline_ = outline;
+    };
+    std::vector<Piece> pieces;
+    std::vector<Candidate*> near;  // what meets the box around a run of pieces, in sweep order
+    std::vector<Collider2D::Touch> now;
+    // The pieces of one shot stand side by side in queries_ (they are enabled together): one
+    // sweep with a box around them all finds what any of them may touch, and each piece is tested
+    // against only those. A piece meets exactly the candidates it would meet on its own sweep, in
+    // the same order, so the entries are told as before.
+    for (size_t i = 0; i < queries_.size();) {
+        pieces.clear();
+        const GameObject* shot = nullptr;
+        int layer = 0;
+        for (; i < queries_.size(); ++i) {
+            Collider2D* c = queries_[i];
+            if (!c->isActiveAndEnabled()) continue;
+            const GameObject* parent = c->gameObject().parent();
+            const int l = clampLayer(c->gameObject().layer);
+            if (!pieces.empty() && (!parent || parent != shot || l != layer)) break;
+            shot = parent;
+            layer = l;
+            Piece& p = pieces.emplace_back();
+            p.collider = c;
+            c->queryShape(p.shape, p.xf);
+            p.shape.ComputeAABB(&p.box, p.xf, 0);
+            if (!parent) {
+                ++i;
+                break;  // a piece on its own
             }
-            if (k.fixture->GetBody() == own) return;
-            const b2Transform& otherXf = k.fixture->GetBody()->GetTransform();
-            const Collider2D::Pose otherPose = PoseOf(otherXf);
-            auto was = std::find_if(c->touching_.begin(), c->touching_.end(),
-                                    [&](const Collider2D::Touch& t) { return t.fixture == k.fixture && t.collider == k.collider->handle(); });
-            const bool found = was != c->touching_.end();
-            // Both shapes where they were when the tests found them touching: the same answer.
-            if (!(found && still && was->shape == k.collider->shapes_ && was->pose == otherPose)) {
-                const Overlap settled = Settle(placed, k.placed);
-                if (settled == Overlap::No) return;
-                if (settled == Overlap::Unsure && !b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, otherXf)) return;
-            }
-            if (found) {
-                now.push_back(std::move(*was));  // still touching: its handle moves on, no copy
-                now.back().shape = k.collider->shapes_;
-                now.back().pose = otherPose;
-            } else {
-                now.push_back({k.collider->handle(), k.fixture, k.collider->shapes_, otherPose});
-                queueContact(c, k.collider, true);
-            }
-        };
-        const Gathered& g = gather(clampLayer(c->gameObject().layer));
+        }
+        if (pieces.empty()) continue;
+        b2AABB around = pieces[0].box;
+        for (size_t k = 1; k < pieces.size(); ++k) around.Combine(pieces[k].box);
+
+        Gathered& g = gather(layer);
+        near.clear();
         // No narrow box starting further left can reach this one.
-        const float from = box.lowerBound.x - g.widestNarrow - 0.01f;
+        const float from = around.lowerBound.x - g.widestNarrow - 0.01f;
         const auto& boxes = g.narrowBoxes;
         size_t j = size_t(std::lower_bound(boxes.begin(), boxes.end(), from, [](const b2AABB& k, float x) { return k.lowerBound.x < x; }) - boxes.begin());
-        for (; j < boxes.size() && boxes[j].lowerBound.x <= box.upperBound.x; ++j)
-            if (b2TestOverlap(box, boxes[j])) test(g.narrow[j]);
-        for (const Candidate& k : g.wide)
-            if (b2TestOverlap(box, k.box)) test(k);
-        c->touching_.swap(now);
+        for (; j < boxes.size() && boxes[j].lowerBound.x <= around.upperBound.x; ++j)
+            if (b2TestOverlap(around, boxes[j])) near.push_back(&g.narrow[j]);
+        for (Candidate& k : g.wide)
+            if (b2TestOverlap(around, k.box)) near.push_back(&k);
+
+        for (Piece& piece : pieces) {
+            Collider2D* c = piece.collider;
+            const b2PolygonShape& shape = piece.shape;
+            const b2Transform& xf = piece.xf;
+            // Its own body and whether it stands as when last tested are wanted only once a box
+            // meets its box; its placed polygon only once the last test does not settle it.
+            bool close = false, still = false, placedDone = false;
+            const b2Body* own = nullptr;
+            WorldPolygon placed;
+            now.clear();
+            // Called for the candidates whose box meets its box (each with its skin): boxes apart
+            // means shapes apart.
+            auto test = [&](Candidate& k) {
+                if (!close) {
+                    close = true;
+                    Rigidbody2D* rb = c->attachedRigidbody();
+                    own = rb ? rb->body() : nullptr;
+                    const Collider2D::Pose pose = PoseOf(xf);
+                    const auto outline = OutlineOf(shape);
+                    still = pose == c->testedPose_ && outline == c->testedOutline_;
+                    c->testedPose_ = pose;
+                    c->testedOutline_ = outline;
+                }
+                if (k.fixture->GetBody() == own) return;
+                const b2Transform& otherXf = k.fixture->GetBody()->GetTransform();
+                const Collider2D::Pose otherPose = PoseOf(otherXf);
+                auto was = std::find_if(c->touching_.begin(), c->touching_.end(),
+                                        [&](const Collider2D::Touch& t) { return t.fixture == k.fixture && t.collider == k.collider->handle(); });
+                const bool found = was != c->touching_.end();
+                // Both shapes where they were when the tests found them touching: the same answer.
+                if (!(found && still && was->shape == k.collider->shapes_ && was->pose == otherPose)) {
+                    if (!placedDone) {
+                        placedDone = true;
+                        Place(placed, shape, xf);
+                    }
+                    if (!k.placedDone) {
+                        k.placedDone = true;
+                        Place(k.placed, *k.fixture->GetShape(), otherXf);
+                    }
+                    const Overlap settled = Settle(placed, k.placed);
+                    if (settled == Overlap::No) return;
+                    if (settled == Overlap::Unsure && !b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, otherXf)) return;
+                }
+                if (found) {
+                    now.push_back(std::move(*was));  // still touching: its handle moves on, no copy
+                    now.back().shape = k.collider->shapes_;
+                    now.back().pose = otherPose;
+                } else {
+                    now.push_back({k.collider->handle(), k.fixture, k.collider->shapes_, otherPose});
+                    queueContact(c, k.collider, true);
+                }
+            };
+            for (Candidate* k : near)
+                if (b2TestOverlap(piece.box, k->box)) test(*k);
+            c->touching_.swap(now);
+        }
     }
 }
 

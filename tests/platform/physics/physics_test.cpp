@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Camera.h"
 #include "platform/physics/Physics.h"
@@ -154,41 +155,75 @@ namespace {
 
 // A query-only trigger settles most pairs by cheap tests before Box2D's exact overlap test; it
 // must enter exactly where the exact test says the two overlap, near the touching edge too.
+// A lone piece, and the pieces of a shot: a trail of three under one root, which are looked up
+// together with one box around them all; each must still enter exactly where its own shape meets.
 TEST_F(PhysicsFixture, AQueryOnlyTriggerEntersExactlyWhereTheShapesOverlap) {
     auto* target = body("target", "T", {0, 0}, BodyType::Static, false);
     target->SetLocalRotation(30);
     target->GetComponent<BoxCollider2D>()->size = {1.2f, 0.4f};
-    GameObject* shot = piece({0.5f, 0.1f});
-    scene.Finish();
-    const b2Body* fixed = target->GetComponent<Rigidbody2D>()->body();
-    ASSERT_NE(fixed, nullptr);
-    const b2Shape* targetShape = fixed->GetFixtureList()->GetShape();
-    int hits = 0, misses = 0, wrong = 0;
-    for (float turn : {0.0f, 10.0f, 45.0f, 90.0f, 160.0f})
-        for (float heading : {0.0f, 37.0f, 90.0f, 200.0f, 300.0f})
-            for (int step = 0; step <= 300; ++step) {
-                const float d = 0.004f * float(step);
-                const Vec2 at{d * std::cos(heading * kDeg2Rad), d * std::sin(heading * kDeg2Rad)};
-                shot->SetLocalPosition({100, 100, 0});  // away first, so an overlap is a new entry
-                shot->SetLocalRotation(turn);
-                run(1);
-                const int before = g_entries["piece<T"];
-                shot->SetLocalPosition(Vec3{at});
-                run(1);
-                const bool entered = g_entries["piece<T"] > before;
-                b2PolygonShape shape;
-                shape.SetAsBox(0.25f, 0.05f);
-                b2Transform xf;
-                xf.Set(b2Vec2(at.x, at.y), turn * kDeg2Rad);
-                const bool exact = b2TestOverlap(&shape, 0, targetShape, 0, xf, fixed->GetTransform());
-                (exact ? hits : misses) += 1;
-                if (entered != exact && wrong++ == 0)
-                    ADD_FAILURE() << "turn " << turn << " heading " << heading << " distance " << d << ": entered " << entered
-                                  << ", exact test " << exact;
+    struct Case {
+        const char* name;
+        int pieces;
+        float spacing;  // between the pieces of the trail, along the root's x
+    };
+    const Case cases[] = {{"a lone piece", 1, 0}, {"a trail of three", 3, 0.35f}};
+    // Every shot made before the scene starts, each waiting far off while the others are tried.
+    std::vector<std::vector<GameObject*>> shots;
+    std::vector<GameObject*> movers;
+    for (const Case& cs : cases) {
+        GameObject* root = cs.pieces > 1 ? scene.CreateObject("shot") : nullptr;
+        std::vector<GameObject*>& shot = shots.emplace_back();
+        for (int k = 0; k < cs.pieces; ++k) {
+            GameObject* p = piece({0.5f, 0.1f});
+            p->name = std::string(cs.name) + " " + std::to_string(k);
+            if (root) {
+                p->SetParent(root);
+                p->SetLocalPosition({-cs.spacing * float(k), 0, 0});
             }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(hits, 1000);
-    EXPECT_GT(misses, 1000);
+            shot.push_back(p);
+        }
+        movers.push_back(root ? root : shot[0]);
+        movers.back()->SetLocalPosition({100, 100, 0});
+    }
+    scene.Finish();
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const Case& cs = cases[c];
+        const std::vector<GameObject*>& shot = shots[c];
+        GameObject* mover = movers[c];
+        const b2Body* fixed = target->GetComponent<Rigidbody2D>()->body();
+        ASSERT_NE(fixed, nullptr);
+        const b2Shape* targetShape = fixed->GetFixtureList()->GetShape();
+        int hits = 0, misses = 0, wrong = 0;
+        for (float turn : {0.0f, 10.0f, 45.0f, 90.0f, 160.0f})
+            for (float heading : {0.0f, 37.0f, 90.0f, 200.0f, 300.0f})
+                for (int step = 0; step <= 300; step += cs.pieces) {
+                    const float d = 0.004f * float(step);
+                    const Vec2 at{d * std::cos(heading * kDeg2Rad), d * std::sin(heading * kDeg2Rad)};
+                    mover->SetLocalPosition({100, 100, 0});  // away first, so an overlap is a new entry
+                    for (GameObject* p : shot) p->SetLocalRotation(turn);
+                    run(1);
+                    std::vector<int> before;
+                    for (GameObject* p : shot) before.push_back(g_entries[p->name + "<T"]);
+                    mover->SetLocalPosition(Vec3{at});
+                    run(1);
+                    for (int k = 0; k < cs.pieces; ++k) {
+                        const bool entered = g_entries[shot[size_t(k)]->name + "<T"] > before[size_t(k)];
+                        b2PolygonShape shape;
+                        shape.SetAsBox(0.25f, 0.05f);
+                        b2Transform xf;
+                        xf.Set(b2Vec2(at.x - cs.spacing * float(k), at.y), turn * kDeg2Rad);
+                        const bool exact = b2TestOverlap(&shape, 0, targetShape, 0, xf, fixed->GetTransform());
+                        (exact ? hits : misses) += 1;
+                        if (entered != exact && wrong++ == 0)
+                            ADD_FAILURE() << cs.name << ", piece " << k << ": turn " << turn << " heading " << heading << " distance " << d
+                                          << ": entered " << entered << ", exact test " << exact;
+                    }
+                }
+        EXPECT_EQ(wrong, 0) << cs.name;
+        EXPECT_GT(hits, 1000) << cs.name;
+        EXPECT_GT(misses, 1000) << cs.name;
+        mover->SetLocalPosition({100, 100, 0});
+    }
 }
 
 }  // namespace
