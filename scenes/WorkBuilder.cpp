@@ -93,9 +93,9 @@ void BuildWork(Scene& s) {
     move->SS = sc;
     kit::Label(s, panel, "Title", "Work", {0, 132}, {380, 44}, 30, kit::kInk, Text::Align::MiddleCenter, true);
     kit::Label(s, panel, "About", "Slimes off the castle dig in the mine for ten seconds, then carry the bag to the cart. Luck pays.",
-               {0, 70}, {390, 80}, 19, kit::kInk, Text::Align::MiddleCenter)
-        ->wrap = true;
-    auto* status = kit::Label(s, panel, "Status", "", {0, 0}, {390, 60}, 19, kit::kInk, Text::Align::MiddleCenter, true);
+               {0, 70}, {350, 80}, 18, kit::kInk, Text::Align::MiddleCenter)
+        ->wrap = true;  // within the panel's light inner face
+    auto* status = kit::Label(s, panel, "Status", "", {0, 0}, {350, 60}, 19, kit::kInk, Text::Align::MiddleCenter, true);
     status->wrap = true;
     status->gameObject().AddComponent<WorkPanelStatus>()->SC = sc;
 

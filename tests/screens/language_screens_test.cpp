@@ -71,7 +71,7 @@ struct Languages : WindowTest {
         }
         ASSERT_EQ(CameraController::CameraPosition, v);
     }
-    // Taps a slime on the home field (the first off the castle) until it is chosen.
+    // Taps a slime on the home field (the first off the castle) until its menu shows.
     void chooseOnTheField() {
         GameObject* parent = s->Find("SlimeParent");
         GameObject* slime = nullptr;
@@ -79,12 +79,20 @@ struct Languages : WindowTest {
             if (parent->child(i)->GetComponent<SlimeState>()->slimeState->SlimePlaceIndex == -1) slime = parent->child(i);
         ASSERT_NE(slime, nullptr);
         auto* sel = s->Find("SC")->GetComponent<SlimeSelection>();
-        for (int i = 0; i < 120 && (sel->SelectedSlime || !SlimeSelection::NowClickable); ++i) frames(1);
-        for (int i = 0; i < 120 && sel->SelectedSlime != slime; ++i) {
-            play::TapObject(*s, *slime);
-            frames(2);
+        auto menuShows = [&] {
+            GameObject* menu = s->Find("ButtonSlimeStatus");
+            return menu && menu->activeInHierarchy() && play::Reaches(*s, *menu);
+        };
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            for (int i = 0; i < 120 && (sel->SelectedSlime || !SlimeSelection::NowClickable); ++i) frames(1);
+            for (int i = 0; i < 120 && sel->SelectedSlime != slime; ++i) {
+                play::TapObject(*s, *slime);
+                frames(2);
+            }
+            for (int i = 0; i < 60 && !menuShows(); ++i) frames(1);
+            if (sel->SelectedSlime == slime && menuShows()) return;
         }
-        frames(30);
+        ADD_FAILURE() << Lang::Code() << ": the slime's menu does not show";
     }
     // Each shown label measured as drawn, against its box in view pixels.
     void expectLabelsFit(const std::string& where) {
@@ -201,7 +209,9 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnThePanelsCardsAndMessages) {
         chooseOnTheField();
         tap("ButtonSlimeStatus");
         expectLabelsFit("a slime's status");
-        tap("ButtonCancel");
+        SceneManager::LoadNow(kGameScene);  // the status panel's way back is another test's
+        s = SceneManager::current();
+        frames(90);
         chooseOnTheField();
         tap("ButtonSlimeWork");
         expectLabelsFit("the work panel");
