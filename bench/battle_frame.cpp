@@ -297,6 +297,14 @@ void BM_BusiestBattleDrawn(benchmark::State& state) {
     }
     state.counters["draw_cpu_ms"] = benchmark::Counter(drawCpu * 1e3 / double(std::max<std::int64_t>(1, state.iterations())));
     state.counters["software"] = renderer->Software();
+    if (!renderer->Software()) {
+        const RenderStats& st = renderer->Stats();
+        state.counters["batches"] = double(st.batchesLastFrame);
+        state.counters["atlas_pages"] = double(st.atlasPages);
+        state.counters["atlas_resets"] = double(st.atlasResets);
+        state.counters["uploads"] = double(st.textureUploads);
+        state.counters["texts"] = double(st.textRenders);
+    }
     state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " window; per frame");
 }
 BENCHMARK(BM_BusiestBattleDrawn)->Arg(0)->Arg(1)->ArgName("software")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

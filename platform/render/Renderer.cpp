@@ -308,6 +308,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error, R
     }
     r->verts_.reserve(256);
     r->indices_.reserve(384);
+    if (!r->software_) r->AddAtlasPage();
     return r;
 }
 
@@ -318,6 +319,11 @@ Renderer::~Renderer() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     ChangePrepared(-std::int64_t(preparedBytes_));
     for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    for (AtlasPage& page : pages_)
+        if (page.texture) {
+            SDL_DestroyTexture(page.texture);
+            MemoryBudget::Remove(MemoryBudget::Textures, std::int64_t(kAtlasSize) * kAtlasSize * 4);
+        }
     if (glow_) SDL_DestroyTexture(glow_);
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -378,6 +384,9 @@ void Renderer::EndFrame() {
         if (++frame_ % kSweepEvery == 0) Sweep();
         return;
     }
+    FlushBatch();
+    stats_.batchesLastFrame = batches_;
+    batches_ = 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -392,10 +401,12 @@ void Renderer::EndFrame() {
     drawing_ = false;
     if (!prepared_.empty()) SweepPrepared();
     SweepTextures(false);
+    SweepAtlas();
     if (++frame_ % kSweepEvery == 0) Sweep();
 }
 
 void Renderer::SetCamera(const RenderCamera& camera) {
+    FlushBatch();  // what is queued was clipped to the camera before
     camera_ = camera;
     const float s = box_.scale;
     const float ppu = CameraPixelsPerUnit(camera);
@@ -444,8 +455,9 @@ const RenderStats& Renderer::Stats() {
     stats_.cachedPrepared = prepared_.size();
     // Stats are read between frames: frame_ has moved on past the last one drawn.
     stats_.texturesInUse = std::size_t(std::count_if(textures_.begin(), textures_.end(), [&](const auto& t) {
-        return t.second.texture && frame_ - 1 - t.second.lastUsed <= kTextureKeepFrames;
+        return (t.second.texture || t.second.slot.page >= 0) && frame_ - 1 - t.second.lastUsed <= kTextureKeepFrames;
     }));
+    stats_.atlasPages = pages_.size();
     stats_.preparedInUse = std::size_t(std::count_if(prepared_.begin(), prepared_.end(), [&](const auto& p) { return p.second.lastUsed + 1 >= frame_; }));
     return stats_;
 }
@@ -453,6 +465,7 @@ const RenderStats& Renderer::Stats() {
 // ---- textures ----
 
 void Renderer::DropTexture(std::unordered_map<const Image*, TextureEntry>::iterator it) {
+    if (it->second.texture && it->second.texture == batchTexture_) FlushBatch();
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     MemoryBudget::Remove(MemoryBudget::Textures, std::int64_t(it->second.bytes));
     if (it->second.bytes >= kBigTextureBytes) std::erase(bigTextures_, it->first);
@@ -461,6 +474,7 @@ void Renderer::DropTexture(std::unordered_map<const Image*, TextureEntry>::itera
 
 void Renderer::DropText(std::unordered_map<TextKey, TextEntry, TextHash, TextEq>::iterator it) {
     MemoryBudget::Remove(MemoryBudget::Texts, std::int64_t(it->second.Bytes()));
+    if (it->second.texture && it->second.texture == batchTexture_) FlushBatch();
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     if (it->second.faded) SDL_DestroyTexture(it->second.faded);
     texts_.erase(it);
@@ -500,55 +514,252 @@ void Renderer::ChangePrepared(std::int64_t bytes) {
     MemoryBudget::Add(MemoryBudget::Prepared, bytes);
 }
 
-SDL_Texture* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
-    if (!image || image->empty()) return nullptr;
+Renderer::Source Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
+    if (!image || image->empty()) return {};
     auto it = textures_.find(image.get());
     if (it != textures_.end()) {
         const std::weak_ptr<const Image>& owner = it->second.owner;
         if (!owner.owner_before(image) && !image.owner_before(owner)) {
-            it->second.lastUsed = frame_;
-            return it->second.texture;
+            TextureEntry& e = it->second;
+            e.lastUsed = frame_;
+            if (e.slot.page >= 0 && !Fresh(e.slot) && !Upload(*image, e)) return {};
+            return e.slot.page >= 0 ? SourceOf(e.slot) : Source{e.texture};
         }
         // The old image died and a new one took its address.
         DropTexture(it);
     }
-    SDL_Texture* tex = nullptr;
-    // A picture kept in a file gives its pixels for the upload only; the texture holds them then.
-    const std::size_t n = std::size_t(image->width) * std::size_t(image->height);
-    std::vector<Rgba> pixels = image->pixels.empty() && image->fetch ? image->fetch() : image->pixels;
-    if (pixels.size() >= n) {
-        // The software renderer's own pixel order, in a texture whose pixels can be read back for
-        // the prepared copies (PreparedFor).
-        tex = software_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image->width, image->height)
-                        : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
-        if (tex) {
-            pixels.resize(n);
-            Bleed(image->width, image->height, pixels);
-            void* to = nullptr;
-            int pitch = 0;
-            if (!software_) {
-                SDL_UpdateTexture(tex, nullptr, pixels.data(), image->width * 4);
-            } else if (SDL_LockTexture(tex, nullptr, &to, &pitch) == 0) {
-                SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, pixels.data(), image->width * 4,
-                                  SDL_PIXELFORMAT_ARGB8888, to, pitch);
-                SDL_UnlockTexture(tex);
-            }
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-            ++stats_.textureUploads;
-        } else {
-            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot upload a %dx%d image: %s", image->width, image->height,
-                        SDL_GetError());
-        }
-    } else {
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "image has fewer pixels than its size says; not drawn");
-    }
+    TextureEntry entry{image, nullptr, {}, 0, frame_};
     // A failure is remembered too, so a bad image costs one warning, not one per frame.
-    const std::size_t bytes = tex ? n * 4 : 0;
-    textures_.emplace(image.get(), TextureEntry{image, tex, bytes, frame_});
-    MemoryBudget::Add(MemoryBudget::Textures, std::int64_t(bytes));
-    if (bytes >= kBigTextureBytes) bigTextures_.push_back(image.get());
-    return tex;
+    Upload(*image, entry);
+    TextureEntry& e = textures_.emplace(image.get(), entry).first->second;
+    MemoryBudget::Add(MemoryBudget::Textures, std::int64_t(e.bytes));
+    if (e.bytes >= kBigTextureBytes) bigTextures_.push_back(image.get());
+    return e.slot.page >= 0 ? SourceOf(e.slot) : Source{e.texture};
+}
+
+// The picture's pixels into its atlas place (GL, small pictures) or a texture of its own.
+bool Renderer::Upload(const Image& image, TextureEntry& entry) {
+    // A picture kept in a file gives its pixels for the upload only; the texture holds them then.
+    const std::size_t n = std::size_t(image.width) * std::size_t(image.height);
+    std::vector<Rgba> pixels = image.Pixels();
+    if (pixels.size() < n) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "image has fewer pixels than its size says; not drawn");
+        return false;
+    }
+    pixels.resize(n);
+    Bleed(image.width, image.height, pixels);
+    const int W = image.width, H = image.height;
+    if (!software_ && W <= kAtlasMaxPiece && H <= kAtlasMaxPiece) {
+        std::vector<std::uint32_t> argb(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Rgba p = pixels[i];
+            argb[i] = std::uint32_t(p.a) << 24 | std::uint32_t(p.r) << 16 | std::uint32_t(p.g) << 8 | p.b;
+        }
+        if (PutInAtlas(argb.data(), W, W, H, entry.slot)) {
+            ++stats_.textureUploads;
+            return true;
+        }
+    }
+    entry.slot = {};
+    // The software renderer reads its textures back for the prepared copies (PreparedFor). GL
+    // takes them in its own pixel order too, which its rasteriser reads fastest.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, W, H);
+    if (!tex) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot upload a %dx%d image: %s", W, H, SDL_GetError());
+        return false;
+    }
+    void* to = nullptr;
+    int pitch = 0;
+    if (!software_) {
+        std::vector<std::uint32_t> argb(n);
+        SDL_ConvertPixels(W, H, SDL_PIXELFORMAT_RGBA32, pixels.data(), W * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), W * 4);
+        SDL_UpdateTexture(tex, nullptr, argb.data(), W * 4);
+    } else if (SDL_LockTexture(tex, nullptr, &to, &pitch) == 0) {
+        SDL_ConvertPixels(W, H, SDL_PIXELFORMAT_RGBA32, pixels.data(), W * 4, SDL_PIXELFORMAT_ARGB8888, to, pitch);
+        SDL_UnlockTexture(tex);
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    ++stats_.textureUploads;
+    entry.texture = tex;
+    entry.bytes = n * 4;
+    return true;
+}
+
+// ---- GL atlas ----
+
+int Renderer::AddAtlasPage() {
+    const std::int64_t bytes = std::int64_t(kAtlasSize) * kAtlasSize * 4;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
+    if (!tex) return -1;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    // Each page starts with a white block: shapes are drawn from it, so they join the batches.
+    const std::vector<std::uint32_t> white(16, 0xffffffffu);
+    const SDL_Rect at{0, 0, 4, 4};
+    SDL_UpdateTexture(tex, &at, white.data(), 16);
+    // A page given up before is made again in its place; its generation goes on, so what was on it stays stale.
+    auto it = std::find_if(pages_.begin(), pages_.end(), [](const AtlasPage& p) { return !p.texture; });
+    if (it == pages_.end()) it = pages_.insert(pages_.end(), AtlasPage{});
+    it->texture = tex;
+    it->shelves.assign(1, Shelf{0, 4, 4});
+    ++it->generation;
+    it->lastUsed = frame_;
+    MemoryBudget::Add(MemoryBudget::Textures, bytes);
+    return int(it - pages_.begin());
+}
+
+// A page's pictures are given up (they are put back, one upload each, when drawn again).
+void Renderer::EmptyPage(int page) {
+    AtlasPage& p = pages_[std::size_t(page)];
+    if (p.texture == batchTexture_) FlushBatch();
+    ++p.generation;
+    p.shelves.assign(1, Shelf{0, 4, 4});
+    ++stats_.atlasResets;
+}
+
+bool Renderer::Fresh(const Slot& slot) {
+    return slot.page >= 0 && std::size_t(slot.page) < pages_.size() && pages_[std::size_t(slot.page)].texture &&
+           pages_[std::size_t(slot.page)].generation == slot.generation;
+}
+
+Renderer::Source Renderer::SourceOf(const Slot& slot) {
+    AtlasPage& p = pages_[std::size_t(slot.page)];
+    p.lastUsed = frame_;
+    constexpr float k = 1.0f / float(kAtlasSize);
+    return {p.texture, float(slot.x) * k, float(slot.y) * k, float(slot.w) * k, float(slot.h) * k};
+}
+
+// The white block's middle: white whatever the filtering.
+Renderer::Source Renderer::White() {
+    if (pages_.empty() || !pages_[0].texture) return {};
+    pages_[0].lastUsed = frame_;
+    constexpr float k = 2.0f / float(kAtlasSize);
+    return {pages_[0].texture, k, k, 0, 0};
+}
+
+// Shelves: a picture goes on the first shelf of about its height with room, else on a new one.
+bool Renderer::Place(int w, int h, Slot& slot) {
+    auto onPage = [&](int index) {
+        AtlasPage& p = pages_[std::size_t(index)];
+        if (!p.texture) return false;
+        int top = 0;
+        for (Shelf& sh : p.shelves) {
+            top = std::max(top, sh.y + sh.h);
+            if (sh.h >= h && sh.h <= h + h / 4 + 2 && sh.x + w <= kAtlasSize) {
+                slot = {index, p.generation, sh.x, sh.y, w, h};
+                sh.x += w;
+                return true;
+            }
+        }
+        if (top + h > kAtlasSize || w > kAtlasSize) return false;
+        p.shelves.push_back({top, h, w});
+        slot = {index, p.generation, 0, top, w, h};
+        return true;
+    };
+    for (int i = 0; i < int(pages_.size()); ++i)
+        if (onPage(i)) return true;
+    const std::int64_t bytes = std::int64_t(kAtlasSize) * kAtlasSize * 4;
+    const int made = int(std::count_if(pages_.begin(), pages_.end(), [](const AtlasPage& p) { return p.texture != nullptr; }));
+    if (made < kAtlasFreePages || (made < kAtlasMaxPages && MemoryBudget::Room(bytes)))
+        if (const int page = AddAtlasPage(); page >= 0) return onPage(page);
+    // No room for another page: the one drawn longest ago is emptied.
+    int oldest = -1;
+    for (int i = 0; i < int(pages_.size()); ++i)
+        if (pages_[std::size_t(i)].texture && (oldest < 0 || pages_[std::size_t(i)].lastUsed < pages_[std::size_t(oldest)].lastUsed)) oldest = i;
+    if (oldest < 0) return false;
+    EmptyPage(oldest);
+    return onPage(oldest);
+}
+
+// `argb`: w x h pixels, `pitch` a row. Put with its edge texels repeated once round it.
+bool Renderer::PutInAtlas(const std::uint32_t* argb, int pitch, int w, int h, Slot& slot) {
+    Slot at;
+    if (!Place(w + 2, h + 2, at)) return false;
+    const int W = w + 2, H = h + 2;
+    std::vector<std::uint32_t> padded(std::size_t(W) * std::size_t(H));
+    for (int y = 0; y < H; ++y) {
+        const std::uint32_t* from = argb + std::size_t(std::clamp(y - 1, 0, h - 1)) * std::size_t(pitch);
+        std::uint32_t* to = padded.data() + std::size_t(y) * std::size_t(W);
+        to[0] = from[0];
+        std::memcpy(to + 1, from, std::size_t(w) * 4);
+        to[W - 1] = from[w - 1];
+    }
+    AtlasPage& page = pages_[std::size_t(at.page)];
+    if (page.texture == batchTexture_) FlushBatch();
+    const SDL_Rect rect{at.x, at.y, W, H};
+    if (SDL_UpdateTexture(page.texture, &rect, padded.data(), W * 4) != 0) return false;
+    slot = {at.page, at.generation, at.x + 1, at.y + 1, w, h};
+    return true;
+}
+
+// Pages beyond the first not drawn from for a while go while the caches are over the budget.
+void Renderer::SweepAtlas() {
+    if (pages_.size() < 2 || !MemoryBudget::Over() || frame_ % kSweepEvery != 0) return;
+    for (std::size_t i = pages_.size() - 1; i >= 1 && MemoryBudget::Over(); --i) {
+        AtlasPage& p = pages_[i];
+        if (!p.texture || frame_ - p.lastUsed <= kTextureKeepFrames) continue;
+        EmptyPage(int(i));
+        SDL_DestroyTexture(p.texture);
+        p.texture = nullptr;
+        MemoryBudget::Remove(MemoryBudget::Textures, std::int64_t(kAtlasSize) * kAtlasSize * 4);
+    }
+    while (pages_.size() > 1 && !pages_.back().texture) pages_.pop_back();
+}
+
+// ---- GL batches ----
+
+void Renderer::Queue(SDL_Texture* texture, const SDL_Vertex* v, int nv, const int* index, int ni) {
+    if (software_) {
+        SDL_RenderGeometry(renderer_, texture, v, nv, index, ni);
+        return;
+    }
+    if (texture != batchTexture_ || batchIndices_.empty()) {
+        FlushBatch();
+        batchTexture_ = texture;
+    }
+    const int base = int(batchVerts_.size());
+    batchVerts_.insert(batchVerts_.end(), v, v + nv);
+    for (int i = 0; i < ni; ++i) batchIndices_.push_back(base + index[i]);
+}
+
+void Renderer::FlushBatch() {
+    if (!batchIndices_.empty()) {
+        if (!batchTexture_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, batchTexture_, batchVerts_.data(), int(batchVerts_.size()), batchIndices_.data(),
+                           int(batchIndices_.size()));
+        ++batches_;
+    }
+    batchVerts_.clear();
+    batchIndices_.clear();
+    batchTexture_ = nullptr;
+}
+
+// The same arithmetic as SDL's copies, so the same pixels.
+void Renderer::QueueQuad(const Source& src, RectF dst, float turnDeg, Vec2 centre, bool fx, bool fy, Rgba tint) {
+    const SDL_Color c = ToSdl(tint);
+    float minu = src.U(0), maxu = src.U(1), minv = src.V(0), maxv = src.V(1);
+    if (fx) std::swap(minu, maxu);
+    if (fy) std::swap(minv, maxv);
+    SDL_Vertex v[4];
+    if (turnDeg == 0) {
+        v[0] = Vert({dst.x, dst.y}, c, minu, minv);
+        v[1] = Vert({dst.x + dst.w, dst.y}, c, maxu, minv);
+        v[2] = Vert({dst.x + dst.w, dst.y + dst.h}, c, maxu, maxv);
+        v[3] = Vert({dst.x, dst.y + dst.h}, c, minu, maxv);
+    } else {
+        const float angle = float((3.14159265358979323846 * double(turnDeg)) / 180.0);
+        const float s = std::sin(angle), co = std::cos(angle);
+        const float cx = centre.x + dst.x, cy = centre.y + dst.y;
+        const float minx = dst.x - cx, maxx = dst.x + dst.w - cx, miny = dst.y - cy, maxy = dst.y + dst.h - cy;
+        v[0] = Vert({(co * minx - s * miny) + cx, (s * minx + co * miny) + cy}, c, minu, minv);
+        v[1] = Vert({(co * maxx - s * miny) + cx, (s * maxx + co * miny) + cy}, c, maxu, minv);
+        v[2] = Vert({(co * maxx - s * maxy) + cx, (s * maxx + co * maxy) + cy}, c, maxu, maxv);
+        v[3] = Vert({(co * minx - s * maxy) + cx, (s * minx + co * maxy) + cy}, c, minu, maxv);
+    }
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    Queue(src.texture, v, 4, kQuad, 6);
 }
 
 // ---- sprites and images ----
@@ -580,15 +791,18 @@ void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotati
     // Turned about the pivot, the picture stays within the pivot's distance to its farthest corner.
     const float reach = std::hypot(std::max(centre.x, w - centre.x), std::max(centre.y, h - centre.y));
     if (rotationDeg == 0 ? !Shows({dst.x, dst.y, dst.w, dst.h}) : !Shows({p.x - reach, p.y - reach, 2 * reach, 2 * reach})) return;
-    SDL_Texture* tex = TextureFor(sprite.image);
+    const Source src = TextureFor(sprite.image);
+    SDL_Texture* tex = src.texture;
     if (!tex) return;
-    if (software_) {
-        // SDL's software renderer scales (and turns) the picture again at every draw; a copy made
-        // once at the size and turn shown is drawn as it stands, with its pivot on a whole pixel.
-        if (const PreparedEntry* e = PreparedFor(sprite, tex, p, w, h, {centre.x, centre.y}, -rotationDeg, fx, fy, tint)) {
-            CopyPrepared(*e, p);
-            return;
-        }
+    if (!software_) {
+        QueueQuad(src, {dst.x, dst.y, dst.w, dst.h}, -rotationDeg, {centre.x, centre.y}, fx, fy, tint);
+        return;
+    }
+    // SDL's software renderer scales (and turns) the picture again at every draw; a copy made
+    // once at the size and turn shown is drawn as it stands, with its pivot on a whole pixel.
+    if (const PreparedEntry* e = PreparedFor(sprite, tex, p, w, h, {centre.x, centre.y}, -rotationDeg, fx, fy, tint)) {
+        CopyPrepared(*e, p);
+        return;
     }
     const int flags = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
     Mod(tex, tint);
@@ -916,7 +1130,8 @@ void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSi
     if (!(tw > 0 && th > 0)) return;
     const Vec2 at = ToOutput(position);
     if (!Shows({at.x - sprite.pivotX * tw, at.y - (1.0f - sprite.pivotY) * th, tw, th})) return;
-    SDL_Texture* tex = TextureFor(sprite.image);
+    const Source src = TextureFor(sprite.image);
+    SDL_Texture* tex = src.texture;
     if (!tex) return;
     // Borders that overlap in the image itself are clamped to it.
     const int L = std::clamp(sprite.sliceLeft, 0, W), R = std::clamp(sprite.sliceRight, 0, W - L);
@@ -966,15 +1181,14 @@ void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSi
             inset(sx, col, 3, u0, u1);
             u0 /= float(W), u1 /= float(W);
             const int base = int(verts_.size());
-            verts_.push_back(Vert({dx[col], dy[row]}, c, u0, v0));
-            verts_.push_back(Vert({dx[col + 1], dy[row]}, c, u1, v0));
-            verts_.push_back(Vert({dx[col + 1], dy[row + 1]}, c, u1, v1));
-            verts_.push_back(Vert({dx[col], dy[row + 1]}, c, u0, v1));
+            verts_.push_back(Vert({dx[col], dy[row]}, c, src.U(u0), src.V(v0)));
+            verts_.push_back(Vert({dx[col + 1], dy[row]}, c, src.U(u1), src.V(v0)));
+            verts_.push_back(Vert({dx[col + 1], dy[row + 1]}, c, src.U(u1), src.V(v1)));
+            verts_.push_back(Vert({dx[col], dy[row + 1]}, c, src.U(u0), src.V(v1)));
             indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
-    if (!indices_.empty())
-        SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+    if (!indices_.empty()) Queue(tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
 }
 
 void Renderer::DrawImage(const SpriteAsset& sprite, RectF rect, Rgba tint) {
@@ -983,32 +1197,36 @@ void Renderer::DrawImage(const SpriteAsset& sprite, RectF rect, Rgba tint) {
     const Vec2 b = ToOutput({std::max(rect.x, rect.x + rect.w), std::min(rect.y, rect.y + rect.h)});
     const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
     if (!(dst.w > 0 && dst.h > 0) || !ShowsWorld(rect)) return;
-    SDL_Texture* tex = TextureFor(sprite.image);
+    const Source src = TextureFor(sprite.image);
+    SDL_Texture* tex = src.texture;
     if (!tex) return;
-    if (software_) {
-        if (const PreparedEntry* e = PreparedFor(sprite, tex, a, dst.w, dst.h, {0, 0}, 0, false, false, tint)) {
-            CopyPrepared(*e, a);
-            return;
-        }
+    if (!software_) {
+        QueueQuad(src, {dst.x, dst.y, dst.w, dst.h}, 0, {}, false, false, tint);
+        return;
+    }
+    if (const PreparedEntry* e = PreparedFor(sprite, tex, a, dst.w, dst.h, {0, 0}, 0, false, false, tint)) {
+        CopyPrepared(*e, a);
+        return;
     }
     Mod(tex, tint);
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
 // uv here is in texture space: u to the right, v downwards, 0..1 over the texture.
-void Renderer::TexturedQuad(SDL_Texture* tex, Vec2 worldMin, Vec2 worldMax, RectF uv, Rgba tint) {
+void Renderer::TexturedQuad(const Source& src, Vec2 worldMin, Vec2 worldMax, RectF uv, Rgba tint) {
     const Vec2 tl = ToOutput({worldMin.x, worldMax.y}), br = ToOutput({worldMax.x, worldMin.y});
     const SDL_Color c = ToSdl(tint);
-    const SDL_Vertex v[4] = {Vert(tl, c, uv.x, uv.y), Vert({br.x, tl.y}, c, uv.x + uv.w, uv.y),
-                             Vert(br, c, uv.x + uv.w, uv.y + uv.h), Vert({tl.x, br.y}, c, uv.x, uv.y + uv.h)};
+    const float u0 = src.U(uv.x), u1 = src.U(uv.x + uv.w), v0 = src.V(uv.y), v1 = src.V(uv.y + uv.h);
+    const SDL_Vertex v[4] = {Vert(tl, c, u0, v0), Vert({br.x, tl.y}, c, u1, v0), Vert(br, c, u1, v1), Vert({tl.x, br.y}, c, u0, v1)};
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
+    Queue(src.texture, v, 4, kQuad, 6);
 }
 
 void Renderer::DrawImageFilled(const SpriteAsset& sprite, RectF rect, Rgba tint, FillMethod method, float amount,
                                bool reverse) {
     if (!drawing_ || !(amount > 0) || !ShowsWorld(rect)) return;  // also rejects NaN
-    SDL_Texture* tex = TextureFor(sprite.image);
+    const Source src = TextureFor(sprite.image);
+    SDL_Texture* tex = src.texture;
     if (!tex) return;
     amount = std::min(amount, 1.0f);
     if (software_ && rect.w > 0 && rect.h > 0) {
@@ -1025,15 +1243,15 @@ void Renderer::DrawImageFilled(const SpriteAsset& sprite, RectF rect, Rgba tint,
     switch (method) {
     case FillMethod::Horizontal:
         if (!reverse)
-            TexturedQuad(tex, {x0, y0}, {x0 + amount * rect.w, y1}, {0, 0, amount, 1}, tint);
+            TexturedQuad(src, {x0, y0}, {x0 + amount * rect.w, y1}, {0, 0, amount, 1}, tint);
         else
-            TexturedQuad(tex, {x1 - amount * rect.w, y0}, {x1, y1}, {1 - amount, 0, amount, 1}, tint);
+            TexturedQuad(src, {x1 - amount * rect.w, y0}, {x1, y1}, {1 - amount, 0, amount, 1}, tint);
         return;
     case FillMethod::Vertical:
         if (!reverse)
-            TexturedQuad(tex, {x0, y0}, {x1, y0 + amount * rect.h}, {0, 1 - amount, 1, amount}, tint);
+            TexturedQuad(src, {x0, y0}, {x1, y0 + amount * rect.h}, {0, 1 - amount, 1, amount}, tint);
         else
-            TexturedQuad(tex, {x0, y1 - amount * rect.h}, {x1, y1}, {0, 0, 1, amount}, tint);
+            TexturedQuad(src, {x0, y1 - amount * rect.h}, {x1, y1}, {0, 0, 1, amount}, tint);
         return;
     case FillMethod::Radial360: break;
     }
@@ -1045,31 +1263,31 @@ void Renderer::DrawImageFilled(const SpriteAsset& sprite, RectF rect, Rgba tint,
         const float dx = (reverse ? -1.0f : 1.0f) * std::sin(ang), dy = std::cos(ang);
         const float m = std::max(std::abs(dx), std::abs(dy));
         const float qx = dx / m, qy = dy / m;  // on the square [-1, 1]^2
-        return Vert(ToOutput({cx + 0.5f * qx * rect.w, cy + 0.5f * qy * rect.h}), c, 0.5f + 0.5f * qx,
-                    0.5f - 0.5f * qy);
+        return Vert(ToOutput({cx + 0.5f * qx * rect.w, cy + 0.5f * qy * rect.h}), c, src.U(0.5f + 0.5f * qx),
+                    src.V(0.5f - 0.5f * qy));
     };
     verts_.clear();
     indices_.clear();
-    verts_.push_back(Vert(ToOutput({cx, cy}), c, 0.5f, 0.5f));
+    verts_.push_back(Vert(ToOutput({cx, cy}), c, src.U(0.5f), src.V(0.5f)));
     verts_.push_back(edge(0.0f));
     for (float corner : {0.125f, 0.375f, 0.625f, 0.875f})
         if (corner < amount) verts_.push_back(edge(corner));
     verts_.push_back(edge(amount));
     for (int i = 1; i + 1 < int(verts_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+    Queue(tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
 }
 
 void Renderer::DrawRawImage(const std::shared_ptr<const Image>& image, RectF rect, RectF uv, Rgba tint) {
     if (!drawing_ || uv.w == 0 || uv.h == 0 || !std::isfinite(uv.x + uv.y + uv.w + uv.h) || !ShowsWorld(rect)) return;
-    SDL_Texture* tex = TextureFor(image);
-    if (!tex) return;
+    const Source src = TextureFor(image);
+    if (!src.texture) return;
     const float u0 = std::min(uv.x, uv.x + uv.w), u1 = std::max(uv.x, uv.x + uv.w);
     const float v0 = std::min(uv.y, uv.y + uv.h), v1 = std::max(uv.y, uv.y + uv.h);
     const double tiles = (std::floor(double(u1)) - std::floor(double(u0)) + 1) *
                          (std::floor(double(v1)) - std::floor(double(v0)) + 1);
     if (tiles > kMaxRawTiles) {
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "texture window repeats %.0f times; drawn once instead", tiles);
-        TexturedQuad(tex, {rect.x, rect.y}, {rect.x + rect.w, rect.y + rect.h}, {0, 0, 1, 1}, tint);
+        TexturedQuad(src, {rect.x, rect.y}, {rect.x + rect.w, rect.y + rect.h}, {0, 0, 1, 1}, tint);
         return;
     }
     // One piece per whole repeat of the image; each piece maps its part of the window onto the
@@ -1088,10 +1306,10 @@ void Renderer::DrawRawImage(const std::shared_ptr<const Image>& image, RectF rec
             const SDL_Color c = ToSdl(tint);
             const float ta = ua - cu, tb = ub - cu;                 // texture u
             const float sa = 1.0f - (va - cv), sb = 1.0f - (vb - cv);  // texture v
-            const SDL_Vertex v[4] = {Vert(ToOutput({wa.x, wa.y}), c, ta, sa), Vert(ToOutput({wb.x, wa.y}), c, tb, sa),
-                                     Vert(ToOutput({wb.x, wb.y}), c, tb, sb), Vert(ToOutput({wa.x, wb.y}), c, ta, sb)};
+            const SDL_Vertex v[4] = {Vert(ToOutput({wa.x, wa.y}), c, src.U(ta), src.V(sa)), Vert(ToOutput({wb.x, wa.y}), c, src.U(tb), src.V(sa)),
+                                     Vert(ToOutput({wb.x, wb.y}), c, src.U(tb), src.V(sb)), Vert(ToOutput({wa.x, wb.y}), c, src.U(ta), src.V(sb))};
             static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
+            Queue(src.texture, v, 4, kQuad, 6);
         }
     }
 }
@@ -1105,6 +1323,10 @@ void Renderer::DrawParticleGlow(Vec2 position, float radiusWorld, Rgba colour) {
         return;
     }
     const SDL_FRect dst{p.x - r, p.y - r, 2 * r, 2 * r};
+    if (!software_) {
+        QueueQuad(Source{glow_}, {dst.x, dst.y, dst.w, dst.h}, 0, {}, false, false, colour);
+        return;
+    }
     Mod(glow_, colour);
     SDL_RenderCopyF(renderer_, glow_, nullptr, &dst);
 }
@@ -1150,9 +1372,23 @@ void Renderer::DrawRect(RectF rect, Rgba colour, float outlinePx) {
     const Vec2 b = ToOutput({std::max(rect.x, rect.x + rect.w), std::min(rect.y, rect.y + rect.h)});
     const float w = b.x - a.x, h = b.y - a.y;
     if (!(w > 0 && h > 0)) return;
+    const float t = outlinePx * box_.scale;
+    if (!software_) {
+        // From the atlas' white block, in the batch with the pictures round it.
+        const Source white = White();
+        auto quad = [&](float x, float y, float qw, float qh) { QueueQuad(white, {x, y, qw, qh}, 0, {}, false, false, colour); };
+        if (!(t > 0) || 2 * t >= w || 2 * t >= h) {
+            quad(a.x, a.y, w, h);
+        } else {
+            quad(a.x, a.y, w, t);
+            quad(a.x, b.y - t, w, t);
+            quad(a.x, a.y + t, t, h - 2 * t);
+            quad(b.x - t, a.y + t, t, h - 2 * t);
+        }
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-    const float t = outlinePx * box_.scale;
     if (!(t > 0) || 2 * t >= w || 2 * t >= h) {
         const SDL_FRect r{a.x, a.y, w, h};
         SDL_RenderFillRectF(renderer_, &r);
@@ -1204,7 +1440,13 @@ void Renderer::DrawLine(std::span<const Vec2> points, float widthPx, Rgba colour
         const int a = base + 2 * i, b = a + 2;
         indices_.insert(indices_.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
-    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+    if (software_) {
+        SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+        return;
+    }
+    const Source white = White();
+    for (SDL_Vertex& v : verts_) v.tex_coord = {white.u0, white.v0};
+    Queue(white.texture, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
 }
 
 // ---- text ----
@@ -1259,7 +1501,8 @@ Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& s
     const TextKeyView view{text, int(style.face), px, wrap, outline, align, colour, outlineColour};
     if (auto it = texts_.find(view); it != texts_.end()) {
         it->second.lastUsed = frame_;
-        return &it->second;
+        if (it->second.slot.page < 0 || Fresh(it->second.slot)) return &it->second;
+        DropText(it);  // its atlas page was emptied: drawn again
     }
 
     TextKey key{std::string(text), view.face, px, wrap, outline, align, colour, outlineColour};
@@ -1301,9 +1544,13 @@ Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& s
                                   SDL_PIXELFORMAT_ARGB8888, to, pitch);
                 SDL_UnlockTexture(entry.texture);
             }
-        } else {
-            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        } else if (surface->w <= kAtlasMaxPiece && surface->h <= kAtlasMaxPiece) {
+            std::vector<std::uint32_t> argb(std::size_t(surface->w) * std::size_t(surface->h));
+            SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, argb.data(), surface->w * 4);
+            if (!PutInAtlas(argb.data(), surface->w, surface->w, surface->h, entry.slot)) entry.slot = {};
         }
+        if (!software_ && entry.slot.page < 0) entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         entry.w = surface->w;
         entry.h = surface->h;
         SDL_FreeSurface(surface);
@@ -1350,7 +1597,7 @@ Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, Vec2 posi
     if (!e) return {};
     const float s = box_.Empty() ? 1.0f : box_.scale;
     const Vec2 size{float(e->w) / s, float(e->h) / s};
-    if (!drawing_ || !e->texture || a_ == 0) return size;
+    if (!drawing_ || (!e->texture && e->slot.page < 0) || a_ == 0) return size;
     const Vec2 p = ToOutput(position);
     const float w = float(e->w), h = float(e->h);
     float x = p.x, y = p.y;
@@ -1369,6 +1616,11 @@ Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, Vec2 posi
             return size;
         }
     }
+    if (!software_) {
+        const Source src = e->slot.page >= 0 ? SourceOf(e->slot) : Source{e->texture};
+        QueueQuad(src, {dst.x, dst.y, dst.w, dst.h}, 0, {}, false, false, Rgba{255, 255, 255, style.colour.a});
+        return size;
+    }
     SDL_Texture* tex = e->texture;
     if (software_ && style.colour.a != 255) {
         tex = FadedText(*e, style.colour.a);
@@ -1382,6 +1634,7 @@ Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, Vec2 posi
 // ---- read-back ----
 
 bool Renderer::ReadTarget(Image& out, bool wholeWindow, std::string* error) {
+    FlushBatch();
     if (!drawing_ && !drewFrame_) {
         SetError(error, "no frame has been drawn yet");
         return false;

@@ -59,6 +59,10 @@ struct RenderStats {
     // copies in the last frame. Over the memory budget, the others are dropped.
     std::size_t texturesInUse = 0;
     std::size_t preparedInUse = 0;
+    // GL: atlas pages (each kAtlasSize square) and the batches of the last frame drawn.
+    std::size_t atlasPages = 0;
+    std::uint64_t atlasResets = 0;  // pages emptied to make room
+    int batchesLastFrame = 0;
 };
 
 // Immediate-mode drawing on an SDL_Renderer, in call order.
@@ -71,6 +75,8 @@ struct RenderStats {
 //
 // Images are treated as immutable once drawn: a texture is made once per image and released
 // when the image is freed. Texts are rasterised once and reused while they keep being drawn.
+// With GL, small pictures and texts share atlas pages and the draws are handed to GL in batches,
+// one per run of draws from the same texture: a software GL pays mostly per draw, not per pixel.
 // The renderer must be destroyed before its window.
 class Renderer {
 public:
@@ -137,8 +143,39 @@ public:
     static constexpr std::uint64_t kTextureKeepFrames = 60;
     // Textures at least this large are released as soon as their picture is, not at the next sweep.
     static constexpr std::size_t kBigTextureBytes = std::size_t(1) << 20;
+    // GL: the atlas pages' side, and the largest picture (or text) put in one; larger ones keep
+    // a texture of their own. Up to kAtlasFreePages pages are made whatever the memory budget
+    // says (fewer would empty a page every frame), and more up to kAtlasMaxPages while it has room.
+    static constexpr int kAtlasSize = 1024;
+    static constexpr int kAtlasMaxPiece = 256;
+    static constexpr int kAtlasFreePages = 4;
+    static constexpr int kAtlasMaxPages = 8;
 
 private:
+    // GL: where a picture lies in an atlas page (x, y: its top-left; one repeated edge texel
+    // round it, so filtering samples as at a texture's clamped edge). Stale once its page is
+    // emptied (the page's generation moved on).
+    struct Slot {
+        int page = -1;
+        std::uint32_t generation = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // A picture's texture and where in it the picture's 0..1 lies.
+    struct Source {
+        SDL_Texture* texture = nullptr;
+        float u0 = 0, v0 = 0, du = 1, dv = 1;
+        float U(float u) const { return u0 + u * du; }
+        float V(float v) const { return v0 + v * dv; }
+    };
+    struct Shelf {
+        int y, h, x;
+    };
+    struct AtlasPage {
+        SDL_Texture* texture = nullptr;
+        std::vector<Shelf> shelves;
+        std::uint32_t generation = 0;
+        std::uint64_t lastUsed = 0;
+    };
     struct TextKey {
         std::string text;
         int face, px, wrap, outline, align;
@@ -164,6 +201,7 @@ private:
     struct TextEntry {
         SDL_Texture* texture = nullptr;  // null: nothing to draw (empty text, failed render)
         SDL_Texture* faded = nullptr;    // software renderer: the text at fadedAlpha
+        Slot slot;                       // GL: in an atlas page instead of a texture
         int fadedAlpha = -1;
         int w = 0, h = 0;                // output pixels
         std::uint64_t lastUsed = 0;
@@ -172,6 +210,7 @@ private:
     struct TextureEntry {
         std::weak_ptr<const Image> owner;
         SDL_Texture* texture = nullptr;
+        Slot slot;  // GL: in an atlas page instead of a texture
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
     };
@@ -203,7 +242,22 @@ private:
     };
 
     Renderer() = default;
-    SDL_Texture* TextureFor(const std::shared_ptr<const Image>& image);
+    Source TextureFor(const std::shared_ptr<const Image>& image);
+    bool Upload(const Image& image, TextureEntry& entry);
+    // GL atlas: a place for a w x h picture (a page emptied if need be), its pixels (ARGB) put there.
+    bool Place(int w, int h, Slot& slot);
+    bool PutInAtlas(const std::uint32_t* argb, int pitch, int w, int h, Slot& slot);
+    bool Fresh(const Slot& slot);
+    Source SourceOf(const Slot& slot);
+    int AddAtlasPage();  // the page's index, -1 when GL has no room
+    void EmptyPage(int page);
+    void SweepAtlas();
+    // GL batching: triangles (uv in the texture) queued while their texture stays the same.
+    void Queue(SDL_Texture* texture, const SDL_Vertex* v, int nv, const int* index, int ni);
+    // A quad as SDL draws a copy: turned clockwise by turnDeg about `centre` (from its top-left).
+    void QueueQuad(const Source& src, RectF dst, float turnDeg, Vec2 centre, bool fx, bool fy, Rgba c);
+    void FlushBatch();
+    Source White();
     struct Fill {
         int method;  // 0: the whole picture, else FillMethod + 1
         bool reverse;
@@ -240,7 +294,7 @@ private:
     Vec2 ToOutput(Vec2 world) const { return {a_ * world.x + bx_, by_ - a_ * world.y}; }
     bool Shows(RectF outputRect) const;
     bool ShowsWorld(RectF worldRect) const;
-    void TexturedQuad(SDL_Texture* tex, Vec2 worldMin, Vec2 worldMax, RectF uv, Rgba tint);
+    void TexturedQuad(const Source& src, Vec2 worldMin, Vec2 worldMax, RectF uv, Rgba tint);
     void Sweep();
     bool EnsureTarget();
     bool ReadTarget(Image& out, bool wholeWindow, std::string* error);
@@ -271,6 +325,11 @@ private:
     bool fontWarned_[4] = {false, false, false, false};  // main faces, then the fallback ones
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
+    std::vector<AtlasPage> pages_;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> batchVerts_;
+    std::vector<int> batchIndices_;
+    int batches_ = 0;
     RenderStats stats_;
 };
 

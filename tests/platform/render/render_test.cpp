@@ -390,6 +390,52 @@ TEST(RenderScene, TheSoftwareRendererDrawsLikeGl) {
     EXPECT_LT(double(far) / double(total), 0.002) << far << " pixels differ by more than 48; worst " << worst;
 }
 
+// GL puts small pictures, texts and shapes on shared atlas pages and hands a run of draws from
+// one page to GL at once. Shapes and texts between pictures stay in the run; a page emptied to
+// make room for more pictures than fit gives its pictures back as they were when drawn again.
+TEST(RenderAtlas, DrawsFromOnePageGoTogetherAndAnEmptiedPageGivesItsPicturesBack) {
+    Gfx g = Open(1280, 720, RenderBackend::Accelerated);
+    ASSERT_TRUE(g.renderer);
+    Renderer& r = *g.renderer;
+    if (r.Software()) GTEST_SKIP() << "no GL renderer here";
+    const Sprite probe = MakeSprite(Image(40, 40, {30, 140, 220, 255}), 0.5f, 0.5f);
+    TextStyle label;
+    label.sizePx = 14;
+    auto drawProbe = [&] {
+        r.DrawRect({-9, -5, 18, 10}, {20, 20, 20, 255});
+        for (int i = 0; i < 60; ++i) {
+            r.DrawSprite(*probe, {-8.0f + 0.25f * float(i), 0});
+            r.DrawRect({-8.0f + 0.25f * float(i), -2, 0.1f, 0.5f}, {200, 60, 60, 255});
+            r.DrawText("7", label, {-8.0f + 0.25f * float(i), 2});
+        }
+    };
+    auto frame = [&](const std::function<void()>& draw) {
+        EXPECT_TRUE(r.BeginFrame());
+        draw();
+        r.EndFrame();
+    };
+    Image before, after;
+    frame(drawProbe);
+    frame(drawProbe);  // the text and the probe are on a page by now
+    ASSERT_TRUE(r.ReadView(before));
+    EXPECT_LE(r.Stats().batchesLastFrame, 2) << "shapes and texts between pictures must not break the run";
+
+    // More pictures of the largest atlas size than all pages hold, a few a frame.
+    std::vector<Sprite> many;
+    for (int i = 0; i < Renderer::kAtlasMaxPages * 12; ++i)
+        many.push_back(MakeSprite(Image(Renderer::kAtlasMaxPiece, Renderer::kAtlasMaxPiece, {std::uint8_t(i), 90, 40, 255}), 0.5f, 0.5f));
+    for (std::size_t i = 0; i < many.size(); i += 4)
+        frame([&] {
+            for (std::size_t k = i; k < std::min(many.size(), i + 4); ++k) r.DrawSprite(*many[k], {0, 0}, 0, {0.1f, 0.1f});
+        });
+    EXPECT_GT(r.Stats().atlasResets, 0u) << "the pictures should not all have fitted";
+    EXPECT_LE(r.Stats().atlasPages, std::size_t(Renderer::kAtlasMaxPages));
+    frame(drawProbe);
+    ASSERT_TRUE(r.ReadView(after));
+    ASSERT_EQ(before.pixels.size(), after.pixels.size());
+    EXPECT_TRUE(before.pixels == after.pixels) << "the probe, its shapes and its text drawn again must look the same";
+}
+
 TEST(RenderBackendChoice, ThePlayersChoiceWins) {
     Gfx g = Open(320, 180);
     ASSERT_TRUE(g.window);
