@@ -37,7 +37,7 @@ GameObject* ReinforcePanel(Scene& s, GameObject* canvas, const char* name, const
     kit::IconButton(s, panel, "ButtonCancel", art::GetSprite(art::sprite::CloseButton), {196, 185}, {46, 46}, std::move(cancel));
     GameObject* frame = kit::Image(s, panel, "IconFrame", art::GetSlotFrame(2), {-135, 95}, {104, 104}, Color::White(), false)->object();
     kit::Image(s, frame, "Icon", nullptr, {0, 0}, {84, 84}, Color::White(), false)->preserveAspect = true;
-    kit::Label(s, panel, "Name", "", {55, 122}, {250, 36}, 22, kit::kInk, Text::Align::MiddleCenter, true);
+    kit::Label(s, panel, "Name", "", {70, 122}, {290, 36}, 22, kit::kInk, Text::Align::MiddleCenter, true);  // room for a long name at level 10 and up
     kit::Label(s, panel, "Level", "", {10, 72}, {80, 36}, 28, kit::kInk, Text::Align::MiddleCenter, true);
     kit::Label(s, panel, "NextLevel", "", {120, 72}, {80, 36}, 28, Color{0.15f, 0.55f, 0.2f, 1}, Text::Align::MiddleCenter, true);
     kit::Field(s, panel, "Chance", "Success chance", {-185, 8}, 190, 120, 22);

@@ -1,5 +1,5 @@
-// Every language drawn on the screens a player sees most: each label, as drawn, stays within its
-// box (a longer translation is drawn smaller, never past its edge).
+// Every language drawn on the screens a player sees, and every item of the catalogues on its cards:
+// each label, as drawn, stays within its box (a longer translation is drawn smaller, never past its edge).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "aids/Settings.h"
+#include "items/Inventories.h"
+#include "items/SelectedItem.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Graphics.h"
@@ -242,6 +244,124 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnThePanelsCardsAndMessages) {
         tap("ButtonGiveUp", 2);
         tap("ButtonGiveUp", 300);
         expectLabelsFit("the defeat card");
+        SceneManager::Unload();
+    }
+}
+
+// Every item of the catalogues on its details card (a high level beside its name), and the
+// widest names where they stand in a smaller box: the reinforcement panels, the creator, the
+// workbench's recipes, the skill pop-ups and the shop's cards.
+TEST_F(Languages, NoLabelLeavesItsBoxWhateverItemIsShown) {
+    for (const LanguageInfo& l : Lang::Known()) {
+        SCOPED_TRACE(l.code);
+        ASSERT_TRUE(Lang::Use(l.code, GamePaths::assets / "lang"));
+        std::filesystem::remove_all(GamePaths::dataDir);  // a new game, its inventories empty (no backup to fall back on)
+        SceneManager::LoadNow(kGameScene);
+        s = SceneManager::current();
+        frames(90);
+        auto* coreDb = s->Find("DatabaseCore")->GetComponent<CoreInventory>();
+        auto* materialDb = s->Find("DatabaseMT")->GetComponent<MaterialInventory>();
+        auto* equipmentDb = s->Find("DatabaseEQ")->GetComponent<EquipmentInventory>();
+        auto* selected = SelectedItem::Find(*s);
+        ASSERT_TRUE(coreDb && materialDb && equipmentDb && selected);
+
+        // The name that is widest as drawn in this language.
+        TextStyle style;
+        style.sizePx = 20;
+        auto wider = [&](const std::string& a, const std::string& b) {
+            return renderer->MeasureText(Lang::Tr(a), style).x < renderer->MeasureText(Lang::Tr(b), style).x;
+        };
+        const Core* widestCore = nullptr;
+        const Material* widestMaterial = nullptr;
+        const Equipment* widestEquipment = nullptr;
+
+        tap("ButtonInventory");
+        for (const CoreRef& c : coreDb->cores) {
+            if (!c || c->coreID == 0) continue;
+            CoreRef shown = CoreInventory::DeepCopyCore(*c);
+            shown->coreLevel = 20;
+            selected->ShowCore(shown);
+            frames(3);
+            expectLabelsFit("the core " + c->coreName);
+            if (!widestCore || wider(widestCore->coreName, c->coreName)) widestCore = c.get();
+        }
+        for (const MaterialRef& m : materialDb->materials) {
+            if (!m || m->materialID == 0) continue;
+            selected->ShowMaterial(m);
+            frames(3);
+            expectLabelsFit("the material " + m->MaterialName);
+            if (!widestMaterial || wider(widestMaterial->MaterialName, m->MaterialName)) widestMaterial = m.get();
+        }
+        for (const EquipmentRef& e : equipmentDb->eqs) {
+            if (!e || e->EquipmentID == 0) continue;
+            EquipmentRef shown = EquipmentInventory::DeepCopyEQ(*e);
+            shown->EqLevel = 20;
+            selected->ShowEquipment(shown);
+            frames(3);
+            expectLabelsFit("the equipment " + e->EquipmentName);
+            if (!widestEquipment || wider(widestEquipment->EquipmentName, e->EquipmentName)) widestEquipment = e.get();
+        }
+        tap("ButtonInventory");
+        ASSERT_TRUE(widestCore && widestMaterial && widestEquipment);
+
+        // The widest of each kind in the player's inventory, raised, then reinforced and put in the creator.
+        s->Find("CoreInventory")->GetComponent<CoreInventory>()->AddCore(*widestCore);
+        s->Find("CoreInventory")->GetComponent<CoreInventory>()->ReturnIndexCore(0)->coreLevel = 20;
+        MaterialRef stack = MaterialInventory::DeepCopyMT(*widestMaterial);
+        stack->Amount = 999;
+        s->Find("MaterialInventory")->GetComponent<MaterialInventory>()->AddMaterialAmount(*stack);
+        s->Find("EquipmentInventory")->GetComponent<EquipmentInventory>()->AddEq(*widestEquipment);
+        s->Find("EquipmentInventory")->GetComponent<EquipmentInventory>()->ReturnIndexEquipment(0)->EqLevel = 20;
+        frames(2);
+        GameObject* inventory = s->Find("Canvas")->FindChild("InventoryUI");
+        auto slot = [&](const char* view) { return GameObject::FindBelow(GameObject::FindBelow(inventory, view), "Content")->child(0); };
+        auto tapBelow = [&](GameObject* o, const std::string& what) {
+            if (!o || !o->activeInHierarchy() || !play::TapObject(*s, *o)) ADD_FAILURE() << Lang::Code() << ": cannot tap " << what;
+            frames(40);
+        };
+        tap("ButtonInventory");
+        tap("TabEquipment");
+        tapBelow(slot("ScrollViewEquipment"), "the equipment");
+        tapBelow(GameObject::FindBelow(s->Find("EquipmentUI"), "ButtonReinforce"), "reinforce the equipment");
+        expectLabelsFit("reinforcing " + widestEquipment->EquipmentName);
+        tapBelow(GameObject::FindBelow(s->Find("ReinforceUI"), "ButtonCancel"), "cancel the reinforcement");
+        tap("TabCores");
+        tapBelow(slot("ScrollViewCore"), "the core");
+        tapBelow(GameObject::FindBelow(s->Find("CoreUI"), "ButtonReinforce"), "reinforce the core");
+        expectLabelsFit("reinforcing " + widestCore->coreName);
+        tapBelow(GameObject::FindBelow(s->Find("ReinforceCoreUI"), "ButtonCancel"), "cancel the reinforcement");
+        tap("ButtonInventory");
+
+        view(kCreatorView);
+        tap("Creator");
+        tap("TabCores");
+        tapBelow(slot("ScrollViewCore"), "the core");
+        tap("TabMaterials");
+        tapBelow(slot("ScrollViewMaterial"), "the material");
+        expectLabelsFit("the creator with " + widestCore->coreName + " and " + widestMaterial->MaterialName);
+        tap("ButtonCloseCreator");
+
+        view(4);
+        tap("ButtonWorkbench");
+        for (const char* tab : {"Materials", "Equipment", "Cores", "Bows", "Staffs"}) {
+            tap(std::string("CraftTab") + tab);
+            expectLabelsFit(std::string("the workbench's ") + tab);
+        }
+        tap("ButtonCloseCraft");
+        view(0);
+
+        for (int i = 0; i < 7; ++i) {
+            tap("ButtonSkills");
+            tap("SkillRow" + std::to_string(i));
+            expectLabelsFit("skill " + std::to_string(i));
+            tap("Veil");
+        }
+
+        tap("ButtonShop");
+        for (const char* card : {"Card9", "Card14"}) {
+            tap(card);
+            expectLabelsFit(std::string("the shop's ") + card);
+        }
         SceneManager::Unload();
     }
 }
