@@ -164,6 +164,10 @@ void BattleReport::showCard() {
         Reason->text = last_.victory ? "Every enemy is defeated." : last_.gaveUp ? "You gave up." : "The castle fell.";
     fillLines();
     if (Tip) Tip->text = last_.tip;
+    if (CloseHint)
+        CloseHint->text = KeyControls::LastUsed == KeyControls::Device::Keys  ? "Press Enter to close"
+                          : KeyControls::LastUsed == KeyControls::Device::Pad ? "Press A to close"
+                                                                               : "Tap to close";
     Card->SetActive(true);
     cardView_ = CameraController::CameraPosition;
 }
@@ -195,8 +199,9 @@ void GiveUpConfirm::OnEnable() {
 void GiveUpConfirm::Tap() {
     if (!asking_) {
         asking_ = true;
-        if (Label) Label->text = kAskWords;
-        if (auto* m = Message ? Message->GetComponent<SendingMessage>() : nullptr) m->ActTheText(kQuestion);
+        const bool pressed = KeyControls::LastUsed != KeyControls::Device::Pointer;
+        if (Label) Label->text = pressed ? kAskPressWords : kAskWords;
+        if (auto* m = Message ? Message->GetComponent<SendingMessage>() : nullptr) m->ActTheText(pressed ? kPressQuestion : kQuestion);
         return;
     }
     auto actions = GiveUp;  // giving up hides this button

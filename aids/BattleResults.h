@@ -22,6 +22,7 @@ public:
     gg::Ref<gg::GameObject> Lunch;        // LunchingAttack
     gg::Ref<gg::GameObject> Card;         // shown and hidden here; a tap on it closes it
     gg::Ref<gg::Text> Title, Reason, Lines, Repaired, Tip;
+    gg::Ref<gg::Text> CloseHint;          // how to close it, in the words of the hands in use
     float GroundY = 0;
     double CardDelay = 1.6;  // just after the stage flow closes the battle
 
@@ -77,6 +78,9 @@ public:
     static constexpr const char* kWords = "Give Up";
     static constexpr const char* kAskWords = "Tap again";
     static constexpr const char* kQuestion = "Tap Give Up again to end this battle as a defeat.";
+    // The same asked of a player on keys or a controller, who presses rather than taps.
+    static constexpr const char* kAskPressWords = "Press again";
+    static constexpr const char* kPressQuestion = "Press Give Up again to end this battle as a defeat.";
     gg::Ref<gg::Text> Label;
     gg::Ref<gg::GameObject> Message;  // the message template
     std::vector<std::function<void()>> GiveUp;  // what giving up does

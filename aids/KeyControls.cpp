@@ -33,6 +33,8 @@ bool backOutName(const std::string& n) {
     return false;
 }
 
+Vec2 viewCentre() { return {float(View::width) / 2, float(View::height) / 2}; }
+
 Button* buttonOf(GameObject* o) { return o ? o->GetComponent<Button>() : nullptr; }
 
 // A world thing's tap area, in world units.
@@ -281,11 +283,15 @@ void KeyControls::nextSlime() {
 }
 
 GameObject* KeyControls::Toward(Scene& s, GameObject* from, int direction) {
+    const std::vector<GameObject*> list = Focusable(s);
+    if (!from || std::find(list.begin(), list.end(), from) == list.end()) return nullptr;
+    return towardFrom(s, TapPoint(*from), from, direction);
+}
+
+GameObject* KeyControls::towardFrom(Scene& s, Vec2 at, GameObject* from, int direction) {
     static constexpr Vec2 dirs[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};  // left, right, up, down
     const Vec2 d = dirs[std::clamp(direction, 0, 3)];
     const std::vector<GameObject*> list = Focusable(s);
-    if (!from || std::find(list.begin(), list.end(), from) == list.end()) return nullptr;
-    const Vec2 at = TapPoint(*from);
     GameObject* best = nullptr;
     float bestScore = 0;
     for (GameObject* o : list) {
@@ -299,10 +305,15 @@ GameObject* KeyControls::Toward(Scene& s, GameObject* from, int direction) {
     return best;
 }
 
-// The nearest control that way; with none there (or nothing focused yet), the next or previous
-// one in the list, so that every control can be reached from any.
+// The nearest control that way; with none there, the next or previous one in the list, so that
+// every control can be reached from any. With nothing focused (a slime just picked, a button that
+// slid away as its panel opened) the way is reckoned from the screen's centre, where the new
+// panel or the picked slime is.
 void KeyControls::moveFocusToward(int direction) {
-    if (GameObject* to = Toward(*gameObject().scene(), focused_.get(), direction)) {
+    Scene& s = *gameObject().scene();
+    GameObject* from = focused_ && reaches(*focused_) ? focused_.get() : nullptr;
+    const Vec2 at = from ? TapPoint(*from) : viewCentre();
+    if (GameObject* to = towardFrom(s, at, from, direction)) {
         focused_ = Ref<GameObject>(to);
         return;
     }
@@ -340,9 +351,12 @@ void KeyControls::press(GameObject* o) {
 }
 
 void KeyControls::pressFocused() {
-    if (focused_ && reaches(*focused_)) press(focused_.get());
-    else if (FirstFocus && reaches(*FirstFocus)) press(FirstFocus.get());
-    else moveFocus(1);
+    if (focused_ && reaches(*focused_)) return press(focused_.get());
+    if (FirstFocus && reaches(*FirstFocus)) return press(FirstFocus.get());
+    // A lone control (the results card over the whole screen) is what Enter means.
+    const std::vector<GameObject*> list = Focusable(*gameObject().scene());
+    if (list.size() == 1) return press(list.front());
+    moveFocus(1);
 }
 
 void KeyControls::pressNamed(const char* name) {
@@ -414,7 +428,7 @@ void KeyControls::showFocus() {
         r = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
     }
     // Four bars around the control, in view pixels from the view's centre.
-    const Vec2 c = TapPoint(*f) - Vec2{float(View::width) / 2, float(View::height) / 2};
+    const Vec2 c = TapPoint(*f) - viewCentre();
     const float upp = Camera::main ? Camera::main->unitsPerPixel() : 0;
     const float px = upp > 0 ? 1 / upp : 72;
     // A control as large as the view is framed just inside its edge.

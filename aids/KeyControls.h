@@ -69,6 +69,7 @@ private:
     void axis(int code, float value);
     void moveFocus(int by);
     void moveFocusToward(int direction);
+    static gg::GameObject* towardFrom(gg::Scene& s, gg::Vec2 at, gg::GameObject* from, int direction);
     void press(gg::Button* b);
     void press(gg::GameObject* o);
     bool reaches(gg::GameObject& o);

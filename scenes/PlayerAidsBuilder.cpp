@@ -152,7 +152,7 @@ BattleReport* buildResults(Scene& s, GameObject* canvas, LunchingAttack* lunch) 
     report->Lines = kit::Label(s, c, "Lines", "", {0, 19}, {480, 120}, 22, kit::kInk, Text::Align::MiddleCenter, true);
     report->Repaired = kit::Label(s, c, "Repaired", "", {0, -56}, {480, 26}, 18, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
     report->Tip = kit::Label(s, c, "Tip", "", {0, -100}, {500, 64}, 19, Color{0.62f, 0.22f, 0.12f, 1}, Text::Align::MiddleCenter, true);
-    kit::Label(s, c, "Close", "Tap to close", {0, -160}, {300, 28}, 17, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
+    report->CloseHint = kit::Label(s, c, "Close", "Tap to close", {0, -160}, {300, 28}, 17, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
     c->SetActive(false);
     report->Card = c;
     return report;

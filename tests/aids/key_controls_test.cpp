@@ -358,6 +358,13 @@ TEST_F(KeyControlsTest, TheKeyboardAloneWinsTheFirstBattleFromANewGame) {
     EXPECT_FALSE(StageCurrent::IsItFighting) << "the battle ended within two minutes";
     frames(120);
     EXPECT_EQ(PlayerInfor::Stage, 2) << "won";
+    // The results card says how to close it with the keys in hand, and Enter does.
+    GameObject* card = s->Find("ResultsCard");
+    for (int i = 0; i < 300 && !card->activeSelf(); ++i) frames(1);
+    ASSERT_TRUE(card->activeSelf());
+    EXPECT_EQ(card->FindChild("Close")->GetComponent<Text>()->text, "Press Enter to close");
+    keyTap(keys::Return);
+    EXPECT_FALSE(card->activeSelf()) << "Enter closed the card";
 }
 
 // A virtual controller, plugged in after the game started, through SDL's own controller layer.
