@@ -1,13 +1,18 @@
 // goo-garrison in a browser: the window host driven by the page's frames, the save, settings and
 // statistics in the page's storage (IndexedDB under /save, mounted and read before main starts).
+// Every session is an input record from the page's opening, so that what a player saw can be
+// played again headless on the desktop ("Export replay").
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -16,6 +21,7 @@
 #include "aids/Settings.h"
 #include "art/Sprites.h"
 #include "platform/ads/LocalRewardedVideo.h"
+#include "platform/engine/InputLog.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/engine/WindowHost.h"
@@ -39,6 +45,12 @@ namespace {
 gg::WindowHost* g_host = nullptr;
 bool g_changed = false;  // a file under /save was replaced since the last copy to storage
 bool g_syncing = false;
+
+// The session's record, and the save it started from (none for a new game), in memory only: a
+// reload starts another session.
+constexpr const char* kRecord = "/tmp/session.jsonl";
+constexpr const char* kRecordStart = "/tmp/session-start.dat";
+constexpr const char* kReplayOut = "/tmp/replay.jsonl";
 
 // Drawing pictures waiting for their pixels takes what is left of a frame, up to this.
 constexpr double kDrawingPerFrame = 0.006;
@@ -83,6 +95,35 @@ void frame() {
     last = start;
 }
 
+// Starts the session's record, as --record does on the desktop: the seed, the start save's checksum
+// and the settings first. Returns the base seed the run must use.
+std::uint64_t startRecording() {
+    std::random_device rd;
+    const std::uint64_t seed = ((std::uint64_t(rd()) << 32) ^ rd()) & ((std::uint64_t(1) << 53) - 1);  // exact in any JSON reader
+    gg::ReplayStart start;
+    start.version = GG_VERSION;
+    start.seed = seed;
+    start.save = SaveSystem::Checksum(GamePaths::SaveFile());
+    start.scene = "title";
+    start.ads = true;
+    start.settings = nlohmann::json::parse(Prefs::Snapshot());
+    if (start.save) {
+        std::ifstream in(GamePaths::SaveFile(), std::ios::binary);
+        std::ofstream(kRecordStart, std::ios::binary) << in.rdbuf();
+    }
+    std::string error;
+    if (!gg::InputLog::Record(kRecord, start, &error)) std::cerr << "goo-garrison: " << error << std::endl;
+    return seed;
+}
+
+// Writes the save as it stands now; false when there is none to write.
+bool saveNow() {
+    gg::Scene* scene = gg::SceneManager::current();
+    if (!scene) return false;
+    for (SaveButtonForExample* s : scene->FindAll<SaveButtonForExample>(true)) return s->OnClickSaveButton();
+    return bool(std::ifstream(GamePaths::SaveFile()));
+}
+
 }  // namespace
 
 extern "C" {
@@ -125,12 +166,25 @@ EMSCRIPTEN_KEEPALIVE int gg_web_import_save(const char* path) {
 }
 
 // The save as it stands now, written first so that the download has the latest progress.
-EMSCRIPTEN_KEEPALIVE int gg_web_export_save() {
-    gg::Scene* scene = gg::SceneManager::current();
-    if (!scene) return 1;
-    for (SaveButtonForExample* s : scene->FindAll<SaveButtonForExample>(true)) return s->OnClickSaveButton() ? 0 : 1;
-    return std::ifstream(GamePaths::SaveFile()) ? 0 : 1;
+EMSCRIPTEN_KEEPALIVE int gg_web_export_save() { return saveNow() ? 0 : 1; }
+
+// The session's record so far at /tmp/replay.jsonl, ended as a desktop record of a run that quit
+// now ends: the frame count and the checksum of the save written now. 0 when written, 2 when the
+// session started from a save, which a replay needs beside it (/tmp/session-start.dat), 1 on
+// failure.
+EMSCRIPTEN_KEEPALIVE int gg_web_export_replay() {
+    if (!gg::InputLog::Recording()) return 1;
+    saveNow();
+    std::ifstream in(kRecord, std::ios::binary);
+    std::ofstream out(kReplayOut, std::ios::binary | std::ios::trunc);
+    if (!in || !(out << in.rdbuf())) return 1;
+    nlohmann::ordered_json end{{"frame", gg::InputLog::Frame()}, {"event", "end"}};
+    if (const auto save = SaveSystem::Checksum(GamePaths::SaveFile())) end["save"] = *save;
+    out << end.dump() << "\n";
+    if (!out.flush()) return 1;
+    return gg::InputLog::Start().save ? 2 : 0;
 }
+
 
 // For tests and tools driving the page: where the game shows an object, as JSON. `name` is an
 // active object's name, "A/B" for B anywhere below A, "A/#k" for A's k-th child; "?placed"
@@ -180,8 +234,9 @@ int main() {
     GamePaths::dataDir = "/save";
     Prefs::UseFile("/save/settings.json");
     LifetimeStats::UseFile("/save/stats.json");
+    const std::uint64_t seed = startRecording();
     Settings::Apply();
-    gg::Random::SetBaseSeed(std::nullopt);
+    gg::Random::SetBaseSeed(seed);
     gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(gg::LocalRewardedVideo::Settings{}));
     // Pictures are made by their size when asked and drawn a few a frame (in memory only).
     art::SetCacheDirectory("/cache/pictures");
@@ -193,6 +248,8 @@ int main() {
     g_host = &host;
     gg::WindowHost::Options opt;
     opt.browserPaced = true;
+    // Whole 1/60 s steps, as the headless host runs them, so that the record plays back alike.
+    opt.paced = true;
     opt.prepare = [] {
         gg::SceneManager::LoadNow(kTitleScene);
         art::DrawFirst(gg::PicturesInView(*gg::SceneManager::current()));
