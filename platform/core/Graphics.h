@@ -101,6 +101,7 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;
     std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<UIImage>(*this); }
+    unsigned passes() const override { return detail::PassesIfExactly(*this); }
 };
 
 // A picture drawn through a moving window onto its texture (uv in 0..1, wrapping).
@@ -109,6 +110,7 @@ public:
     Sprite texture;
     Rect uvRect{0, 0, 1, 1};
     std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<RawImage>(*this); }
+    unsigned passes() const override { return detail::PassesIfExactly(*this); }
 };
 
 // Shapes beside colours: pictures and labels that carry a cue (SpriteAsset::cue, Text::cue)
@@ -130,6 +132,7 @@ public:
     Sprite cue;  // drawn just before the text while cues are shown, faded with it
     Text() { raycastTarget = false; }
     std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<Text>(*this); }
+    unsigned passes() const override { return detail::PassesIfExactly(*this); }
 };
 
 // A button: a click while interactable calls its listeners; its target graphic shows the

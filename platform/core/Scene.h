@@ -129,6 +129,10 @@ constexpr unsigned PassesOf() {
     if (overrides<D>(&D::Start)) m |= kPassStart;
     return m;
 }
+// For a class below another behaviour class (so not from BehaviourOf): its own passes, unless
+// the object is of a class derived further, which may override more.
+template <class D>
+unsigned PassesIfExactly(const D& self) { return typeid(self) == typeid(D) ? PassesOf<D>() : kPassAll; }
 }  // namespace detail
 
 // Behaviours derive from this so that the engine can deep-copy them with their field values.

@@ -79,6 +79,7 @@ class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
     std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<BoxCollider2D>(*this); }
+    unsigned passes() const override { return detail::PassesIfExactly(*this); }
 
 protected:
     void makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) override;

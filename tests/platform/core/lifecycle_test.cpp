@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Events.h"
+#include "platform/core/Graphics.h"
 #include "platform/core/Scene.h"
 
 using namespace gg;
@@ -301,16 +302,26 @@ public:
     int fixed = 0;
     void FixedUpdate() override { ++fixed; }
 };
+// Labels take no pass of their own, but one derived from them may.
+class CountingLabel : public Text {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<CountingLabel>(*this); }
+};
 
 TEST_F(LifecycleTest, EveryPassReachesTheBehavioursThatOverrideIt) {
     auto* o = scene.CreateObject("o");
     auto* u = o->AddComponent<UpdateOnly>();
     auto* uf = o->AddComponent<UpdateAndFixed>();
+    auto* label = o->AddComponent<CountingLabel>();
     auto* r = addRecorder(o, "r");
     scene.Finish();
     scene.Frame(0.02f);
     EXPECT_EQ(u->updates, 1);
     EXPECT_EQ(uf->updates, 1);
+    EXPECT_EQ(label->updates, 1);
+    EXPECT_EQ(Text().passes(), 0u);
     EXPECT_EQ(uf->fixed, 1);
     EXPECT_EQ(g_log, (std::vector<std::string>{"r.awake", "r.enable", "r.start", "r.fixed", "r.update"}));
     o->SetActive(false);
