@@ -1466,6 +1466,75 @@ bool Covers(TTF_Font* font, std::string_view text) {
     }
     return true;
 }
+
+// The letters of a UTF-8 text with where each begins.
+struct Letter {
+    Uint32 cp;
+    std::size_t at;
+};
+std::vector<Letter> Letters(std::string_view text) {
+    std::vector<Letter> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + std::size_t(n) > text.size()) n = 1;
+        Uint32 cp = n == 1 ? c : c & (0x7f >> n);
+        for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3f);
+        out.push_back({cp, i});
+        i += std::size_t(n);
+    }
+    return out;
+}
+
+bool IsCjk(Uint32 cp) { return (cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF); }
+// Marks a Japanese line never starts with (closing punctuation, small kana, the long-vowel mark).
+bool NoLineStart(Uint32 cp) {
+    static const std::u32string marks = U"、。，．・：；？！ー）」』】〕〉》…‥ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々～,.!?:;)%";
+    return marks.find(char32_t(cp)) != std::u32string::npos;
+}
+bool NoLineEnd(Uint32 cp) { return cp == U'（' || cp == U'「' || cp == U'『' || cp == U'【' || cp == U'〔' || cp == U'〈' || cp == U'《' || cp == U'('; }
+bool IsLatinLetter(Uint32 cp) { return cp > ' ' && cp < 0x3000 && !IsCjk(cp); }
+
+// Japanese has no spaces to wrap at, and SDL then breaks wherever a line is full, even before a
+// "、": the lines are broken here instead, between two characters a Japanese reader would break
+// at, and a run of Latin letters (a file name) kept whole where it fits on a line of its own.
+std::string BreakCjkLines(TTF_Font* font, const std::string& text, int wrap) {
+    const std::vector<Letter> letters = Letters(text);
+    if (wrap <= 0 || std::none_of(letters.begin(), letters.end(), [](const Letter& l) { return IsCjk(l.cp); })) return text;
+    auto bytes = [&](std::size_t from, std::size_t to) {
+        const std::size_t a = letters[from].at, b = to < letters.size() ? letters[to].at : text.size();
+        return text.substr(a, b - a);
+    };
+    auto width = [&](std::size_t from, std::size_t to) {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(font, bytes(from, to).c_str(), &w, &h) == 0 ? w : 0;
+    };
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (letters[i].cp == '\n') {
+            out += bytes(start, i + 1);
+            start = i + 1;
+            continue;
+        }
+        if (i == start || width(start, i + 1) <= wrap) continue;
+        std::size_t at = i;  // the first letter of the next line
+        while (at > start + 1 && (NoLineStart(letters[at].cp) || NoLineEnd(letters[at - 1].cp))) --at;
+        if (IsLatinLetter(letters[at].cp) && IsLatinLetter(letters[at - 1].cp)) {
+            std::size_t word = at;
+            while (word > start && IsLatinLetter(letters[word - 1].cp)) --word;
+            if (word > start) at = word;
+        }
+        std::string line = bytes(start, at);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+        while (at < letters.size() && letters[at].cp == ' ') ++at;
+        start = at;
+        i = at > 0 ? at - 1 : 0;
+    }
+    if (start < letters.size()) out += bytes(start, letters.size());
+    return out;
+}
 }  // namespace
 
 TTF_Font* Renderer::FontFor(FontFace face, int px, int outline, bool fallback) {
@@ -1509,10 +1578,11 @@ Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& s
     TextEntry entry;
     entry.lastUsed = frame_;
     ++stats_.textRenders;
+    std::string drawn = key.text;  // the text with the line breaks it is drawn with
     auto render = [&](TTF_Font* font, Rgba c, int wrapLength) -> SDL_Surface* {
         TTF_SetFontWrappedAlign(font, WrappedAlign(style.halign));
-        return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), ToSdl(c), wrapLength)
-                         : TTF_RenderUTF8_Blended(font, key.text.c_str(), ToSdl(c));
+        return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, drawn.c_str(), ToSdl(c), wrapLength)
+                         : TTF_RenderUTF8_Blended(font, drawn.c_str(), ToSdl(c));
     };
     SDL_Surface* surface = nullptr;
     TTF_Font* font = FontFor(style.face, px, 0, false);
@@ -1520,6 +1590,7 @@ Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& s
     if (font && !Covers(font, key.text)) {
         if (TTF_Font* other = FontFor(style.face, px, 0, true)) font = other, fallback = true;
     }
+    if (font && wrap > 0) drawn = BreakCjkLines(font, key.text, wrap);
     if (font) surface = render(font, colour, wrap);
     if (surface && outline > 0) {
         // The outline font draws each glyph grown by the outline; the plain text goes on top.
