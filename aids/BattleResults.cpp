@@ -39,7 +39,7 @@ void BattleReport::begin() {
     fighting_ = true;
     gaveUp_ = false;
     wasHeld_ = false;
-    releases_ = unchargedReleases_ = weakReleases_ = shortReleases_ = 0;
+    releases_ = unchargedReleases_ = weakReleases_ = shortReleases_ = overReleases_ = 0;
     castleHit_ = false;
     dead_.clear();
     counting_ = true;
@@ -78,13 +78,14 @@ void BattleReport::watch() {
         if (!heldCharged_) ++unchargedReleases_;
         else if (heldGauge_ < 0.5f) ++weakReleases_;
         if (heldCharged_ && heldShort_) ++shortReleases_;
+        if (heldCharged_ && heldOver_) ++overReleases_;
     }
     wasHeld_ = lunch->pointerDown;
     if (wasHeld_) {
         heldGauge_ = lunch->Gauge();
         GameObject* slime = FirstChargedSlime(*lunch);
         heldCharged_ = slime != nullptr;
-        heldShort_ = false;
+        heldShort_ = heldOver_ = false;
         if (slime && nearest && lunch->SubVec.length() > 1e-4f) {
             Vec2 force = lunch->SubVec.normalized() * (heldGauge_ * LunchingAttack::kFullPush);
             auto* st = slime->GetComponent<SlimeState>();
@@ -93,6 +94,8 @@ void BattleReport::watch() {
             if (body) {
                 Vec2 land = ShotPath(slime->position().xy(), force, body->mass(), body->gravityScale(), GroundY, 3).back();
                 heldShort_ = land.x < nearest->position().x - 1.5f;
+                const bool atTheFoot = Castle && nearest->position().x - Castle->position().x < kFootReach;
+                heldOver_ = atTheFoot && land.x > nearest->position().x + 1.5f;
             }
         }
     }
@@ -109,6 +112,7 @@ std::string BattleReport::tipFor() const {
     }
     if (unchargedReleases_ * 2 > releases_) return "Tip: let go while your slimes glow - uncharged slimes do not fire.";
     if (shortReleases_ * 2 > releases_) return "Tip: your shots fell short - hold until the ring is full, and follow the dotted arc.";
+    if (overReleases_ * 2 > releases_) return "Tip: shots flew over the enemies at the castle - aim steeper and level up your slimes.";
     if (weakReleases_ * 2 > releases_) return "Tip: hold until the ring is full - a fuller ring throws farther.";
     if (castleHit_) return "Tip: enemies reached the castle - level up your slimes, place more of them and raise the castle.";
     return "Tip: stronger slimes and castle upgrades make the next try easier.";

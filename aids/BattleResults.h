@@ -24,6 +24,8 @@ public:
     gg::Ref<gg::Text> Title, Reason, Lines, Repaired, Tip;
     gg::Ref<gg::Text> CloseHint;          // how to close it, in the words of the hands in use
     float GroundY = 0;
+    // An enemy this near the castle stands at its foot, where a full ring's flat arc flies over.
+    static constexpr float kFootReach = 4.0f;
     double CardDelay = 1.6;  // just after the stage flow closes the battle
 
     // What the last battle did (read by the card and by tests).
@@ -58,8 +60,8 @@ private:
     bool gaveUp_ = false;
     bool wasHeld_ = false;
     float heldGauge_ = 0;
-    bool heldCharged_ = false, heldShort_ = false;
-    int releases_ = 0, unchargedReleases_ = 0, weakReleases_ = 0, shortReleases_ = 0;
+    bool heldCharged_ = false, heldShort_ = false, heldOver_ = false;
+    int releases_ = 0, unchargedReleases_ = 0, weakReleases_ = 0, shortReleases_ = 0, overReleases_ = 0;
     bool castleHit_ = false;
     int cardView_ = 0;
     bool counting_ = false;  // from a battle's start to the next one's

@@ -9,6 +9,7 @@
 
 #include "aids/AimPreview.h"
 #include "battle/ButtonStartBattle.h"
+#include "battle/GateOfEnemy.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
@@ -483,6 +484,30 @@ TEST_F(Game, GivingUpShowsADefeatCardWithATip) {
     ASSERT_TRUE(play::TapObject(s, *s.Find("ResultsCard")));
     frames(2);
     EXPECT_FALSE(report->cardShown());
+}
+
+// Knights at the castle's foot: a full ring's flat arc flies over them, and the card says how
+// to drop the shots onto them.
+TEST_F(Game, ShotsThatFlyOverEnemiesAtTheCastlesFootGetTheirOwnTip) {
+    Scene& s = load();
+    frames(60);
+    Aimed aim(s, {-40, -40});  // a full ring at 45 degrees: far across the field
+    GameObject* castle = s.Find("GateWayMain");
+    GameObject* tpl = s.Find("StageCurrent")->GetComponent<StageCurrent>()->GateOfSlimes[0]->GetComponent<GateOfEnemy>()->Enemy.get();
+    const Vec3 foot{castle->position().x + 2.5f, -3.2f, 0};
+    GameObject* knight = s.Instantiate(*tpl, foot, 0, s.Find("EnemyParent"));
+    knight->SetPosition(foot);
+    knight->SetActive(true);
+    frames(2);
+    auto* arc = find<AimArc>(s, "AimArcDots");
+    ASSERT_GT(arc->Landing().x, foot.x + 3) << "the arc lands far past the knight";
+    play::Release(s, aim.at + Vec2{-40, -40});
+    frames(2);
+    castle->GetComponent<GateWayHP>()->GateWayHPNow = 0;
+    seconds(2);
+    auto* report = find<BattleReport>(s, "BattleReport");
+    ASSERT_TRUE(report->cardShown());
+    EXPECT_EQ(report->last().tip.rfind("Tip: shots flew over the enemies at the castle", 0), 0u) << report->last().tip;
 }
 
 }  // namespace
