@@ -72,6 +72,7 @@ const std::vector<std::pair<std::string, std::string>>& KeyControls::KeyList() {
         {"I", "Inventory"},
         {"S", "Next slime in the field"},
         {"Q / E", "Previous / next view"},
+        {"M", "Pick up / put down an item"},
         {"Tab / Shift-Tab", "Next / previous control"},
         {"Arrows", "Move between controls"},
         {"Enter", "Press the control"},
@@ -80,7 +81,8 @@ const std::vector<std::pair<std::string, std::string>>& KeyControls::KeyList() {
         {"F11", "Fullscreen"},
         {"Stick + trigger", "Aim and launch"},
         {"D-pad, A, B", "Move, press, back"},
-        {"X / Y", "Next slime / Battle!"},
+        {"X", "Next slime, move item"},
+        {"Y", "Battle!"},
         {"Start / shoulders", "Pause / switch views"},
     };
     return list;
@@ -95,7 +97,10 @@ void KeyControls::Start() {
 // The hook stays: it asks only the current scene, and the next scene's controls replace it.
 void KeyControls::OnDestroy() { letGo(); }
 
-void KeyControls::ResetStatics() { focused_ = {}; }
+void KeyControls::ResetStatics() {
+    focused_ = {};
+    carried_ = {};
+}
 
 Vec2 KeyControls::TapPoint(const GameObject& o) {
     Vec2 centre, size;
@@ -148,6 +153,7 @@ bool KeyControls::reaches(GameObject& o) {
 
 void KeyControls::Update() {
     if (!gameObject().scene()->events().PressedPositions().empty()) LastUsed = Device::Pointer;
+    if (carried_ && (carried_->destroyed() || !carried_->activeInHierarchy())) dropCarried();
     for (const ControlEvent& e : Controls::Take()) take(e);
     if (holding_) {
         Vec2 pull = pull_;
@@ -207,6 +213,8 @@ void KeyControls::key(int code, bool down) {
         if (!Application::paused) pressNamed("ButtonInventory");
     } else if (code == 's') {
         if (!Application::paused) nextSlime();
+    } else if (code == 'm') {
+        if (!Application::paused) carry();
     } else if (code == 'q' || code == 'e') {
         switchView(code == 'q' ? -1 : 1);
     } else if (code == Tab) {
@@ -214,8 +222,9 @@ void KeyControls::key(int code, bool down) {
     } else if (code == Return) {
         pressFocused();
     } else if (code == Escape) {
-        // The host has paused already when no panel was open.
-        press(BackOut(s));
+        // An item picked up is put back first; the host has paused already when no panel was open.
+        if (carried_) dropCarried();
+        else press(BackOut(s));
     }
 }
 
@@ -228,9 +237,12 @@ void KeyControls::button(int code, bool down) {
         case pad::DpadUp: moveFocusToward(2); break;
         case pad::DpadDown: moveFocusToward(3); break;
         case pad::A: pressFocused(); break;
-        case pad::B: press(BackOut(s)); break;
+        case pad::B:
+            if (carried_) dropCarried();
+            else press(BackOut(s));
+            break;
         case pad::X:
-            if (!Application::paused) nextSlime();
+            if (!Application::paused && !carry()) nextSlime();
             break;
         case pad::Y:
             if (!Application::paused) pressNamed("ButtonBattle");
@@ -268,6 +280,58 @@ void KeyControls::switchView(int by) {
     i = std::clamp(i + by, 0, 4);
     CameraController::CameraPosition = order[i];
     focused_ = {};
+}
+
+namespace {
+// A grid slot: a drop target whose first child is the item icon a drag would pick up.
+GameObject* dragIconOf(GameObject& slot) {
+    bool target = false;
+    for (auto& b : slot.behaviours()) target = target || dynamic_cast<IDropHandler*>(b.get());
+    GameObject* icon = target && slot.childCount() > 0 ? slot.child(0) : nullptr;
+    if (!icon) return nullptr;
+    for (auto& b : icon->behaviours())
+        if (dynamic_cast<IBeginDragHandler*>(b.get())) return icon;
+    return nullptr;
+}
+}  // namespace
+
+// The first press picks up the focused slot's item (lifted, as a drag lifts it); the next puts it
+// down on the focused slot through that slot's own drop, so the swap and its refusals are the
+// drag's. The same slot again puts it back.
+bool KeyControls::carry() {
+    GameObject* slot = focused_ && reaches(*focused_) ? focused_.get() : nullptr;
+    if (!slot) return false;
+    if (!carried_) {
+        GameObject* icon = dragIconOf(*slot);
+        auto* look = icon ? icon->GetComponent<UIImage>() : nullptr;
+        if (!look) return false;
+        if (!look->sprite) return true;  // an empty slot: nothing to pick up
+        carried_ = Ref<GameObject>(icon);
+        icon->SetLocalScale({1.15f, 1.15f, 1});
+        return true;
+    }
+    bool target = false;
+    for (auto& b : slot->behaviours()) target = target || dynamic_cast<IDropHandler*>(b.get());
+    if (!target) return false;
+    GameObject* icon = carried_.get();
+    if (icon->parent() != slot) {
+        PointerEvent e;
+        e.pointerId = kPointerId;
+        e.position = e.pressPosition = TapPoint(*slot);
+        e.pointerDrag = icon;
+        e.pointerCurrentRaycast = slot;
+        std::vector<IDropHandler*> drops;
+        for (auto& b : slot->behaviours())
+            if (auto* d = dynamic_cast<IDropHandler*>(b.get()); d && b->isActiveAndEnabled()) drops.push_back(d);
+        for (IDropHandler* d : drops) d->OnDrop(e);
+    }
+    dropCarried();
+    return true;
+}
+
+void KeyControls::dropCarried() {
+    if (GameObject* icon = carried_.get(); icon && !icon->destroyed()) icon->SetLocalScale({1, 1, 1});
+    carried_ = {};
 }
 
 // The slimes a tap could pick now, left to right: the focus goes to the one after the focused.

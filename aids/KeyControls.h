@@ -10,10 +10,12 @@
 // Keys: 1-7 the skills, Space held the launch control (arrow keys aim while it is held), B
 // "Battle!", I the inventory, Escape closes the top panel (then pauses), Tab and Shift-Tab move
 // the focus in reading order and the arrow keys (out of battle) to the nearest control that way,
-// Enter presses the focused one, S moves it to the next slime in the field, Q and E switch views.
+// Enter presses the focused one, S moves it to the next slime in the field, Q and E switch views,
+// M picks up the item of the focused grid slot and puts it down on the next slot M is pressed on
+// (the swap a drag from slot to slot makes).
 // Controller: the left stick aims and either trigger holds the launch control, the d-pad moves
-// the focus as the arrow keys do, A presses, B backs out, X the next slime, Y "Battle!", Start pauses, the shoulder
-// buttons switch views.
+// the focus as the arrow keys do, A presses, B backs out, X the next slime (on a grid slot: moves its
+// item, as M), Y "Battle!", Start pauses, the shoulder buttons switch views.
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +60,7 @@ public:
     // The control that backs out of the top panel (its close, cancel or done button), if any.
     static gg::Button* BackOut(gg::Scene& s);
     static gg::GameObject* Focused() { return focused_.get(); }
+    static gg::GameObject* Carried() { return carried_.get(); }  // the item icon M picked up
     // The control the arrows or the d-pad move the focus to from `from` (0 left, 1 right, 2 up,
     // 3 down): the nearest that way, or none.
     static gg::GameObject* Toward(gg::Scene& s, gg::GameObject* from, int direction);
@@ -74,6 +77,8 @@ private:
     void press(gg::GameObject* o);
     bool reaches(gg::GameObject& o);
     void nextSlime();
+    bool carry();  // false when the focus is on no grid slot
+    void dropCarried();
     void switchView(int by);
     void pressFocused();
     void pressNamed(const char* name);
@@ -83,6 +88,7 @@ private:
     void showFocus();
 
     static inline gg::Ref<gg::GameObject> focused_;
+    static inline gg::Ref<gg::GameObject> carried_;
     bool shift_ = false;
     bool holdingKey_ = false, holdingTrigger_ = false;
     bool holding_ = false, dragging_ = false;

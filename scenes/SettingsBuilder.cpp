@@ -67,15 +67,15 @@ void buildStatsPanel(Scene& s, GameObject* dim, SettingsPanel* sp) {
 void buildKeysPanel(Scene& s, GameObject* dim, SettingsPanel* sp) {
     auto* panel = kit::Image(s, dim, "KeysPanel", art::GetSprite(art::sprite::Panel), {0, 0}, {620, 680}, Color::White(), true);
     GameObject* p = panel->object();
-    kit::Label(s, p, "Title", "Keys", {0, 290}, {500, 56}, 36, kit::kInk, Text::Align::MiddleCenter, true);
+    kit::Label(s, p, "Title", "Keys", {0, 295}, {500, 56}, 36, kit::kInk, Text::Align::MiddleCenter, true);
     const auto& list = KeyControls::KeyList();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const float y = 240 - 27.0f * float(i);
+        const float y = 250 - 27.0f * float(i);
         if (i % 2 == 0) kit::Image(s, p, "Stripe" + std::to_string(i), nullptr, {0, y}, {540, 27}, Color{0.55f, 0.38f, 0.25f, 0.08f}, false);
         kit::Label(s, p, "Key" + std::to_string(i), list[i].first, {-140, y}, {250, 27}, 18, kit::kInk, Text::Align::MiddleRight, true);
         kit::Label(s, p, "Does" + std::to_string(i), list[i].second, {135, y}, {270, 27}, 18, kCaption, Text::Align::MiddleLeft, false);
     }
-    kit::MakeButton(s, p, "ButtonKeysBack", "Back", {0, -285}, {220, 60}, [sp] { sp->CloseKeys(); }, 24);
+    kit::MakeButton(s, p, "ButtonKeysBack", "Back", {0, -298}, {220, 56}, [sp] { sp->CloseKeys(); }, 24);
     p->SetActive(false);
     sp->KeysPanel = p;
 }

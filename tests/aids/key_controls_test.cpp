@@ -13,6 +13,8 @@
 #include "aids/KeyControls.h"
 #include "aids/Prefs.h"
 #include "autoplay/PlayerInput.h"
+#include "items/Grids.h"
+#include "items/Inventories.h"
 #include "battle/GateWayHP.h"
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
@@ -276,6 +278,42 @@ TEST_F(KeyControlsTest, TheFocusReachesWhatATapReachesInTheWorld) {
     keyTap(keys::Return);
     ASSERT_NE(selected(*s), nullptr);
     for (GameObject* o : KeyControls::Focusable(*s)) EXPECT_EQ(o->GetComponent<SlimeClick>(), nullptr) << o->name;
+}
+
+// M (or X on a controller) moves an item between grid slots as a drag from slot to slot does.
+TEST_F(KeyControlsTest, KeysMoveAnItemBetweenGridSlotsAsADragDoes) {
+    auto* materials = s->Find("MaterialInventory")->GetComponent<MaterialInventory>();
+    auto* catalogue = s->Find("DatabaseMT")->GetComponent<MaterialInventory>();
+    Material found;
+    for (int i = 0; i < catalogue->ReturnLength() && found.materialID == 0; ++i) found = *catalogue->ReturnIndexMaterial(i);
+    found.Amount = 2;
+    ASSERT_TRUE(materials->AddMaterialAmount(found)) << "a material, as a battle drops it";
+    const int first = materials->ReturnIndexMaterial(0)->materialID;
+    ASSERT_NE(first, 0);
+    ASSERT_EQ(materials->ReturnIndexMaterial(5)->materialID, 0);
+    keyTap('i');
+    frames(30);
+    auto tabTo = [&](const std::string& name) {
+        for (int i = 0; i < 120 && !(KeyControls::Focused() && KeyControls::Focused()->name == name); ++i) keyTap(keys::Tab);
+        ASSERT_TRUE(KeyControls::Focused() && KeyControls::Focused()->name == name) << name;
+    };
+    tabTo("Slot0");
+    ASSERT_TRUE(KeyControls::Focused()->parent()->GetComponent<SlotImportM>()) << "the materials tab shows first";
+    keyTap('m');
+    ASSERT_NE(KeyControls::Carried(), nullptr) << "picked up";
+    keyTap(keys::Escape);
+    EXPECT_EQ(KeyControls::Carried(), nullptr) << "Escape puts it back";
+    EXPECT_NE(KeyControls::BackOut(*s), nullptr) << "and leaves the inventory open";
+    keyTap('m');
+    tabTo("Slot5");
+    keyTap('m');
+    EXPECT_EQ(KeyControls::Carried(), nullptr);
+    EXPECT_EQ(materials->ReturnIndexMaterial(5)->materialID, first) << "moved";
+    EXPECT_EQ(materials->ReturnIndexMaterial(0)->materialID, 0) << "swapped with the empty slot";
+    // An empty slot picks up nothing.
+    tabTo("Slot0");
+    keyTap('m');
+    EXPECT_EQ(KeyControls::Carried(), nullptr);
 }
 
 // Keys put, move, swap and take down castle slimes by the rules a tap on a place follows.
