@@ -322,15 +322,33 @@ TEST_F(Languages, NoLabelLeavesItsBoxWhateverItemIsShown) {
         tap("ButtonInventory");
         tap("TabEquipment");
         tapBelow(slot("ScrollViewEquipment"), "the equipment");
+        tapBelow(GameObject::FindBelow(s->Find("EquipmentUI"), "ButtonSell"), "sell the equipment");
+        expectLabelsFit("selling " + widestEquipment->EquipmentName);
+        tapBelow(GameObject::FindBelow(s->Find("EquipmentSellConfirm"), "ButtonCancel"), "keep the equipment");
         tapBelow(GameObject::FindBelow(s->Find("EquipmentUI"), "ButtonReinforce"), "reinforce the equipment");
         expectLabelsFit("reinforcing " + widestEquipment->EquipmentName);
         tapBelow(GameObject::FindBelow(s->Find("ReinforceUI"), "ButtonCancel"), "cancel the reinforcement");
         tap("TabCores");
         tapBelow(slot("ScrollViewCore"), "the core");
+        tapBelow(GameObject::FindBelow(s->Find("CoreUI"), "ButtonSell"), "sell the core");
+        expectLabelsFit("selling " + widestCore->coreName);
+        tapBelow(GameObject::FindBelow(s->Find("CoreSellConfirm"), "ButtonCancel"), "keep the core");
         tapBelow(GameObject::FindBelow(s->Find("CoreUI"), "ButtonReinforce"), "reinforce the core");
         expectLabelsFit("reinforcing " + widestCore->coreName);
         tapBelow(GameObject::FindBelow(s->Find("ReinforceCoreUI"), "ButtonCancel"), "cancel the reinforcement");
         tap("ButtonInventory");
+
+        // The release question names the slime: the widest of the names the game gives.
+        chooseOnTheField();
+        std::string widestName = "Pebble";
+        for (const char* name : {"Drizzle", "Star Goo", "Crown Goo", "Knight Goo", "Scout Goo", "Sprout Goo"})
+            if (wider(widestName, name)) widestName = name;
+        s->Find("SC")->GetComponent<SlimeSelection>()->SelectedSlime->GetComponent<SlimeState>()->slimeState->SlimeName = widestName;
+        tap("ButtonSlimePlace");
+        tap("ButtonDeleteSlime");
+        expectLabelsFit("releasing " + widestName);
+        tap("ButtonDeleteCancel");
+        tap("ButtonCancel");
 
         view(kCreatorView);
         tap("Creator");
