@@ -72,13 +72,16 @@ async function pointOf(page, name) {
 
 const placed = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('gg_web_probe', 'string', ['string'], ['?placed']))).count;
 
+// A plain timer rather than the page's: until and tap serve the firefox test's driver too.
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 async function until(page, what, check, seconds) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
     const v = await check();
     if (v) return v;
     if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s`);
-    await page.waitForTimeout(100);
+    await sleep(100);
   }
 }
 
@@ -87,7 +90,7 @@ async function tap(page, name, how = 'mouse', seconds = 10) {
   const p = await until(page, `${name} reachable`, async () => { const q = await pointOf(page, name); return q && q.reach ? q : null; }, seconds);
   if (how === 'touch') await page.touchscreen.tap(p.x, p.y);
   else await page.mouse.click(p.x, p.y);
-  await page.waitForTimeout(400);
+  await sleep(400);
 }
 
 // From the title to the home field, and a slime placed on the castle by taps.
@@ -114,4 +117,4 @@ function figures(ms) {
   return `median ${q(0.5)}, 95th ${q(0.95)}, 99th ${q(0.99)}, worst ${q(1)}`;
 }
 
-module.exports = { root, site, game, shots, open, started, pointOf, placed, until, tap, placeSlime, picture, figures };
+module.exports = { root, site, game, shots, serve, open, started, pointOf, placed, sleep, until, tap, placeSlime, picture, figures };
