@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GG_AVX2_BLEND 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -112,8 +116,47 @@ inline std::uint32_t Over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
 // A row of pixels over the window's, by their own alpha: a clear pixel leaves the window's as it
 // was, an opaque one replaces it. Four at a time where SSE2 is (every x86-64), with the same
 // arithmetic in 16-bit lanes: no sum exceeds 255 × 255 + 255.
+#ifdef GG_AVX2_BLEND
+// Half of eight pixels over eight, widened to 16 bits a channel.
+__attribute__((target("avx2"))) inline __m256i OverAvx2(__m256i s16, __m256i d16) {
+    const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i t = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a))), c128);
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// The same, eight at a time, where the processor has AVX2 (chosen when the game runs).
+__attribute__((target("avx2"))) int BlendRowAvx2(std::uint32_t* to, const std::uint32_t* from, int n) {
+    int i = 0;
+    const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(255), top = _mm256_set1_epi32(int(0xff000000u));
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i a32 = _mm256_srli_epi32(s, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(a32, zero), full = _mm256_cmpeq_epi32(a32, opaque);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        if (_mm256_movemask_epi8(full) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+        // Unpacking and packing both work within 128-bit lanes, so the pixels come back in order.
+        __m256i mixed = _mm256_packus_epi16(OverAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                                            OverAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+        mixed = _mm256_or_si256(mixed, top);
+        mixed = _mm256_or_si256(_mm256_and_si256(full, s), _mm256_andnot_si256(full, mixed));
+        mixed = _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_andnot_si256(clear, mixed));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), mixed);
+    }
+    return i;
+}
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 void BlendRow(std::uint32_t* to, const std::uint32_t* from, int n) {
     int i = 0;
+#ifdef GG_AVX2_BLEND
+    if (kHasAvx2) i = BlendRowAvx2(to, from, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255), c255 = _mm_set1_epi16(255),
                   c128 = _mm_set1_epi16(128), top = _mm_set1_epi32(int(0xff000000u));
@@ -145,6 +188,23 @@ void BlendRow(std::uint32_t* to, const std::uint32_t* from, int n) {
         if (a == 0) continue;
         to[i] = a == 255 ? s : Over(s, to[i], a);
     }
+}
+
+// For each row of ARGB pixels, its first shown pixel and the one past its last (16 bits each), so
+// that blending skips the clear margins round most pictures. A clear row gives 0, 0.
+std::vector<std::uint32_t> Spans(const std::uint32_t* px, int pitch, int w, int h) {
+    std::vector<std::uint32_t> spans;
+    if (w <= 0 || h <= 0 || w > 0xffff) return spans;  // none: every row blended whole
+    spans.assign(std::size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = px + std::size_t(y) * std::size_t(pitch);
+        int first = 0, last = w;
+        while (first < w && (row[first] >> 24) == 0) ++first;
+        if (first == w) continue;
+        while ((row[last - 1] >> 24) == 0) --last;
+        spans[std::size_t(y)] = std::uint32_t(first) | std::uint32_t(last) << 16;
+    }
+    return spans;
 }
 
 // An ARGB pixel times an ARGB tint, per channel, as SDL's colour and alpha modulation.
@@ -812,7 +872,7 @@ void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotati
 void Renderer::CopyPrepared(const PreparedEntry& e, Vec2 pivot) {
     const SDL_Rect at{int(std::lround(pivot.x)) + e.x, int(std::lround(pivot.y)) + e.y, e.w, e.h};
     if (!e.pixels.empty()) {
-        Blend(e.pixels.data(), e.w, e.w, e.h, at.x, at.y, 255, e.opaque);
+        Blend(e.pixels.data(), e.w, e.w, e.h, at.x, at.y, 255, e.opaque, e.spans.empty() ? nullptr : e.spans.data());
         return;
     }
     if (e.texture) SDL_RenderCopy(renderer_, e.texture, nullptr, &at);
@@ -820,9 +880,19 @@ void Renderer::CopyPrepared(const PreparedEntry& e, Vec2 pivot) {
 
 // Straight-alpha pixels (ARGB, `pitch` pixels a row) over the view at view pixel (x, y), faded by
 // `alpha`, within what the camera shows; what SDL was asked to draw before goes first.
-void Renderer::Blend(const std::uint32_t* px, int pitch, int w, int h, int x, int y, std::uint32_t alpha, bool opaque) {
+void Renderer::Blend(const std::uint32_t* px, int pitch, int w, int h, int x, int y, std::uint32_t alpha, bool opaque,
+                     const std::uint32_t* spans) {
     if (alpha == 0) return;
     OntoWindow(x, y, w, h, [&](std::uint32_t* to, int sx, int sy, int n) {
+        if (spans) {
+            // Only the part of the row that shows anything.
+            const int first = int(spans[sy] & 0xffffu), last = int(spans[sy] >> 16);
+            const int lo = std::max(sx, first), hi = std::min(sx + n, last);
+            if (lo >= hi) return;
+            to += lo - sx;
+            n = hi - lo;
+            sx = lo;
+        }
         const std::uint32_t* from = px + std::size_t(sy) * std::size_t(pitch) + std::size_t(sx);
         if (opaque && alpha == 255) {
             std::memcpy(to, from, std::size_t(n) * 4);
@@ -1088,7 +1158,8 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
     e.opaque = opaque;
     e.lastUsed = frame_;
     if (direct_) {
-        ChangePrepared(std::int64_t(out.size() * 4));
+        if (!opaque) e.spans = Spans(out.data(), ow, ow, oh);
+        ChangePrepared(std::int64_t((out.size() + e.spans.size()) * 4));
         e.pixels = std::move(out);
         ++stats_.spritesPrepared;
         return &prepared_.emplace(key, std::move(e)).first->second;
@@ -1104,7 +1175,7 @@ const Renderer::PreparedEntry* Renderer::PreparedFor(const SpriteAsset& sprite, 
 }
 
 std::size_t Renderer::Held(const PreparedEntry& e) {
-    return e.texture || !e.pixels.empty() ? std::size_t(e.w) * std::size_t(e.h) * 4 : 0;
+    return e.texture || !e.pixels.empty() ? (std::size_t(e.w) * std::size_t(e.h) + e.spans.size()) * 4 : 0;
 }
 
 // Copies not drawn for a while go; when they (or the caches together) hold too much, all not
@@ -1613,6 +1684,7 @@ Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& s
             if (entry.texture && SDL_LockTexture(entry.texture, nullptr, &to, &pitch) == 0) {
                 SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
                                   SDL_PIXELFORMAT_ARGB8888, to, pitch);
+                if (direct_) entry.spans = Spans(static_cast<const std::uint32_t*>(to), pitch / 4, surface->w, surface->h);
                 SDL_UnlockTexture(entry.texture);
             }
         } else if (surface->w <= kAtlasMaxPiece && surface->h <= kAtlasMaxPiece) {
@@ -1682,7 +1754,8 @@ Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, Vec2 posi
         void* from = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(e->texture, nullptr, &from, &pitch) == 0) {
-            Blend(static_cast<const std::uint32_t*>(from), pitch / 4, e->w, e->h, int(dst.x), int(dst.y), style.colour.a, false);
+            Blend(static_cast<const std::uint32_t*>(from), pitch / 4, e->w, e->h, int(dst.x), int(dst.y), style.colour.a, false,
+                  e->spans.empty() ? nullptr : e->spans.data());
             SDL_UnlockTexture(e->texture);
             return size;
         }

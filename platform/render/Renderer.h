@@ -202,10 +202,13 @@ private:
         SDL_Texture* texture = nullptr;  // null: nothing to draw (empty text, failed render)
         SDL_Texture* faded = nullptr;    // software renderer: the text at fadedAlpha
         Slot slot;                       // GL: in an atlas page instead of a texture
+        std::vector<std::uint32_t> spans;  // software, drawing into the window's pixels: as a prepared copy's
         int fadedAlpha = -1;
         int w = 0, h = 0;                // output pixels
         std::uint64_t lastUsed = 0;
-        std::size_t Bytes() const { return (texture ? 1u : 0u) * std::size_t(w) * std::size_t(h) * 4 + (faded ? std::size_t(w) * std::size_t(h) * 4 : 0); }
+        std::size_t Bytes() const {
+            return (texture ? 1u : 0u) * std::size_t(w) * std::size_t(h) * 4 + (faded ? std::size_t(w) * std::size_t(h) * 4 : 0) + spans.size() * 4;
+        }
     };
     struct TextureEntry {
         std::weak_ptr<const Image> owner;
@@ -232,6 +235,7 @@ private:
         std::weak_ptr<const Image> owner;
         SDL_Texture* texture = nullptr;  // null and no pixels: nothing to draw
         std::vector<std::uint32_t> pixels;  // drawing into the window's pixels: ARGB, instead of a texture
+        std::vector<std::uint32_t> spans;   // with pixels: each row's first and past-last shown pixel (Spans)
         int x = 0, y = 0, w = 0, h = 0;  // placed relative to the pivot, output pixels
         bool opaque = false;
         std::uint64_t lastUsed = 0;
@@ -267,7 +271,8 @@ private:
     static bool Filled(Fill fill, float x, float y);
     void CopyPrepared(const PreparedEntry& e, Vec2 pivot);
     static std::size_t Held(const PreparedEntry& e);
-    void Blend(const std::uint32_t* px, int pitch, int w, int h, int x, int y, std::uint32_t alpha, bool opaque);
+    void Blend(const std::uint32_t* px, int pitch, int w, int h, int x, int y, std::uint32_t alpha, bool opaque,
+               const std::uint32_t* spans = nullptr);
     void AddGlow(Vec2 centre, float radius, Rgba colour);
     template <class Row>
     void OntoWindow(int x, int y, int w, int h, Row row);
