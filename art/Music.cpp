@@ -2,6 +2,7 @@
 // bridge) so that a long session does not hear the same few bars over and over, and the last
 // bar of each leads back into the first.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -17,50 +18,87 @@ void Score::Add(double at, std::function<Buffer()> make, double gain) {
 }
 
 std::vector<std::int16_t> Score::Render(double peak) const {
-    const auto total = static_cast<std::size_t>(std::lround(seconds_ * rate_));
-    std::vector<std::int16_t> out(total, 0);
-    if (total == 0) return out;
-    // Mixed with room above full scale, then brought to `peak` once the loudest sample is known.
-    constexpr double kRoom = 4.0;
-    const double toInt = 32767.0 / kRoom;
-    std::vector<const Part*> order;
-    for (const Part& p : parts_) order.push_back(&p);
-    std::stable_sort(order.begin(), order.end(), [](const Part* a, const Part* b) { return a->at < b->at; });
-
-    Buffer held;  // what is mixed and not yet written, from sample `heldFrom` on
-    std::size_t heldFrom = 0;
-    auto write = [&](std::size_t upTo) {
-        const std::size_t n = std::min(upTo - heldFrom, held.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            std::int16_t& o = out[(heldFrom + i) % total];
-            const long v = o + std::lround(held[i] * toInt);
-            o = static_cast<std::int16_t>(std::clamp<long>(v, -32767, 32767));
-        }
-        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));
-        heldFrom = upTo;
-    };
-    const auto chunk = static_cast<std::size_t>(rate_) * 2;
-    std::size_t next = 0;
-    for (std::size_t from = 0; from < total; from += chunk) {
-        const std::size_t to = std::min(total, from + chunk);
-        for (; next < order.size(); ++next) {
-            const Part& p = *order[next];
-            const auto start = static_cast<std::size_t>(std::lround(p.at * rate_));
-            if (start >= to) break;
-            const Buffer b = p.make();
-            const std::size_t offset = start - heldFrom;
-            if (held.size() < offset + b.size()) held.resize(offset + b.size(), 0.0f);
-            for (std::size_t i = 0; i < b.size(); ++i) held[offset + i] += static_cast<float>(b[i] * p.gain);
-        }
-        write(to);
+    ScoreRendering r(*this, peak);
+    while (!r.Step(1.0)) {
     }
-    write(heldFrom + held.size());  // the tails that ran past the end, onto the start
+    return r.Take();
+}
 
-    int loudest = 1;
-    for (std::int16_t s : out) loudest = std::max(loudest, std::abs(int(s)));
-    const double scale = peak * 32767.0 / loudest;
-    for (std::int16_t& s : out) s = static_cast<std::int16_t>(std::lround(s * scale));
-    return out;
+// Mixed with room above full scale, then brought to `peak` once the loudest sample is known.
+constexpr double kRoom = 4.0;
+
+ScoreRendering::ScoreRendering(Score score, double peak) : score_(std::move(score)), peak_(peak) {
+    total_ = static_cast<std::size_t>(std::lround(score_.seconds_ * score_.rate_));
+    out_.assign(total_, 0);
+    for (const Score::Part& p : score_.parts_) order_.push_back(&p);
+    std::stable_sort(order_.begin(), order_.end(), [](const Score::Part* a, const Score::Part* b) { return a->at < b->at; });
+    chunk_ = static_cast<std::size_t>(score_.rate_) * 2;
+    if (total_ == 0) phase_ = Phase::Done;
+}
+
+void ScoreRendering::write(std::size_t upTo) {
+    const double toInt = 32767.0 / kRoom;
+    const std::size_t n = std::min(upTo - heldFrom_, held_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int16_t& o = out_[(heldFrom_ + i) % total_];
+        const long v = o + std::lround(held_[i] * toInt);
+        o = static_cast<std::int16_t>(std::clamp<long>(v, -32767, 32767));
+    }
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(n));
+    heldFrom_ = upTo;
+}
+
+bool ScoreRendering::Step(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::clamp(seconds, 0.0, 60.0)));
+    // Samples measured or scaled between looks at the clock.
+    constexpr std::size_t kSamplesAtOnce = 1 << 16;
+    while (phase_ != Phase::Done) {
+        switch (phase_) {
+            case Phase::Mixing: {
+                // A part that starts in this chunk, or the chunk written once none is left.
+                const std::size_t to = std::min(total_, from_ + chunk_);
+                if (next_ < order_.size()) {
+                    const Score::Part& p = *order_[next_];
+                    const auto start = static_cast<std::size_t>(std::lround(p.at * score_.rate_));
+                    if (start < to) {
+                        const Buffer b = p.make();
+                        const std::size_t offset = start - heldFrom_;
+                        if (held_.size() < offset + b.size()) held_.resize(offset + b.size(), 0.0f);
+                        for (std::size_t i = 0; i < b.size(); ++i) held_[offset + i] += static_cast<float>(b[i] * p.gain);
+                        ++next_;
+                        break;
+                    }
+                }
+                write(to);
+                from_ += chunk_;
+                if (from_ >= total_) {
+                    write(heldFrom_ + held_.size());  // the tails that ran past the end, onto the start
+                    phase_ = Phase::Measuring;
+                }
+                break;
+            }
+            case Phase::Measuring: {
+                const std::size_t to = std::min(total_, at_ + kSamplesAtOnce);
+                for (; at_ < to; ++at_) loudest_ = std::max(loudest_, std::abs(int(out_[at_])));
+                if (at_ == total_) {
+                    at_ = 0;
+                    phase_ = Phase::Scaling;
+                }
+                break;
+            }
+            case Phase::Scaling: {
+                const double scale = peak_ * 32767.0 / loudest_;
+                const std::size_t to = std::min(total_, at_ + kSamplesAtOnce);
+                for (; at_ < to; ++at_) out_[at_] = static_cast<std::int16_t>(std::lround(out_[at_] * scale));
+                if (at_ == total_) phase_ = Phase::Done;
+                break;
+            }
+            case Phase::Done: break;
+        }
+        if (Clock::now() >= end) break;
+    }
+    return phase_ == Phase::Done;
 }
 
 namespace {
@@ -286,7 +324,7 @@ std::function<std::function<Buffer()>(int, double)> Voice(std::function<Buffer()
 
 // Title and home: calm, C major at 96 beats a minute. A, A again higher with a chime answering,
 // a B over plucked strings, a quiet bridge on pads and bells that leads home. 28 bars, 70 s.
-std::vector<std::int16_t> Home() {
+Score HomePiece() {
     const Key key{72, false};  // melodies around C5
     Piece p(kHomeBpm, 28);
     const char* aChords = "1 | 6 | 4 | 5 | 1 | 6 | 2 | 5";
@@ -351,13 +389,13 @@ std::vector<std::int16_t> Home() {
     p.Melody(bar, Line(key, c), [](int m, double len) { return Chime(m, std::max(len, 1.2), 0.3, 0.5); });
     pads(bar, ch, 0.09);
     for (const Chord& c2 : ch) p.score.Add(p.At(bar, c2.beat), TriBass(c2.bass, p.Sec(3.6), 0.28));
-    return p.score.Render(0.6);
+    return std::move(p.score);
 }
 
 // The battle: driving, A minor at the battle's 144 beats a minute. A (the battle's tune), A in
 // two voices, a B in the relative major, a half-time bridge, and A once more with the drums at
 // full tilt. 40 bars, 66.7 s.
-std::vector<std::int16_t> Battle() {
+Score BattlePiece() {
     const Key key{69, true};  // melodies around A5
     Piece p(kBattleBpm, 40);
     const char* aChords = "1 | 6 | 3 | 7 | 1 | 6 | 3 | 5M";
@@ -429,13 +467,13 @@ std::vector<std::int16_t> Battle() {
     p.Melody(bar, Line(key, a, -7), [](int m, double len) { return SquareLead(m, len, 0.09, 0.5, 2000); });
     bass(bar, ch);
     drums(bar, 8, true);
-    return p.score.Render(0.6);
+    return std::move(p.score);
 }
 
 // The boss raid: heavy, D minor at 128 beats a minute. A brass tune over a pounding ostinato,
 // a B on a high square, a dark bridge on choir and timpani, the tune again in full, and four
 // bars of drums that gather for the top. 36 bars, 67.5 s.
-std::vector<std::int16_t> Raid() {
+Score RaidPiece() {
     const Key key{62, true};  // the brass around D4
     Piece p(kRaidBpm, 36);
     const char* aChords = "1 | 1 | 6 | 7 | 1 | 1 | 6 | 5M";
@@ -522,13 +560,16 @@ std::vector<std::int16_t> Raid() {
     }
     p.score.Add(p.At(bar + 3, 3), Tom(110, 0.3, 0.4));
     p.score.Add(p.At(bar + 3, 3.5), Tom(82, 0.35, 0.4));
-    return p.score.Render(0.6);
+    return std::move(p.score);
 }
 
 }  // namespace
 
-std::vector<std::int16_t> MakeHomeMusic() { return Home(); }
-std::vector<std::int16_t> MakeBattleMusic() { return Battle(); }
-std::vector<std::int16_t> MakeRaidMusic() { return Raid(); }
+Score HomeScore() { return HomePiece(); }
+Score BattleScore() { return BattlePiece(); }
+Score RaidScore() { return RaidPiece(); }
+std::vector<std::int16_t> MakeHomeMusic() { return HomeScore().Render(kMusicPeak); }
+std::vector<std::int16_t> MakeBattleMusic() { return BattleScore().Render(kMusicPeak); }
+std::vector<std::int16_t> MakeRaidMusic() { return RaidScore().Render(kMusicPeak); }
 
 }  // namespace art::soundkit

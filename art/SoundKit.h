@@ -56,10 +56,12 @@ public:
     // `make` is called when its turn comes, on the thread that renders.
     void Add(double at, std::function<Buffer()> make, double gain = 1.0);
     double Seconds() const { return seconds_; }
+    int Rate() const { return rate_; }
     // The loudest sample comes out at `peak`.
     std::vector<std::int16_t> Render(double peak) const;
 
 private:
+    friend class ScoreRendering;
     struct Part {
         double at;
         double gain;
@@ -69,6 +71,37 @@ private:
     int rate_;
     std::vector<Part> parts_;
 };
+
+// A score rendered a few parts at a time, for a caller without threads that must not hold up a
+// frame with a whole piece: the same samples as Render, however the steps fall.
+class ScoreRendering {
+public:
+    ScoreRendering(Score score, double peak);
+    // Renders until `seconds` have passed (at least one part); true once Take gives the samples.
+    bool Step(double seconds);
+    std::vector<std::int16_t> Take() { return std::move(out_); }
+
+private:
+    enum class Phase { Mixing, Measuring, Scaling, Done };
+    void write(std::size_t upTo);
+    Score score_;
+    double peak_;
+    std::vector<const Score::Part*> order_;
+    std::vector<std::int16_t> out_;
+    std::size_t total_ = 0, chunk_ = 0;
+    Phase phase_ = Phase::Mixing;
+    // Mixing: the chunk from `from_`, the next part, what is mixed and not yet written (from
+    // sample `heldFrom_` on). Measuring and scaling: the next sample.
+    std::size_t from_ = 0, next_ = 0, heldFrom_ = 0, at_ = 0;
+    Buffer held_;
+    int loudest_ = 1;
+};
+
+// The music's pieces as scores, and at the level they are rendered to.
+inline constexpr double kMusicPeak = 0.6;
+Score HomeScore();
+Score BattleScore();
+Score RaidScore();
 
 // The music: each piece a seamless loop of a minute or more, in bars of four beats.
 inline constexpr double kHomeBpm = 96, kBattleBpm = 144, kRaidBpm = 128;

@@ -439,6 +439,7 @@ struct Entry {
     std::string_view name;
     Maker make;
     Maker16 make16 = nullptr;
+    soundkit::Score (*score)() = nullptr;  // music: the piece, for rendering it in slices
 };
 
 constexpr Entry kSounds[] = {
@@ -453,7 +454,9 @@ constexpr Entry kSounds[] = {
 };
 
 constexpr Entry kMusic[] = {
-    {music::Home, nullptr, MakeHomeMusic}, {music::Battle, nullptr, MakeBattleMusic}, {music::Raid, nullptr, MakeRaidMusic}};
+    {music::Home, nullptr, MakeHomeMusic, HomeScore},
+    {music::Battle, nullptr, MakeBattleMusic, BattleScore},
+    {music::Raid, nullptr, MakeRaidMusic, RaidScore}};
 
 template <std::size_t N>
 constexpr auto NamesOf(const Entry (&entries)[N]) {
@@ -481,6 +484,8 @@ struct Catalogue {
     // Music asked for without waiting: being made, and made but not yet taken.
     std::set<std::string, std::less<>> inBackground{};
     std::map<std::string, gg::ClipPtr, std::less<>> ready{};
+    // Without threads: music being rendered a slice at each ask.
+    std::map<std::string, std::unique_ptr<soundkit::ScoreRendering>, std::less<>> slices{};
 };
 
 constexpr std::uint64_t kMaxSamples = std::uint64_t(1) << 26;
@@ -493,6 +498,19 @@ gg::ClipPtr Made(std::string name, const Entry& e) {
     clip->sampleRate = gg::synth::kSampleRate;
     clip->samples16 = e.make16();
     return clip;
+}
+
+// Into the disk cache, for the next time it is asked for.
+void Store(const Catalogue& catalogue, const gg::AudioClip& made) {
+    const std::filesystem::path dir = disk::Directory();
+    if (dir.empty()) return;
+    const bool sixteen = made.samples.empty();
+    disk::Header h;
+    h.a = std::uint32_t(made.sampleRate);
+    h.b = sixteen ? kSixteenBits : 0;
+    h.payloadBytes = made.frames() * (sixteen ? sizeof(std::int16_t) : sizeof(float));
+    disk::Write(disk::FileFor(dir, catalogue.kind, made.name), h,
+                sixteen ? static_cast<const void*>(made.samples16.data()) : static_cast<const void*>(made.samples.data()));
 }
 
 gg::ClipPtr ReadOrMake(const Catalogue& catalogue, const Entry& e) {
@@ -517,11 +535,7 @@ gg::ClipPtr ReadOrMake(const Catalogue& catalogue, const Entry& e) {
         return clip;
     }
     gg::ClipPtr made = Made(std::move(name), e);
-    h = {};
-    h.a = std::uint32_t(made->sampleRate);
-    h.b = sixteen ? kSixteenBits : 0;
-    h.payloadBytes = made->frames() * width;
-    disk::Write(file, h, sixteen ? static_cast<const void*>(made->samples16.data()) : static_cast<const void*>(made->samples.data()));
+    Store(catalogue, *made);
     return made;
 }
 
@@ -533,6 +547,21 @@ const Entry* Find(const Catalogue& catalogue, std::string_view name) {
 
 void ReportUnknown(Catalogue& catalogue, std::string_view name) {
     if (catalogue.reported.emplace(name).second) std::cerr << "goo-garrison: unknown " << catalogue.kind << " \"" << name << "\"\n";
+}
+
+// A clip just made, in the catalogue's cache (the caller holds its lock).
+gg::ClipPtr Keep(Catalogue& catalogue, std::string_view name, gg::ClipPtr made) {
+    if (!made) return made;
+    // Counted while held: a sound for the run, a music piece until the last source lets it go.
+    const auto bytes = std::int64_t(made->samples.size() * sizeof(float) + made->samples16.size() * sizeof(std::int16_t));
+    gg::MemoryBudget::Add(gg::MemoryBudget::Sounds, bytes);
+    if (catalogue.keep) catalogue.kept.push_back(made);
+    else made = gg::ClipPtr(made.get(), [held = made, bytes](const gg::AudioClip*) mutable {
+        gg::MemoryBudget::Remove(gg::MemoryBudget::Sounds, bytes);
+        held.reset();
+    });
+    catalogue.cache[std::string(name)] = made;
+    return made;
 }
 
 gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
@@ -554,17 +583,7 @@ gg::ClipPtr Lookup(Catalogue& catalogue, std::string_view name) {
     gg::ClipPtr made = ReadOrMake(catalogue, *entry);
     {
         std::lock_guard lock(catalogue.mutex);
-        if (made) {
-            // Counted while held: a sound for the run, a music piece until the last source lets it go.
-            const auto bytes = std::int64_t(made->samples.size() * sizeof(float) + made->samples16.size() * sizeof(std::int16_t));
-            gg::MemoryBudget::Add(gg::MemoryBudget::Sounds, bytes);
-            if (catalogue.keep) catalogue.kept.push_back(made);
-            else made = gg::ClipPtr(made.get(), [held = made, bytes](const gg::AudioClip*) mutable {
-                gg::MemoryBudget::Remove(gg::MemoryBudget::Sounds, bytes);
-                held.reset();
-            });
-            catalogue.cache[std::string(name)] = made;
-        }
+        made = Keep(catalogue, name, std::move(made));
         catalogue.making.erase(catalogue.making.find(name));
     }
     catalogue.madeOne.notify_all();
@@ -585,6 +604,30 @@ Catalogue& MusicCatalogue() {
 
 }  // namespace
 
+// A piece rendered a slice at each ask, as a game without threads asks once a frame: no frame
+// waits for a whole minute of music. One read back from the disk cache comes at once.
+gg::ClipPtr MusicInSlices(std::string_view name, double seconds) {
+    Catalogue& c = MusicCatalogue();
+    const Entry* e = Find(c, name);
+    std::error_code ec;
+    const std::filesystem::path dir = disk::Directory();
+    if (!e || !e->score || (!dir.empty() && std::filesystem::exists(disk::FileFor(dir, c.kind, std::string(name)), ec)))
+        return Lookup(c, name);  // unknown (said there), or read back
+    std::lock_guard lock(c.mutex);
+    if (auto it = c.cache.find(name); it != c.cache.end())
+        if (gg::ClipPtr clip = it->second.lock()) return clip;
+    auto it = c.slices.find(name);
+    if (it == c.slices.end()) it = c.slices.emplace(std::string(name), std::make_unique<soundkit::ScoreRendering>(e->score(), soundkit::kMusicPeak)).first;
+    if (!it->second->Step(seconds)) return nullptr;
+    auto clip = std::make_shared<gg::AudioClip>();
+    clip->name = std::string(name);
+    clip->sampleRate = gg::synth::kSampleRate;
+    clip->samples16 = it->second->Take();
+    c.slices.erase(it);
+    Store(c, *clip);
+    return Keep(c, name, std::move(clip));
+}
+
 std::span<const std::string_view> SoundNames() { return kSoundNames; }
 std::span<const std::string_view> MusicNames() { return kMusicNames; }
 
@@ -597,8 +640,8 @@ double MusicPhraseSeconds(std::string_view name) {
 }
 
 gg::ClipPtr MusicIfReady(std::string_view name) {
-    // Without threads there is no background to make it in: it is made now.
-    if constexpr (!gg::kThreads) return GetMusic(name);
+    // Without threads there is no background to make it in: a few milliseconds of it at each ask.
+    if constexpr (!gg::kThreads) return MusicInSlices(name, 0.004);
     Catalogue& c = MusicCatalogue();
     {
         std::lock_guard lock(c.mutex);

@@ -50,8 +50,12 @@ gg::ClipPtr GetSound(std::string_view name);
 // kept only while something holds it.
 gg::ClipPtr GetMusic(std::string_view name);
 // Without waiting: the piece when it is ready, else nullptr, and it is made on a thread of its
-// own meanwhile; ask again later (once a frame is fine).
+// own meanwhile (without threads, a few milliseconds of it at each ask); ask again later (once a
+// frame is fine).
 gg::ClipPtr MusicIfReady(std::string_view name);
+// What MusicIfReady does without threads: the piece once rendered, else nullptr after rendering
+// about `seconds` more of it.
+gg::ClipPtr MusicInSlices(std::string_view name, double seconds);
 // Seconds of one phrase (four bars) of the piece: a piece entered at a multiple of it starts
 // on a phrase. 0 for a name that is not in the list.
 double MusicPhraseSeconds(std::string_view name);

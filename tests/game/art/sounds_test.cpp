@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "art/SoundKit.h"
 #include "art/Sounds.h"
 
 namespace {
@@ -131,6 +132,20 @@ TEST(Music, AskedWithoutWaitingComesWhenMade) {
     EXPECT_GE(piece->length(), 60.0);
     EXPECT_EQ(art::MusicIfReady(art::music::Raid), piece) << "the same piece while it is held";
     EXPECT_EQ(art::GetMusic(art::music::Raid), piece);
+}
+
+// Without threads a piece is rendered a slice at each ask (once a frame): it takes many asks,
+// and comes out as the piece rendered at once does, sample for sample.
+TEST(Music, RenderedInSlicesIsThePieceRenderedAtOnce) {
+    gg::ClipPtr piece;
+    int asks = 0;
+    for (; !piece && asks < 1000000; ++asks) piece = art::MusicInSlices(art::music::Battle, 0.0005);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_GT(asks, 20);
+    EXPECT_EQ(piece->name, "battle");
+    EXPECT_TRUE(piece->samples16 == art::soundkit::BattleScore().Render(art::soundkit::kMusicPeak)) << "the samples differ";
+    EXPECT_EQ(art::MusicInSlices(art::music::Battle, 0.0005), piece) << "the same piece while it is held";
+    EXPECT_EQ(art::GetMusic(art::music::Battle), piece);
 }
 
 }  // namespace
