@@ -136,6 +136,29 @@ PhysicsWorld* PhysicsWorld::Install(Scene& scene) {
     return w;
 }
 
+// What query-only colliders of a layer may touch: every fixture of a layer that meets theirs,
+// with its box where its body stands now; gathered once a step for all of them.
+struct PhysicsWorld::QueryScratch {
+    struct Candidate {
+        b2Fixture* fixture;
+        Collider2D* collider;
+        b2AABB box;
+        // Its polygon placed in the world (in `placed`), worked out for the first query that
+        // comes near; -1 until then.
+        int placedAt;
+    };
+    // Narrow ones are sorted by their left edge, so a query looks only at those that can reach
+    // its box; wide ones (the ground) are few and always looked at.
+    struct Gathered {
+        bool done = false;
+        float widestNarrow = 0;
+        std::vector<Candidate> narrow, wide;
+        std::vector<b2AABB> narrowBoxes;  // the narrow ones' boxes side by side, for the sweep
+    };
+    std::array<Gathered, Physics2D::kLayers> layers;
+    std::vector<WorldPolygon> placed;
+};
+
 PhysicsWorld::PhysicsWorld(Scene&)
     : world_(std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y))), listener_(std::make_unique<Listener>(*this)), filter_(std::make_unique<Filter>()) {
     world_->SetContactListener(listener_.get());
@@ -208,28 +231,21 @@ void PhysicsWorld::PhysicsStep() {
 }
 
 void PhysicsWorld::runQueries() {
-    // What query-only colliders of a layer may touch: every fixture of a layer that meets theirs,
-    // with its box where its body stands now; gathered once a step for all of them.
-    struct Candidate {
-        b2Fixture* fixture;
-        Collider2D* collider;
-        b2AABB box;
-        // Its polygon placed in the world, worked out for the first query that comes near.
-        bool placedDone;
-        WorldPolygon placed;
-    };
-    // Narrow ones are sorted by their left edge, so a query looks only at those that can reach
-    // its box; wide ones (the ground) are few and always looked at.
+    if (!scratch_) scratch_ = std::make_unique<QueryScratch>();
+    using Candidate = QueryScratch::Candidate;
+    using Gathered = QueryScratch::Gathered;
     constexpr float kNarrow = 4;
-    struct Gathered {
-        bool done = false;
-        float widestNarrow = 0;
-        std::vector<Candidate> narrow, wide;
-        std::vector<b2AABB> narrowBoxes;  // the narrow ones' boxes side by side, for the sweep
-    };
-    std::array<Gathered, Physics2D::kLayers> candidates;
+    for (Gathered& g : scratch_->layers) {
+        g.done = false;
+        g.widestNarrow = 0;
+        g.narrow.clear();
+        g.wide.clear();
+        g.narrowBoxes.clear();
+    }
+    std::vector<WorldPolygon>& placedPool = scratch_->placed;
+    placedPool.clear();
     auto gather = [&](int layer) -> Gathered& {
-        Gathered& out = candidates[size_t(layer)];
+        Gathered& out = scratch_->layers[size_t(layer)];
         if (out.done) return out;
         out.done = true;
         const std::uint16_t category = std::uint16_t(1u << layer);
@@ -243,7 +259,7 @@ void PhysicsWorld::runQueries() {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
                 const float width = box.upperBound.x - box.lowerBound.x;
-                (width <= kNarrow ? out.narrow : out.wide).push_back(Candidate{f, other, box, false, {}});
+                (width <= kNarrow ? out.narrow : out.wide).push_back(Candidate{f, other, box, -1});
                 if (width <= kNarrow) out.widestNarrow = std::max(out.widestNarrow, width);
             }
         }
@@ -338,11 +354,11 @@ void PhysicsWorld::runQueries() {
                         placedDone = true;
                         Place(placed, shape, xf);
                     }
-                    if (!k.placedDone) {
-                        k.placedDone = true;
-                        Place(k.placed, *k.fixture->GetShape(), otherXf);
+                    if (k.placedAt < 0) {
+                        k.placedAt = int(placedPool.size());
+                        Place(placedPool.emplace_back(), *k.fixture->GetShape(), otherXf);
                     }
-                    const Overlap settled = Settle(placed, k.placed);
+                    const Overlap settled = Settle(placed, placedPool[size_t(k.placedAt)]);
                     if (settled == Overlap::No) return;
                     if (settled == Overlap::Unsure && !b2TestOverlap(&shape, 0, k.fixture->GetShape(), 0, xf, otherXf)) return;
                 }
@@ -365,7 +381,9 @@ void PhysicsWorld::runQueries() {
 void PhysicsWorld::AfterPhysicsStep() {
     std::vector<Pending> now;
     now.swap(pending_);
-    std::vector<HandlePtr> hs;  // one buffer for every entry told
+    // One buffer for every entry told. Behaviours are freed only at the end of the frame (or with
+    // the scene), so the ones listed outlive the calls; behaviours added meanwhile wait.
+    std::vector<Behaviour*> hs;
     auto tell = [&hs](Collider2D* self, Collider2D& other, bool trigger) {
         GameObject* targets[2] = {self->object(), nullptr};
         // A query-only collider sits on no body, so no body's object hears of it.
@@ -374,10 +392,9 @@ void PhysicsWorld::AfterPhysicsStep() {
         for (GameObject* o : targets) {
             if (!o) continue;
             hs.clear();
-            for (auto& b : o->behaviours()) hs.push_back(b->handle());
-            for (auto& h : hs) {
-                auto* b = static_cast<Behaviour*>(h->ptr);
-                if (!b || !b->isActiveAndEnabled() || !other.object()) continue;
+            for (auto& b : o->behaviours()) hs.push_back(b.get());
+            for (Behaviour* b : hs) {
+                if (!b->isActiveAndEnabled() || !other.object()) continue;
                 if (trigger) b->OnTriggerEnter2D(other);
                 else b->OnCollisionEnter2D(other);
             }

@@ -164,7 +164,9 @@ public:
 private:
     class Listener;
     class Filter;
+    struct QueryScratch;
     void runQueries();
+    std::unique_ptr<QueryScratch> scratch_;  // the queries' lists, kept from step to step for their room
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;
