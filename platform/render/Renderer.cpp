@@ -1580,6 +1580,9 @@ std::string BreakCjkLines(TTF_Font* font, const std::string& text, int wrap) {
         int w = 0, h = 0;
         return TTF_SizeUTF8(font, bytes(from, to).c_str(), &w, &h) == 0 ? w : 0;
     };
+    // SDL breaks a line again where it is full to the last pixel, before the break put here:
+    // lines are kept half a letter short of the width.
+    const int limit = std::max(1, wrap - TTF_FontHeight(font) / 2);
     std::string out;
     std::size_t start = 0;
     for (std::size_t i = 0; i < letters.size(); ++i) {
@@ -1588,10 +1591,19 @@ std::string BreakCjkLines(TTF_Font* font, const std::string& text, int wrap) {
             start = i + 1;
             continue;
         }
-        if (i == start || width(start, i + 1) <= wrap) continue;
+        if (i == start || width(start, i + 1) <= limit) continue;
         std::size_t at = i;  // the first letter of the next line
         while (at > start + 1 && (NoLineStart(letters[at].cp) || NoLineEnd(letters[at - 1].cp))) --at;
-        if (IsLatinLetter(letters[at].cp) && IsLatinLetter(letters[at - 1].cp)) {
+        // After a "、" or "。" near the line's end reads better than inside the next phrase.
+        bool afterMark = false;
+        for (std::size_t j = at; j > start + 1 && j + (at - start) / 3 >= at && !afterMark; --j) {
+            const Uint32 mark = letters[j - 1].cp;
+            if (mark == U'、' || mark == U'。' || mark == U'！' || mark == U'？') {
+                at = j;
+                afterMark = true;
+            }
+        }
+        if (!afterMark && IsLatinLetter(letters[at].cp) && IsLatinLetter(letters[at - 1].cp)) {
             std::size_t word = at;
             while (word > start && IsLatinLetter(letters[word - 1].cp)) --word;
             if (word > start) at = word;
