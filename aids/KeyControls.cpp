@@ -9,6 +9,7 @@
 #include "creation/ButtonSwitSC.h"
 #include "creation/EggSequence.h"
 #include "creation/ScripCreate.h"
+#include "items/DragAndDrop.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
 #include "platform/physics/Physics.h"
@@ -307,14 +308,13 @@ bool KeyControls::carry() {
         if (!look) return false;
         if (!look->sprite) return true;  // an empty slot: nothing to pick up
         carried_ = Ref<GameObject>(icon);
-        icon->SetLocalScale({1.15f, 1.15f, 1});
+        icon->SetLocalScale({1.3f, 1.3f, 1});  // lifted off the grid
         return true;
     }
-    bool target = false;
-    for (auto& b : slot->behaviours()) target = target || dynamic_cast<IDropHandler*>(b.get());
-    if (!target) return false;
+    // Put down where the focus is, as a drag let go there: a place that takes no such item says why.
     GameObject* icon = carried_.get();
     if (icon->parent() != slot) {
+        if (DropTold::Hook) DropTold::Hook(*icon, slot);
         PointerEvent e;
         e.pointerId = kPointerId;
         e.position = e.pressPosition = TapPoint(*slot);
@@ -503,6 +503,17 @@ void KeyControls::showFocus() {
     for (int i = 0; i < 4 && i < FocusFrame->childCount(); ++i) {
         GameObject* bar = FocusFrame->child(i);
         bar->SetLocalPosition({c + at[i], 0});
-        if (auto* img = bar->GetComponent<UIImage>()) img->size = size[i];
+        if (auto* img = bar->GetComponent<UIImage>()) {
+            img->size = size[i];
+            // Green while an item is carried: the next press puts it down here.
+            img->color = carried_ ? Color{0.35f, 0.95f, 0.45f, 1} : Color{1, 0.85f, 0.2f, 1};
+        }
     }
+}
+
+void TapOrPressLabel::Update() {
+    auto* label = GetComponent<Text>();
+    if (!label) return;
+    const std::string& words = KeyControls::LastUsed == KeyControls::Device::Pointer ? tap : press;
+    if (label->text != words) label->text = words;
 }

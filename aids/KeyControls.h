@@ -35,6 +35,8 @@ public:
     // it stays from one scene to the next, as the player's hands do.
     enum class Device { Pointer, Keys, Pad };
     static inline Device LastUsed = Device::Pointer;
+    // `tap` for a pointer player, `press` for one on keys or a controller.
+    static const char* TapOrPress(const char* tap, const char* press) { return LastUsed == Device::Pointer ? tap : press; }
 
     gg::Ref<LunchingAttack> Lunch;
     gg::Ref<gg::GameObject> FocusFrame;  // four bars drawn around the focused control
@@ -98,4 +100,12 @@ private:
     gg::Vec2 mouseAtHold_{};
     gg::PointerEvent ev_;
     bool triggerDown_[2] = {};
+};
+
+// Keeps its label in the words of the hands in use: `tap` for a pointer, `press` for keys or a
+// controller.
+class TapOrPressLabel : public gg::BehaviourOf<TapOrPressLabel> {
+public:
+    std::string tap, press;
+    void Update() override;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "aids/KeyControls.h"
 #include "creation/EggSequence.h"
 #include "creation/CreatorPanel.h"
 #include "creation/CreatorHalves.h"
@@ -566,8 +567,11 @@ void buildCreatorPanel(CreatorParts& c) {
     buildSlotCell(c, "CoreSlot", -112, true);
     buildSlotCell(c, "MaterialSlot", 112, false);
     kit::Label(s, panel, "Plus", "+", {0, 85}, {60, 60}, 48, kit::kInk, Text::Align::MiddleCenter, true);
-    kit::Label(s, panel, "Hint", "Tap a core and a material in your inventory to put them in; tap them here to take them out.", {0, -75},
-               {400, 70}, 18, kit::kInk, Text::Align::MiddleCenter);
+    auto* hint = kit::Label(s, panel, "Hint", "Tap a core and a material in your inventory to put them in; tap them here to take them out.",
+                            {0, -75}, {400, 70}, 18, kit::kInk, Text::Align::MiddleCenter);
+    auto* words = hint->gameObject().AddComponent<TapOrPressLabel>();
+    words->tap = hint->text;
+    words->press = "Press a core and a material in your inventory to put them in; press them here to take them out.";
     Button* create = kit::MakeButton(s, panel, "ButtonCreate", "Create", {0, -170}, {230, 76}, nullptr, 30);
     create->gameObject().AddComponent<ButtonConfirmSC>();
     auto* click = create->gameObject().AddComponent<ClickCreateButton>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "aids/KeyControls.h"
 #include "creation/ScripCreate.h"
 #include "items/DetailSwitches.h"
 #include "items/Equipping.h"
@@ -399,15 +400,18 @@ GameObject* BuildInventoryScreen(Scene& s, GameObject* canvas) {
                 return;
             }
             if (o->GetComponent<DroppingToCreatorMaterial>()) {
-                kit::Say(*scene, "A material goes in with a tap on it in the inventory.");
+                kit::Say(*scene, KeyControls::TapOrPress("A material goes in with a tap on it in the inventory.",
+                                                         "A material goes in when you press it in the inventory."));
                 return;
             }
             if (o->GetComponent<Dropping>() || o->GetComponent<DroppingE>() || o->GetComponent<DroppingM>()) {
-                if (fromCreator) kit::Say(*scene, "Tap the core in the creator to take it back.");
+                if (fromCreator)
+                    kit::Say(*scene, KeyControls::TapOrPress("Tap the core in the creator to take it back.", "Press the core in the creator to take it back."));
                 return;
             }
             if (o->name == "SlimeStatusUI") {
-                kit::Say(*scene, icon.GetComponent<DraggerM>() ? "A material cannot be worn." : "To put it on, tap it, then Equip.");
+                kit::Say(*scene, icon.GetComponent<DraggerM>() ? "A material cannot be worn."
+                                                               : KeyControls::TapOrPress("To put it on, tap it, then Equip.", "To put it on, press it, then Equip."));
                 return;
             }
         }
