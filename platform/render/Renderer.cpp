@@ -207,6 +207,37 @@ std::vector<std::uint32_t> Spans(const std::uint32_t* px, int pitch, int w, int 
     return spans;
 }
 
+// A row of the glow's shape added onto the window's pixels in `colour`: each channel gains
+// (colour × (shape × alpha + 127) / 255 + 127) / 255, held at 255; a pixel the glow does not reach
+// keeps its alpha, one it reaches becomes opaque. Eight at a time where SSE2 is; x / 255 for
+// x < 65536 is (x × 0x8081) >> 23 exactly. Returns how many were done.
+int AddGlowRow(std::uint32_t* to, const std::uint8_t* from, int n, Rgba colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), c127 = _mm_set1_epi16(127), magic = _mm_set1_epi16(short(0x8081)),
+                  c255 = _mm_set1_epi16(255);
+    const __m128i a = _mm_set1_epi16(colour.a), r = _mm_set1_epi16(colour.r), g = _mm_set1_epi16(colour.g), b = _mm_set1_epi16(colour.b);
+    auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(x, c127), magic), 7); };
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, from + i, 8);
+        if (eight == 0) continue;
+        const __m128i shape = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i)), zero);
+        const __m128i k = div255(_mm_mullo_epi16(shape, a));
+        const __m128i reached = _mm_andnot_si128(_mm_cmpeq_epi16(k, zero), c255);
+        const __m128i b8 = _mm_packus_epi16(div255(_mm_mullo_epi16(b, k)), zero), g8 = _mm_packus_epi16(div255(_mm_mullo_epi16(g, k)), zero);
+        const __m128i r8 = _mm_packus_epi16(div255(_mm_mullo_epi16(r, k)), zero), a8 = _mm_packus_epi16(reached, zero);
+        const __m128i bg = _mm_unpacklo_epi8(b8, g8), ra = _mm_unpacklo_epi8(r8, a8);
+        auto* d = reinterpret_cast<__m128i*>(to + i);
+        _mm_storeu_si128(d, _mm_adds_epu8(_mm_loadu_si128(d), _mm_unpacklo_epi16(bg, ra)));
+        _mm_storeu_si128(d + 1, _mm_adds_epu8(_mm_loadu_si128(d + 1), _mm_unpackhi_epi16(bg, ra)));
+    }
+#else
+    (void)to, (void)from, (void)n, (void)colour;
+#endif
+    return i;
+}
+
 // An ARGB pixel times an ARGB tint, per channel, as SDL's colour and alpha modulation.
 std::uint32_t Modulate(std::uint32_t px, std::uint32_t tint) {
     std::uint32_t out = 0;
@@ -1423,6 +1454,8 @@ void Renderer::AddGlow(Vec2 centre, float radius, Rgba colour) {
     const int x = int(std::lround(centre.x)) - m.size / 2, y = int(std::lround(centre.y)) - m.size / 2;
     OntoWindow(x, y, m.size, m.size, [&](std::uint32_t* to, int sx, int sy, int n) {
         const std::uint8_t* from = m.alpha.data() + std::size_t(sy) * std::size_t(m.size) + std::size_t(sx);
+        const int done = AddGlowRow(to, from, n, colour);
+        to += done, from += done, n -= done;
         for (int i = 0; i < n; ++i) {
             const std::uint32_t k = (std::uint32_t(from[i]) * colour.a + 127) / 255;
             if (k == 0) continue;
