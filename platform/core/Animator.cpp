@@ -25,10 +25,11 @@ std::optional<T> sample(const std::vector<AnimationClip::Key<T>>& keys, float ti
         }
     return keys.back().value;
 }
-Sprite sampleSprite(const std::vector<AnimationClip::Key<Sprite>>& keys, float time) {
-    Sprite s;
+// The key's picture due at `time` (a key without a picture gives way to the next), or none.
+const Sprite* sampleSprite(const std::vector<AnimationClip::Key<Sprite>>& keys, float time) {
+    const Sprite* s = nullptr;
     for (auto& k : keys)
-        if (k.time <= time || !s) s = k.value;
+        if (k.time <= time || !s || !*s) s = &k.value;
         else break;
     return s;
 }
@@ -65,13 +66,16 @@ void Animator::Play(const std::string& state) {
 void Animator::enter(const AnimatorState* s) {
     if (current_) {
         AnimatorStateInfo old = info_;
-        auto hooks = current_->hooks;
-        for (auto& h : hooks) h->OnStateExit(*this, old);
+        if (!current_->hooks.empty()) {
+            auto hooks = current_->hooks;
+            for (auto& h : hooks) h->OnStateExit(*this, old);
+        }
         if (!object() || gameObject().destroyed()) return;
     }
     current_ = s;
     info_ = {s->name, s->length, 0};
     apply();
+    if (s->hooks.empty()) return;
     auto hooks = s->hooks;
     for (auto& h : hooks) h->OnStateEnter(*this, info_);
 }
@@ -83,8 +87,11 @@ void Animator::Advance(float dt) {
     float len = current_->length > 0 ? current_->length : 1e-3f;
     info_.normalizedTime += dt / len;
     apply();
-    auto hooks = current_->hooks;
-    for (auto& h : hooks) h->OnStateUpdate(*this, info_);
+    if (!current_->hooks.empty()) {
+        // A copy: a hook may change the state.
+        auto hooks = current_->hooks;
+        for (auto& h : hooks) h->OnStateUpdate(*this, info_);
+    }
     if (!isActiveAndEnabled() || !current_) return;
     for (auto& t : controller->transitions) {
         if (!t.from.empty() && t.from != current_->name) continue;
@@ -109,10 +116,10 @@ void Animator::apply() {
         if (auto r = sample(clip.localRotation, secs)) target->SetLocalRotation(*r);
         auto* sr = target->GetComponent<SpriteRenderer>();
         auto* img = target->GetComponent<UIImage>();
-        if (!clip.sprites.empty()) {
-            Sprite sp = sampleSprite(clip.sprites, secs);
-            if (sr) sr->sprite = sp;
-            if (img) img->sprite = sp;
+        if (const Sprite* sp = sampleSprite(clip.sprites, secs)) {
+            // Most frames show the picture already there.
+            if (sr && sr->sprite != *sp) sr->sprite = *sp;
+            if (img && img->sprite != *sp) img->sprite = *sp;
         }
         if (auto c = sample(clip.color, secs)) {
             if (sr) sr->color = *c;
