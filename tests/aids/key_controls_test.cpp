@@ -314,6 +314,30 @@ TEST_F(KeyControlsTest, KeysMoveAnItemBetweenGridSlotsAsADragDoes) {
     tabTo("Slot0");
     keyTap('m');
     EXPECT_EQ(KeyControls::Carried(), nullptr);
+
+    // Put down where no such item goes, it says why, as a drag let go there does.
+    keyTap('i');
+    frames(30);
+    keyTap('s');
+    keyTap(keys::Return);
+    ASSERT_NE(selected(*s), nullptr);
+    tabTo("ButtonSlimeStatus");
+    keyTap(keys::Return);
+    frames(30);
+    tabTo("Slot5");
+    keyTap('m');
+    ASSERT_NE(KeyControls::Carried(), nullptr);
+    GameObject* statusPanel = s->Find("SlimeStatusUI");
+    GameObject* worn = nullptr;
+    for (GameObject* o : KeyControls::Focusable(*s))
+        for (GameObject* p = o; p && !worn; p = p->parent())
+            if (p == statusPanel) worn = o;
+    ASSERT_NE(worn, nullptr) << "the status panel shows a control";
+    for (int i = 0; i < 120 && KeyControls::Focused() != worn; ++i) keyTap(keys::Tab);
+    keyTap('m');
+    EXPECT_EQ(KeyControls::Carried(), nullptr) << "let go";
+    EXPECT_EQ(s->Find("Message")->FindChild("Text")->GetComponent<Text>()->text, "A material cannot be worn.");
+    EXPECT_EQ(materials->ReturnIndexMaterial(5)->materialID, first) << "and it stays where it was";
 }
 
 // Keys put, move, swap and take down castle slimes by the rules a tap on a place follows.
