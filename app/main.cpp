@@ -324,6 +324,7 @@ bool prepareRun(Options& o, const fs::path& settingsDir, std::string& error) {
 
     gg::LocalRewardedVideo::Settings adSettings;
     adSettings.enabled = o.ads == "on";
+    adSettings.words = [](std::string_view english) { return gg::Lang::Tr(english); };
     gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(adSettings));
 
     // Pictures are made on worker threads while the scene is built; the build waits only for

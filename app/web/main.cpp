@@ -22,6 +22,7 @@
 #include "art/Sprites.h"
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/engine/InputLog.h"
+#include "platform/engine/Lang.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/engine/WindowHost.h"
@@ -237,7 +238,9 @@ int main() {
     const std::uint64_t seed = startRecording();
     Settings::Apply();
     gg::Random::SetBaseSeed(seed);
-    gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(gg::LocalRewardedVideo::Settings{}));
+    gg::LocalRewardedVideo::Settings adSettings;
+    adSettings.words = [](std::string_view english) { return gg::Lang::Tr(english); };
+    gg::Advertising::Install(std::make_unique<gg::LocalRewardedVideo>(adSettings));
     // Pictures are made by their size when asked and drawn a few a frame (in memory only).
     art::SetCacheDirectory("/cache/pictures");
     gg::SetFilesChangedHook([] { g_changed = true; });

@@ -30,6 +30,15 @@ bool AdvanceGameAndAdverts(Scene& scene, float frameTime) {
 // ---------------------------------------------------------------- the service
 
 LocalRewardedVideo::LocalRewardedVideo() : LocalRewardedVideo(Settings{}) {}
+namespace {
+// A headline as long as the player's language makes it, drawn smaller where it would pass the
+// video's edges.
+void DrawWithin(Renderer& r, const std::string& text, TextStyle style, Vec2 at, float width) {
+    while (style.sizePx > 12 && r.MeasureText(text, style).x > width) style.sizePx -= 2;
+    r.DrawText(text, style, at);
+}
+}  // namespace
+
 LocalRewardedVideo::LocalRewardedVideo(Settings settings) : settings_(settings) {}
 LocalRewardedVideo::~LocalRewardedVideo() = default;
 
@@ -292,8 +301,8 @@ void LocalRewardedVideo::DrawShots(Renderer& r, float t) const {
         const float alpha = std::clamp((t - 0.8f) * 2, 0.0f, 1.0f);
         head.colour = Shade(255, 255, 255, alpha);
         sub.colour = Shade(255, 240, 250, alpha);
-        r.DrawText("Meet Pip the Jelly!", head, {W / 2, H - 150});
-        r.DrawText("The bounciest friend in the orchard", sub, {W / 2, H - 215});
+        DrawWithin(r, Words("Meet Pip the Jelly!"), head, {W / 2, H - 150}, W - 80);
+        DrawWithin(r, Words("The bounciest friend in the orchard"), sub, {W / 2, H - 215}, W - 80);
     } else if (t < 10) {
         const float u = t - 5;
         const float x = 640 + 330 * std::sin(u * 1.3f);
@@ -319,8 +328,8 @@ void LocalRewardedVideo::DrawShots(Renderer& r, float t) const {
         const float alpha = std::clamp(u * 2, 0.0f, 1.0f);
         head.colour = Shade(255, 255, 255, alpha);
         sub.colour = Shade(255, 240, 250, alpha);
-        r.DrawText("Pop bubbles, grow your orchard", head, {W / 2, H - 150});
-        r.DrawText("Hundreds of juicy levels", sub, {W / 2, H - 215});
+        DrawWithin(r, Words("Pop bubbles, grow your orchard"), head, {W / 2, H - 150}, W - 80);
+        DrawWithin(r, Words("Hundreds of juicy levels"), sub, {W / 2, H - 215}, W - 80);
     } else {
         const float u = t - 10;
         r.DrawRect({0, 0, W, H}, Shade(30, 16, 60, std::min(0.55f, u * 0.8f)));
@@ -335,9 +344,9 @@ void LocalRewardedVideo::DrawShots(Renderer& r, float t) const {
         head.sizePx = 84;
         head.colour = {255, 214, 90, 255};
         head.outlinePx = 6;
-        r.DrawText("BUBBLE ORCHARD", head, {W / 2, H - 160});
+        DrawWithin(r, Words("BUBBLE ORCHARD"), head, {W / 2, H - 160}, W - 80);
         sub.colour = {255, 255, 255, 255};
-        r.DrawText("Free to play · coming to your pocket", sub, {W / 2, H - 240});
+        DrawWithin(r, Words("Free to play · coming to your pocket"), sub, {W / 2, H - 240}, W - 80);
     }
 
 }
@@ -365,11 +374,11 @@ void LocalRewardedVideo::DrawCountdown(Renderer& r) const {
     note.outlinePx = 2;
     note.halign = HAlign::Right;
     note.colour = {255, 255, 255, 255};
-    r.DrawText("Reward in " + std::to_string(left) + " s", note, {W - 130, H - 70});
+    r.DrawText(Words("Reward in " + std::to_string(left) + " s"), note, {W - 130, H - 70});
     if (testMode_) {
         note.halign = HAlign::Left;
         note.colour = {255, 230, 120, 255};
-        r.DrawText("TEST ADVERT", note, {24, H - 34});
+        r.DrawText(Words("TEST ADVERT"), note, {24, H - 34});
     }
 
 }
@@ -384,9 +393,9 @@ void LocalRewardedVideo::DrawSkip(Renderer& r) const {
     skip.outlinePx = 0;
     skip.colour = shown ? Rgba{43, 29, 46, 255} : Rgba{235, 230, 245, 255};
     const int wait = std::max(1, int(std::ceil(settings_.skipAfter - elapsed_ - 1e-9)));
-    char label[32];
-    if (shown) std::snprintf(label, sizeof label, "Skip  >>");
-    else std::snprintf(label, sizeof label, "Skip in %d", wait);
+    const std::string label = Words(shown ? std::string("Skip  >>") : "Skip in " + std::to_string(wait));
+    // A longer word for it is drawn smaller, within the control.
+    while (skip.sizePx > 14 && r.MeasureText(label, skip).x > kSkipW - 20) skip.sizePx -= 2;
     r.DrawText(label, skip, {kSkipX, kSkipY + 2});}
 
 }  // namespace gg

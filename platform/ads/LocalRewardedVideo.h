@@ -7,6 +7,7 @@
 // is pressed, failed when it cannot play (not initialised, not ready, the wrong placement,
 // another video playing, or switched off). Time is only what Advance is given, so headless runs
 // and tests play it on their own clock.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
         double readyDelay = 3.0;   // seconds until the next video is ready
         double length = 15.0;      // seconds of video
         double skipAfter = 5.0;    // seconds before the skip control appears
+        // The player's language for the video's words (English when unset).
+        std::function<std::string(std::string_view)> words;
     };
     static constexpr std::string_view kPlacement = "rewardedVideo";
 
@@ -54,6 +57,7 @@ public:
 private:
     void Finish(AdResult result);
     bool InSkip(Vec2 p) const;
+    std::string Words(std::string_view english) const { return settings_.words ? settings_.words(english) : std::string(english); }
     void MakeArt();
     // The phases of Draw, back to front.
     void DrawBackdrop(Renderer& r, float t) const;
