@@ -755,11 +755,14 @@ bool Renderer::Place(int w, int h, Slot& slot) {
     const int made = int(std::count_if(pages_.begin(), pages_.end(), [](const AtlasPage& p) { return p.texture != nullptr; }));
     if (made < kAtlasFreePages || (made < kAtlasMaxPages && MemoryBudget::Room(bytes)))
         if (const int page = AddAtlasPage(); page >= 0) return onPage(page);
-    // No room for another page: the one drawn longest ago is emptied.
+    // With every page made, the one drawn longest ago is emptied, unless it was drawn from in the
+    // last frames too (emptying it would only bring its pictures back at once). Otherwise, and
+    // while the budget has no room for a page, the picture gets a texture of its own.
+    if (made < kAtlasMaxPages) return false;
     int oldest = -1;
     for (int i = 0; i < int(pages_.size()); ++i)
         if (pages_[std::size_t(i)].texture && (oldest < 0 || pages_[std::size_t(i)].lastUsed < pages_[std::size_t(oldest)].lastUsed)) oldest = i;
-    if (oldest < 0) return false;
+    if (oldest < 0 || pages_[std::size_t(oldest)].lastUsed + 2 > frame_) return false;
     EmptyPage(oldest);
     return onPage(oldest);
 }

@@ -145,10 +145,10 @@ public:
     static constexpr std::size_t kBigTextureBytes = std::size_t(1) << 20;
     // GL: the atlas pages' side, and the largest picture (or text) put in one; larger ones keep
     // a texture of their own. Up to kAtlasFreePages pages are made whatever the memory budget
-    // says (fewer would empty a page every frame), and more up to kAtlasMaxPages while it has room.
+    // says (a battle's pictures need about that many), and more up to kAtlasMaxPages while it has room.
     static constexpr int kAtlasSize = 1024;
     static constexpr int kAtlasMaxPiece = 256;
-    static constexpr int kAtlasFreePages = 4;
+    static constexpr int kAtlasFreePages = 2;
     static constexpr int kAtlasMaxPages = 8;
 
 private:

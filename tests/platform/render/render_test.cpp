@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/util/MemoryBudget.h"
 #include "tests/TempDir.h"
 
 namespace gg {
@@ -420,7 +421,10 @@ TEST(RenderAtlas, DrawsFromOnePageGoTogetherAndAnEmptiedPageGivesItsPicturesBack
     ASSERT_TRUE(r.ReadView(before));
     EXPECT_LE(r.Stats().batchesLastFrame, 2) << "shapes and texts between pictures must not break the run";
 
-    // More pictures of the largest atlas size than all pages hold, a few a frame.
+    // More pictures of the largest atlas size than all pages hold, a few a frame, with room in
+    // the budget for every page.
+    const std::int64_t limit = MemoryBudget::Limit();
+    MemoryBudget::SetLimit(std::int64_t(1) << 30);
     std::vector<Sprite> many;
     for (int i = 0; i < Renderer::kAtlasMaxPages * 12; ++i)
         many.push_back(MakeSprite(Image(Renderer::kAtlasMaxPiece, Renderer::kAtlasMaxPiece, {std::uint8_t(i), 90, 40, 255}), 0.5f, 0.5f));
@@ -428,6 +432,7 @@ TEST(RenderAtlas, DrawsFromOnePageGoTogetherAndAnEmptiedPageGivesItsPicturesBack
         frame([&] {
             for (std::size_t k = i; k < std::min(many.size(), i + 4); ++k) r.DrawSprite(*many[k], {0, 0}, 0, {0.1f, 0.1f});
         });
+    MemoryBudget::SetLimit(limit);
     EXPECT_GT(r.Stats().atlasResets, 0u) << "the pictures should not all have fitted";
     EXPECT_LE(r.Stats().atlasPages, std::size_t(Renderer::kAtlasMaxPages));
     frame(drawProbe);
