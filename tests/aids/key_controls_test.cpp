@@ -154,6 +154,7 @@ struct KeyControlsTest : ::testing::Test {
     }
     void TearDown() override {
         Application::paused = false;
+        KeyControls::LastUsed = KeyControls::Device::Pointer;  // the next test's player has not touched a key
         if (SceneManager::current()) SceneManager::Unload();
         Random::SetBaseSeed(std::nullopt);
     }
@@ -624,6 +625,7 @@ TEST(KeyReplay, ARecordOfKeysAndControllerEventsPlaysBackToTheSameSave) {
     Random::SetBaseSeed(std::nullopt);
     EXPECT_EQ(PlayerInfor::Stage, 2) << "won again";
     EXPECT_TRUE(bytes(GamePaths::SaveFile()) == recorded) << "the same save, byte for byte";
+    KeyControls::LastUsed = KeyControls::Device::Pointer;
 }
 
 // The title: Enter starts the game as a tap anywhere does, Tab then reaches "Quit".
@@ -652,4 +654,5 @@ TEST(KeyTitle, EnterStartsTheGame) {
     EXPECT_EQ(SceneManager::activeSceneNumber(), kGameScene);
     EXPECT_FALSE(Application::quitRequested);
     SceneManager::Unload();
+    KeyControls::LastUsed = KeyControls::Device::Pointer;
 }
