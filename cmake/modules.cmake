@@ -28,14 +28,14 @@ endfunction()
 function(gg_game_library name)
   set(srcs)
   set(dirs records battle slimes items creation skills economy presentation aids scenes autoplay)
-  # The browser build plays only by the player's hand (its compiler cannot build the autoplayer's
-  # coroutines).
-  if(EMSCRIPTEN)
-    list(REMOVE_ITEM dirs autoplay)
-  endif()
   foreach(dir ${dirs})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND srcs ${s})
+    # The browser build's compiler (clang 14) crashes splitting the autoplayer's larger coroutines
+    # when it optimises past -O1.
+    if(EMSCRIPTEN AND dir STREQUAL "autoplay")
+      set_source_files_properties(${s} PROPERTIES COMPILE_OPTIONS -O1)
+    endif()
   endforeach()
   if(NOT srcs)
     add_library(${name} INTERFACE)

@@ -20,6 +20,7 @@
 #include "aids/Prefs.h"
 #include "aids/Settings.h"
 #include "art/Sprites.h"
+#include "autoplay/Autoplay.h"
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/engine/InputLog.h"
 #include "platform/engine/Lang.h"
@@ -245,6 +246,13 @@ int main() {
     art::SetCacheDirectory("/cache/pictures");
     gg::SetFilesChangedHook([] { g_changed = true; });
     RegisterScenes();
+    // "?autoplay=N" on the page's address lets the autoplayer play N battles, a line each on the
+    // console, as --autoplay does on the desktop.
+    if (const int battles = EM_ASM_INT({
+            var n = parseInt(new URLSearchParams(location.search).get('autoplay') || '0', 10);
+            return n > 0 ? Math.min(n, 1000000) : 0;
+        }))
+        Autoplayer::Install(battles, [](const std::string& line) { std::cout << line << std::endl; }, auto_moves::PlayerKind::Expert);
     gg_web_sound_needs();
 
     static gg::WindowHost host;
