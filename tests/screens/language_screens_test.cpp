@@ -170,6 +170,8 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnThePanelsCardsAndMessages) {
         "Previous save loaded; the unreadable save file is left untouched.",
         "New game begun; unreadable save kept as save.dat.unreadable-0123456789abcdef.",
         "This game keeps no save file to export.",
+        "Save mended, out of range: 12 levels, 1 count and 3 unknown items.",
+        "Nothing exported: every name for today's copies is taken.",
     };
     for (const LanguageInfo& l : Lang::Known()) {
         SCOPED_TRACE(l.code);
@@ -220,7 +222,13 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnThePanelsCardsAndMessages) {
         tap("ButtonCloseCraft");
         view(0);
 
-        for (const char* m : messages) s->Find("Canvas")->FindChild("Message")->GetComponent<SendingMessage>()->ActTheText(m);
+        for (const char* m : messages) {
+            std::string lacking;
+            if (Lang::Code() != "en") {
+                EXPECT_TRUE(Lang::Covers(m, &lacking)) << Lang::Code() << ": \"" << lacking << "\" untranslated";
+            }
+            s->Find("Canvas")->FindChild("Message")->GetComponent<SendingMessage>()->ActTheText(m);
+        }
         frames(20);
         expectLabelsFit("the messages");
         frames(300);
