@@ -128,7 +128,8 @@ void BuildShop(Scene& s) {
                                      Text::Align::MiddleCenter, true);
                 n->outlineColor = kit::kOutline;
             }
-            auto* name = kit::Label(s, card->object(), "Name", g.name, {0, -8}, {120, 36}, 14, kit::kLight, Text::Align::MiddleCenter, true);
+            // Within the frame's border: a long name breaks or shrinks before it reaches it.
+            auto* name = kit::Label(s, card->object(), "Name", g.name, {0, -8}, {108, 36}, 14, kit::kLight, Text::Align::MiddleCenter, true);
             name->outlineColor = kit::kOutline;
             if (g.itemType != 0) {
                 auto* desc = card->gameObject().AddComponent<ClickTheItemDesc>();
