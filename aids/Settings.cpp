@@ -9,10 +9,12 @@
 #include "battle/Launching.h"
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
+#include "economy/MoneyUnitControl.h"
 #include "items/Crafting.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
 #include "platform/engine/Lang.h"
+#include "platform/util/Format.h"
 #include "records/GamePaths.h"
 #include "aids/FirstSteps.h"
 #include "aids/LifetimeStats.h"
@@ -223,7 +225,10 @@ void SettingsPanel::refresh() {
     for (int i = 0; i < LifetimeStats::kCount && i < int(StatValues.size()); ++i) {
         const auto s = LifetimeStats::Stat(i);
         const std::int64_t v = LifetimeStats::Get(s);
-        set(StatValues[std::size_t(i)], s == LifetimeStats::Stat::PlaySeconds ? LifetimeStats::Duration(v) : std::to_string(v));
+        // The coins read as the money display does; every other count is grouped like it.
+        set(StatValues[std::size_t(i)], s == LifetimeStats::Stat::PlaySeconds   ? LifetimeStats::Duration(v)
+                                        : s == LifetimeStats::Stat::CoinsEarned ? MoneyUnitControl::FormatNumber(v)
+                                                                                : FormatGrouped(v));
     }
 }
 

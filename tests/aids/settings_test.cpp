@@ -14,6 +14,7 @@
 #include "aids/BattleSpeed.h"
 #include "battle/ButtonStartBattle.h"
 #include "battle/StageCurrent.h"
+#include "economy/MoneyUnitControl.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
 #include "platform/engine/HeadlessHost.h"
@@ -395,6 +396,9 @@ TEST_F(Settled, AWonBattleIsCountedAndTheCountsOutliveTheSave) {
     EXPECT_EQ(text("battles"), "1");
     EXPECT_EQ(text("enemiesDefeated"), "10");
     EXPECT_EQ(text("highestStage"), "2");
+    // The coins earned read as the money display writes them, not as a bare run of digits.
+    ASSERT_GE(earned, 1000) << "a won first stage pays more than a thousand";
+    EXPECT_EQ(text("coinsEarned"), MoneyUnitControl::FormatNumber(earned));
 }
 
 TEST_F(Settled, HintsComeBackWhenAskedAndNeverShowUnaskedPastTheFirstStage) {
