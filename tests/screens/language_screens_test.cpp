@@ -327,23 +327,23 @@ TEST_F(Languages, NoLabelLeavesItsBoxWhateverItemIsShown) {
             if (!o || !o->activeInHierarchy() || !play::TapObject(*s, *o)) ADD_FAILURE() << Lang::Code() << ": cannot tap " << what;
             frames(40);
         };
+        // The sale question and the reinforcement panel of the widest equipment and core.
+        struct Panels { const char *tab, *grid, *details, *sellConfirm, *reinforce; std::string name; };
+        const Panels panels[] = {
+            {"TabEquipment", "ScrollViewEquipment", "EquipmentUI", "EquipmentSellConfirm", "ReinforceUI", widestEquipment->EquipmentName},
+            {"TabCores", "ScrollViewCore", "CoreUI", "CoreSellConfirm", "ReinforceCoreUI", widestCore->coreName},
+        };
         tap("ButtonInventory");
-        tap("TabEquipment");
-        tapBelow(slot("ScrollViewEquipment"), "the equipment");
-        tapBelow(GameObject::FindBelow(s->Find("EquipmentUI"), "ButtonSell"), "sell the equipment");
-        expectLabelsFit("selling " + widestEquipment->EquipmentName);
-        tapBelow(GameObject::FindBelow(s->Find("EquipmentSellConfirm"), "ButtonCancel"), "keep the equipment");
-        tapBelow(GameObject::FindBelow(s->Find("EquipmentUI"), "ButtonReinforce"), "reinforce the equipment");
-        expectLabelsFit("reinforcing " + widestEquipment->EquipmentName);
-        tapBelow(GameObject::FindBelow(s->Find("ReinforceUI"), "ButtonCancel"), "cancel the reinforcement");
-        tap("TabCores");
-        tapBelow(slot("ScrollViewCore"), "the core");
-        tapBelow(GameObject::FindBelow(s->Find("CoreUI"), "ButtonSell"), "sell the core");
-        expectLabelsFit("selling " + widestCore->coreName);
-        tapBelow(GameObject::FindBelow(s->Find("CoreSellConfirm"), "ButtonCancel"), "keep the core");
-        tapBelow(GameObject::FindBelow(s->Find("CoreUI"), "ButtonReinforce"), "reinforce the core");
-        expectLabelsFit("reinforcing " + widestCore->coreName);
-        tapBelow(GameObject::FindBelow(s->Find("ReinforceCoreUI"), "ButtonCancel"), "cancel the reinforcement");
+        for (const Panels& p : panels) {
+            tap(p.tab);
+            tapBelow(slot(p.grid), p.name);
+            tapBelow(GameObject::FindBelow(s->Find(p.details), "ButtonSell"), "sell " + p.name);
+            expectLabelsFit("selling " + p.name);
+            tapBelow(GameObject::FindBelow(s->Find(p.sellConfirm), "ButtonCancel"), "keep " + p.name);
+            tapBelow(GameObject::FindBelow(s->Find(p.details), "ButtonReinforce"), "reinforce " + p.name);
+            expectLabelsFit("reinforcing " + p.name);
+            tapBelow(GameObject::FindBelow(s->Find(p.reinforce), "ButtonCancel"), "cancel reinforcing " + p.name);
+        }
         tap("ButtonInventory");
 
         // The release question names the slime: the widest of the names the game gives.
