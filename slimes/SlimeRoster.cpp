@@ -50,7 +50,13 @@ void SlimeClick::Start() {
 
 void SlimeClick::Update() {
     auto* sel = SelectionOf(ButtonCancel);
-    if (GameObject* ring = gameObject().child(0)) ring->SetActive(sel && sel->SelectedSlime == &gameObject());
+    const bool selected = sel && sel->SelectedSlime == &gameObject();
+    if (GameObject* ring = gameObject().child(0)) ring->SetActive(selected);
+    // In the close-up a neighbour wandering past would cover the slime the player picked: the
+    // picked one stands in front (its weapon follows). Placed slimes keep the castle's order.
+    auto* st = GetComponent<SlimeState>();
+    auto* sr = GetComponent<SpriteRenderer>();
+    if (sr && st && st->slimeState && st->slimeState->SlimePlaceIndex < 0) sr->sortingOrder = selected ? 2 : 1;
 }
 
 void SlimeClick::OnMouseDown() {

@@ -310,6 +310,16 @@ TEST_F(Roster, AScreenTapOnAFieldSlimeSelectsItAndTheCameraZoomsOntoIt) {
     EXPECT_NEAR(cam->position().y, a->position().y, 0.05);
     EXPECT_TRUE(a->child(0)->activeSelf()) << "selection ring";
     EXPECT_TRUE(scene.Find("ButtonSlimePlace")) << "the slime menu is out";
+    // A neighbour wandering through the close-up passes behind the picked slime, weapons too.
+    auto order = [](GameObject* s) { return s->GetComponent<SpriteRenderer>()->sortingOrder; };
+    auto weapon = [](GameObject* s) { return s->FindChild("BowHolder")->FindChild("Bow")->GetComponent<SpriteRenderer>()->sortingOrder; };
+    EXPECT_GT(order(a), order(b));
+    EXPECT_GT(weapon(a), order(b));
+    // Let go, both stand in the same row again.
+    sel->SelectedSlime = nullptr;
+    frames(2);
+    EXPECT_EQ(order(a), order(b));
+    EXPECT_EQ(weapon(a), weapon(b));
 }
 
 TEST_F(Roster, StartingABattleClosesEveryPanel) {
