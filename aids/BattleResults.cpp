@@ -112,7 +112,7 @@ std::string BattleReport::tipFor() const {
     }
     if (unchargedReleases_ * 2 > releases_) return "Tip: let go while your slimes glow - uncharged slimes do not fire.";
     if (shortReleases_ * 2 > releases_) return "Tip: your shots fell short - hold until the ring is full, and follow the dotted arc.";
-    if (overReleases_ * 2 > releases_) return "Tip: shots flew over the enemies at the castle - aim steeper and level up your slimes.";
+    if (overReleases_ * 2 > releases_) return "Tip: shots flew over the enemies at the castle - aim lower, straight at them, and level up your slimes.";
     if (weakReleases_ * 2 > releases_) return "Tip: hold until the ring is full - a fuller ring throws farther.";
     if (castleHit_) return "Tip: enemies reached the castle - level up your slimes, place more of them and raise the castle.";
     return "Tip: stronger slimes and castle upgrades make the next try easier.";
