@@ -168,12 +168,40 @@ void BattleReport::showCard() {
         Reason->text = last_.victory ? "Every enemy is defeated." : last_.gaveUp ? "You gave up." : "The castle fell.";
     fillLines();
     if (Tip) Tip->text = last_.tip;
+    layoutCard();
     if (CloseHint)
         CloseHint->text = KeyControls::LastUsed == KeyControls::Device::Keys  ? "Press Enter to close"
                           : KeyControls::LastUsed == KeyControls::Device::Pad ? "Press A to close"
                                                                                : "Tap to close";
     Card->SetActive(true);
     cardView_ = CameraController::CameraPosition;
+}
+
+void BattleReport::layoutCard() {
+    auto* frame = Card ? Card->GetComponent<gg::Graphic>() : nullptr;
+    if (!frame || !Title || !Reason || !Lines || !CloseHint) return;
+    auto y = [](const gg::Text* t) { return t->gameObject().localPosition().y; };
+    if (!laidOut_) {
+        laidOut_ = true;
+        cardHeight_ = frame->size.y;
+        titleY_ = y(Title.get());
+        reasonY_ = y(Reason.get());
+        linesY_ = y(Lines.get());
+        closeY_ = y(CloseHint.get());
+    }
+    // A won battle that left the castle whole has neither a repair line nor a tip: rather than
+    // a blank band above "Tap to close", the card closes up around its figures.
+    const bool bare = (!Repaired || Repaired->text.empty()) && (!Tip || Tip->text.empty());
+    const float cut = bare ? kBareCut : 0;
+    frame->size.y = cardHeight_ - 2 * cut;
+    auto at = [](gg::Text* t, float ty) {
+        const gg::Vec3 p = t->gameObject().localPosition();
+        t->gameObject().SetLocalPosition({p.x, ty, p.z});
+    };
+    at(Title.get(), titleY_ - cut);
+    at(Reason.get(), reasonY_ - cut);
+    at(Lines.get(), linesY_ - cut);
+    at(CloseHint.get(), closeY_ + cut);
 }
 
 void BattleReport::Close() {

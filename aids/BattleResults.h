@@ -26,6 +26,8 @@ public:
     float GroundY = 0;
     // An enemy this near the castle stands at its foot, where a full ring's flat arc flies over.
     static constexpr float kFootReach = 4.0f;
+    // How much a card without a repair line and a tip closes up, at its top and at its bottom.
+    static constexpr float kBareCut = 45;
     double CardDelay = 1.6;  // just after the stage flow closes the battle
 
     // What the last battle did (read by the card and by tests).
@@ -53,6 +55,7 @@ private:
     void showCard();
     void tally();      // coins and items the battle has brought in so far
     void fillLines();
+    void layoutCard();  // closes the card up when it has no repair line and no tip
     int itemsHeld() const;
     std::string tipFor() const;
 
@@ -64,6 +67,10 @@ private:
     int releases_ = 0, unchargedReleases_ = 0, weakReleases_ = 0, shortReleases_ = 0, overReleases_ = 0;
     bool castleHit_ = false;
     int cardView_ = 0;
+    // The card's full height and its texts' heights in it, as built.
+    bool laidOut_ = false;
+    float cardHeight_ = 0;
+    float titleY_ = 0, reasonY_ = 0, linesY_ = 0, closeY_ = 0;
     bool counting_ = false;  // from a battle's start to the next one's
     std::int64_t paidAtStart_ = 0;
     int itemsAtStart_ = 0;

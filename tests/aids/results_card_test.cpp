@@ -74,4 +74,53 @@ TEST_F(ResultsCard, AfterAGiveUpTheCardAndTheCastleBarAgree) {
     EXPECT_EQ(below(find("ResultsCard"), "Repaired")->GetComponent<Text>()->text, "Repaired for the next battle: " + max + " / " + max);
 }
 
+// A win that left the castle whole says nothing under its figures: the card closes up around
+// them, and opens again for a card that has a repair line and a tip.
+TEST_F(ResultsCard, ACardWithNothingUnderItsFiguresHasNoBlankBand) {
+    GameObject* card = nullptr;  // found once it shows
+    auto text = [&](const char* name) { return below(card, name)->GetComponent<Text>(); };
+    // The gap between the figures' box and the closing line, and whether that line is on the card.
+    auto gap = [&] {
+        const Rect lines = text("Lines")->WorldRect(), close = text("Close")->WorldRect();
+        return lines.y - (close.y + close.h);
+    };
+    auto closeOnCard = [&] {
+        const Rect frame = card->GetComponent<Graphic>()->WorldRect(), close = text("Close")->WorldRect();
+        return close.y >= frame.y && close.y + close.h <= frame.y + frame.h;
+    };
+    auto waitForCard = [&] {
+        for (int i = 0; i < 60 * 60 && !report()->cardShown(); ++i) {
+            // Every enemy falls as it comes: a win that leaves the castle whole.
+            if (GameObject* parent = find("EnemyParent"))
+                for (int k = 0; k < parent->childCount(); ++k)
+                    if (auto* e = parent->child(k)->GetComponent<EnemyState>()) e->enemystate->EnemyNowHP = 0;
+            frames(1);
+        }
+        card = find("ResultsCard");
+        return report()->cardShown() && card;
+    };
+
+    startBattle();
+    ASSERT_TRUE(waitForCard());
+    ASSERT_TRUE(report()->last().victory);
+    ASSERT_EQ(report()->last().castleHp, report()->last().castleHpMax);
+    EXPECT_EQ(text("Repaired")->text, "");
+    EXPECT_EQ(text("Tip")->text, "");
+    const float height = card->GetComponent<Graphic>()->WorldRect().h;
+    EXPECT_LT(gap(), 0.1f * height) << "no blank band above the closing line";
+    EXPECT_TRUE(closeOnCard());
+    const float bareHeight = height;
+
+    report()->Close();
+    startBattle();
+    seconds(2);
+    ASSERT_TRUE(giveUp());
+    for (int i = 0; i < 60 * 3 && !report()->cardShown(); ++i) frames(1);
+    ASSERT_TRUE(report()->cardShown());
+    ASSERT_NE(text("Tip")->text, "");
+    EXPECT_GT(card->GetComponent<Graphic>()->WorldRect().h, bareHeight) << "room again for the repair line and the tip";
+    EXPECT_GT(gap(), text("Tip")->WorldRect().h) << "the tip fits between the figures and the closing line";
+    EXPECT_TRUE(closeOnCard());
+}
+
 }  // namespace
