@@ -29,7 +29,8 @@ constexpr float kDeadZone = 0.25f;
 constexpr float kTriggerDown = 0.5f, kTriggerUp = 0.3f;
 
 bool backOutName(const std::string& n) {
-    for (const char* w : {"Close", "Cancel", "Back", "Done", "NotNow"})
+    // The results card closes on a press anywhere on it: it is backed out of like a panel.
+    for (const char* w : {"Close", "Cancel", "Back", "Done", "NotNow", "ResultsCard"})
         if (n.find(w) != std::string::npos) return true;
     return false;
 }

@@ -430,6 +430,30 @@ TEST_F(KeyControlsTest, TheKeyboardAloneWinsTheFirstBattleFromANewGame) {
     EXPECT_FALSE(card->activeSelf()) << "Enter closed the card";
 }
 
+// The results card is the top layer once it shows: Escape puts it away, as it closes a panel,
+// and only the next Escape pauses.
+TEST_F(KeyControlsTest, EscapeClosesTheResultsCardBeforeItPauses) {
+    placeFirstSlime();
+    keyTap('b');
+    for (int i = 0; i < 240 && !StageCurrent::IsItFighting; ++i) frames(1);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+    frames(30);
+    tap(s->Find("ButtonGiveUp"));
+    tap(s->Find("ButtonGiveUp"));
+    GameObject* card = s->Find("ResultsCard");
+    for (int i = 0; i < 600 && !(card && card->activeSelf()); ++i) {
+        frames(1);
+        if (!card) card = s->Find("ResultsCard");
+    }
+    ASSERT_TRUE(card && card->activeSelf());
+    keyTap(keys::Escape);
+    EXPECT_FALSE(card->activeSelf()) << "Escape closed the card";
+    EXPECT_FALSE(Application::paused) << "instead of pausing over it";
+    keyTap(keys::Escape);
+    EXPECT_TRUE(Application::paused) << "with the card gone, Escape pauses";
+    keyTap(keys::Escape);
+}
+
 // A virtual controller, plugged in after the game started, through SDL's own controller layer.
 TEST_F(KeyControlsTest, AVirtualControllerAloneWinsTheFirstBattleFromANewGame) {
     GamePads pads;
