@@ -354,7 +354,8 @@ gg::Sprite MakeBubble(const std::string& name) {
     c.Shadow(Shape::RoundRect(6, 8, 180, 112, 36), {0, 5}, 8, kShadow);
     c.Fill(Shape::RoundRect(4, 4, 184, 112, 38), kInk);
     c.Fill(Shape::RoundRect(8, 8, 176, 104, 34), Paint::Linear({0, 8}, {0, 112}, kWhite, Hex(0xf1eefa)));
-    c.Fill(Shape::RoundRect(20, 14, 60, 10, 5), WithAlpha(Hex(0xdcd7ee), 0.9f));
+    // The glint stays inside the corner: the top edge is stretched along wide messages and rows.
+    c.Fill(Shape::RoundRect(20, 14, 22, 9, 4.5f), WithAlpha(Hex(0xdcd7ee), 0.9f));
     return Sliced(Make(name, std::move(img), P), 44, 44, 44, 44);
 }
 

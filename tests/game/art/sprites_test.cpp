@@ -92,6 +92,21 @@ TEST(Sprites, NineSliceBordersFitTheirPictures) {
         EXPECT_GT(s->sliceTop, 0);
         EXPECT_LT(s->sliceLeft + s->sliceRight, s->image->width);
         EXPECT_LT(s->sliceTop + s->sliceBottom, s->image->height);
+        // The top and bottom edges are stretched across the box: a highlight that reaches into
+        // them turns into a long smear along a wide message or row. Every column there is alike.
+        if (name == art::sprite::TimeGauge || name == art::sprite::CreationBarFrame) continue;  // drawn at their own lengths
+        const std::vector<gg::Rgba> px = s->image->Pixels();
+        const int W = s->image->width, H = s->image->height;
+        auto at = [&](int x, int y) { return px[std::size_t(y * W + x)]; };
+        int unlike = 0;
+        for (int y = 0; y < H; ++y) {
+            if (y >= s->sliceTop && y < H - s->sliceBottom) continue;
+            for (int x = s->sliceLeft + 1; x < W - s->sliceRight; ++x) {
+                const gg::Rgba a = at(s->sliceLeft, y), b = at(x, y);
+                unlike += std::abs(a.r - b.r) > 6 || std::abs(a.g - b.g) > 6 || std::abs(a.b - b.b) > 6 || std::abs(a.a - b.a) > 6;
+            }
+        }
+        EXPECT_EQ(unlike, 0) << "pixels in the stretched top and bottom edges that differ along them";
     }
     for (int r = 0; r < art::kRanks; ++r) EXPECT_GT(art::GetSlotFrame(r)->sliceLeft, 0);
 }
