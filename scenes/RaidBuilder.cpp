@@ -286,10 +286,11 @@ void buildRaidRows(RaidParts& p) {
         kit::Label(s, row, "Figures", infoLine(r), {-40, -18}, {420, 28}, 17, kit::kInk, Text::Align::MiddleLeft);
         auto* costImg = kit::Image(s, row, "Cost", art::GetSlotFrame(art::RankIndex(r.rank)), {200, 0}, {100, 80}, Color{1, 1, 1, 0.9f});
         GameObject* costBox = &costImg->gameObject();
-        kit::Label(s, costBox, "Label", "Cost", {0, 30}, {90, 20}, 15, kit::kInk);
-        auto* icon = kit::Image(s, costBox, "Icon", nullptr, {0, 0}, {44, 44}, Color::White(), false);
+        // Word, token and count all inside the frame's border, the word light on its dark slot.
+        kit::Label(s, costBox, "Label", "Cost", {0, 25}, {86, 18}, 14, kit::kLight);
+        auto* icon = kit::Image(s, costBox, "Icon", nullptr, {0, 3}, {36, 36}, Color::White(), false);
         icon->preserveAspect = true;
-        auto* count = kit::Label(s, &icon->gameObject(), "Count", "", {0, -30}, {90, 22}, 18, Color::White(), Text::Align::MiddleCenter, true);
+        auto* count = kit::Label(s, &icon->gameObject(), "Count", "", {0, -27}, {86, 20}, 17, Color::White(), Text::Align::MiddleCenter, true);
         count->outlineColor = kit::kOutline;
         auto* des = costBox->AddComponent<ItemDes>();
         des->SoundDB = sound;

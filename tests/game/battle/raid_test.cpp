@@ -270,6 +270,30 @@ TEST_F(Raids, TooFewMaterialsConfirmNothingAndThePopUpStays) {
     EXPECT_FALSE(MaterialUI::SwitchMaterialUI);
 }
 
+// Each entry's cost reads inside its frame: the word over the token, the count under it, neither
+// on the frame's border, and the word light on the dark slot.
+TEST_F(Raids, EveryCostReadsInsideItsFrame) {
+    ASSERT_TRUE(tap(ui("ButtonRaid")));
+    seconds(1);
+    GameObject* list = find("ContentRaid");
+    ASSERT_GE(list->childCount(), 5);
+    for (int i = 0; i < list->childCount(); ++i) {
+        SCOPED_TRACE(i);
+        GameObject* frame = list->child(i)->child(2);
+        ASSERT_EQ(frame->name, "Cost");
+        const Rect f = frame->GetComponent<Graphic>()->WorldRect();
+        const float border = f.h * 0.06f;  // the slot frame's rim
+        auto* word = frame->child(0)->GetComponent<Text>();
+        auto* count = frame->child(1)->child(0)->GetComponent<Text>();
+        for (const Text* t : {word, count}) {
+            const Rect r = t->WorldRect();
+            EXPECT_GE(r.y, f.y + border) << t->gameObject().name;
+            EXPECT_LE(r.y + r.h, f.y + f.h - border) << t->gameObject().name;
+        }
+        EXPECT_GT(word->color.r + word->color.g + word->color.b, 2.4f) << "light on the dark slot";
+    }
+}
+
 TEST_F(Raids, TheRaidButtonShowsOnlyOnThePlainHomeViews) {
     struct Case {
         const char* state;
