@@ -99,7 +99,8 @@ void buildSkillList(SkillPanelParts& p) {
         // 0 icon, 1 name, 2 summary, 3 level badge -> 1 -> 0 its text.
         kit::Image(s, row, "Icon", sk.SkillImage, {-205, 0}, {48, 48}, Color::White(), false)->preserveAspect = true;
         kit::Label(s, row, "Name", sk.SkillName, {-65, 9}, {220, 28}, 21, kit::kLight, Text::Align::MiddleLeft, true)->outlineColor = kit::kOutline;
-        kit::Label(s, row, "Summary", kSkillSummaries[i], {-65, -13}, {220, 22}, 15, kit::kLight, Text::Align::MiddleLeft)->outlineColor = kit::kOutline;
+        // The line under the name is small: light letters in an outline blur on the cream row, dark ones read.
+        kit::Label(s, row, "Summary", kSkillSummaries[i], {-65, -12}, {220, 22}, 15, Color{0.33f, 0.27f, 0.38f, 1}, Text::Align::MiddleLeft);
         auto* badgeImg = kit::Image(s, row, "Level", art::GetSprite(art::sprite::Button), {165, 0}, {120, 44}, Color::White(), false);
         SetButtonSprites(badgeImg->gameObject().AddComponent<Button>());
         kit::Node(s, badgeImg->object(), "Spacer");

@@ -56,6 +56,8 @@ TEST_F(SkillShop, TheListShowsEveryLevelAndARowOpensItsSkillInThePopup) {
     for (int i = 0; i < SkillDatabase::kSkillCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(text(row(i)->child(1)), skill(i).SkillName);
+        const Color line = row(i)->child(2)->GetComponent<Text>()->color;
+        EXPECT_LT(line.r + line.g + line.b, 1.5f) << "the summary is dark on the cream row";
         EXPECT_EQ(badgeText(i), "LV " + std::to_string(skill(i).SkillLevel));
         EXPECT_EQ(badge(i)->interactable, skill(i).SkillLevel != 0) << "an unlearned skill's badge is greyed";
     }
