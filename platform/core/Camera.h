@@ -12,7 +12,9 @@ struct View {
 // The one orthographic camera. Its object's position is the view's centre.
 class Camera : public BehaviourOf<Camera> {
 public:
-    float orthographicSize = 5;       // half the view height in world units
+    // The size the interface is laid out for; a zoom changes orthographicSize against it.
+    static constexpr float kHomeSize = 5;
+    float orthographicSize = kHomeSize;  // half the view height in world units
     Rect rect{0, 0, 1, 1};            // viewport, as fractions of the view
     Color backgroundColor = Color::Black();
 

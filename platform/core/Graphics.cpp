@@ -31,6 +31,7 @@ void Canvas::Follow() {
     gameObject().SetPosition(Vec3{c.x, c.y, 0});
     gameObject().SetLocalScale({u, u, 1});
     scaleFactor = 1;  // the host letterboxes into the logical view, so a view pixel is a canvas unit
+    borderScale = cam->orthographicSize / Camera::kHomeSize;
 }
 
 Rect Graphic::WorldRect() const {

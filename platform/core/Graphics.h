@@ -66,6 +66,9 @@ class Canvas : public BehaviourOf<Canvas> {
 public:
     int sortingOrder = 0;
     float scaleFactor = 1;  // screen pixels per canvas unit
+    // How a sliced picture's borders scale in world units: the view's zoom, so that a zoomed
+    // camera leaves interface rims as thick on screen as at home.
+    float borderScale = 1;
     bool worldSpace = false;
     static inline std::vector<Canvas*> all;
     void Awake() override;

@@ -246,9 +246,12 @@ void drawGraphic(Renderer& r, Graphic& g, bool disabledContent) {
         rect = {rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};
     }
     switch (img->type) {
-        case UIImage::Type::Sliced:
-            r.DrawSliced(*sprite, {rect.x + sprite->pivotX * rect.w, rect.y + sprite->pivotY * rect.h}, {rect.w, rect.h}, tint);
+        case UIImage::Type::Sliced: {
+            const Canvas* canvas = g.gameObject().GetComponentInParent<Canvas>();
+            const float borders = canvas && !canvas->worldSpace ? canvas->borderScale : 1.0f;
+            r.DrawSliced(*sprite, {rect.x + sprite->pivotX * rect.w, rect.y + sprite->pivotY * rect.h}, {rect.w, rect.h}, tint, borders);
             break;
+        }
         case UIImage::Type::Filled: {
             FillMethod m = img->fillMethod == UIImage::FillMethod::Horizontal ? FillMethod::Horizontal
                            : img->fillMethod == UIImage::FillMethod::Vertical ? FillMethod::Vertical

@@ -1228,7 +1228,7 @@ void Renderer::SweepPrepared() {
     }
 }
 
-void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSize, Rgba tint) {
+void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSize, Rgba tint, float borderScale) {
     if (!drawing_ || !(sprite.pixelsPerUnit > 0) || !sprite.image) return;
     const int W = sprite.image->width, H = sprite.image->height;
     const float tw = std::abs(worldSize.x) * a_, th = std::abs(worldSize.y) * a_;
@@ -1241,7 +1241,7 @@ void Renderer::DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSi
     // Borders that overlap in the image itself are clamped to it.
     const int L = std::clamp(sprite.sliceLeft, 0, W), R = std::clamp(sprite.sliceRight, 0, W - L);
     const int T = std::clamp(sprite.sliceTop, 0, H), B = std::clamp(sprite.sliceBottom, 0, H - T);
-    const float k = a_ / sprite.pixelsPerUnit;
+    const float k = a_ / sprite.pixelsPerUnit * (borderScale > 0 ? borderScale : 1.0f);
     float l = float(L) * k, r = float(R) * k, t = float(T) * k, b = float(B) * k;
     if (l + r > tw) {
         const float f = tw / (l + r);

@@ -100,7 +100,8 @@ public:
                     Rgba tint = {255, 255, 255, 255}, bool flipX = false, bool flipY = false);
     // Nine-slice: borders keep their size, the centre and edges stretch to the target world
     // size; borders shrink proportionally if the target is smaller than both together.
-    void DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSize, Rgba tint = {255, 255, 255, 255});
+    // borderScale scales the nine-slice borders' world size (an interface canvas passes its zoom).
+    void DrawSliced(const SpriteAsset& sprite, Vec2 position, Vec2 worldSize, Rgba tint = {255, 255, 255, 255}, float borderScale = 1);
     // The whole picture stretched over a world rectangle (x, y = bottom-left corner).
     void DrawImage(const SpriteAsset& sprite, RectF worldRect, Rgba tint = {255, 255, 255, 255});
     // A partly filled picture. Horizontal fills from the left, vertical from the bottom, radial
