@@ -187,6 +187,13 @@ EMSCRIPTEN_KEEPALIVE int gg_web_export_replay() {
     return gg::InputLog::Start().save ? 2 : 0;
 }
 
+// The page's own controls speak the game's language: its code, and a text through the catalogue.
+EMSCRIPTEN_KEEPALIVE const char* gg_web_language() { return gg::Lang::Code().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* gg_web_tr(const char* english) {
+    static std::string out;
+    out = gg::Lang::Tr(english ? english : "");
+    return out.c_str();
+}
 
 // For tests and tools driving the page: where the game shows an object, as JSON. `name` is an
 // active object's name, "A/B" for B anywhere below A, "A/#k" for A's k-th child; "?placed"

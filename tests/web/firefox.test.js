@@ -9,16 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { shots, serve, pointOf, placed, sleep, until, tap, picture, figures } = require('./page');
-
-function findFirefox() {
-  for (const dir of (process.env.PATH || '').split(':'))
-    for (const name of ['firefox-esr', 'firefox']) {
-      const p = path.join(dir, name);
-      try { fs.accessSync(p, fs.constants.X_OK); return p; } catch { /* next */ }
-    }
-  throw new Error('no firefox on PATH (scripts/setup web installs firefox-esr)');
-}
+const { shots, findBrowser, serve, pointOf, placed, sleep, until, tap, picture, figures } = require('./page');
 
 const started = (page) => page.waitForFunction(() => window.Module && Module.frameTimes && Module.frameTimes.length > 0, { timeout: 30000 });
 const readStats = (page) => page.evaluate(() => { try { return JSON.parse(FS.readFile('/save/stats.json', { encoding: 'utf8' })); } catch { return {}; } });
@@ -29,7 +20,7 @@ test('the game in firefox', { timeout: 150000 }, async (t) => {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gg-firefox-'));
   const browser = await puppeteer.launch({
-    browser: 'firefox', executablePath: findFirefox(), headless: true, userDataDir: profile,
+    browser: 'firefox', executablePath: findBrowser(['firefox-esr', 'firefox']), headless: true, userDataDir: profile,
     defaultViewport: { width: 1280, height: 720 },
     extraPrefsFirefox: {
       // Nothing but the page on the loopback: every other address goes to a proxy that is not there.
@@ -52,6 +43,8 @@ test('the game in firefox', { timeout: 150000 }, async (t) => {
       t.diagnostic(`firefox: first frame ${Date.now() - opened} ms after the page was opened`);
       await sleep(500);
       assert.ok(await pointOf(page, 'TapToStart'), 'the title scene is shown');
+      await page.waitForFunction(() => document.documentElement.lang === 'ja', { timeout: 5000 });
+      assert.strictEqual(await page.$eval('#export', (b) => b.textContent), 'セーブを書き出す', "the page's own controls follow the game's language");
       await picture(page, 'firefox-title');
     });
 

@@ -12,13 +12,14 @@ const site = process.env.GG_WEB_DIR || path.join(root, 'build/web');
 const game = process.env.GG_GAME || path.join(root, 'build/release/goo-garrison');
 const shots = process.env.GG_WEB_SHOTS || '';  // a folder for the pictures of each step, if given
 
-function findChromium() {
+// The system's browser of one of these names: the tests never download one.
+function findBrowser(names) {
   for (const dir of (process.env.PATH || '').split(':'))
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const p = path.join(dir, name);
       try { fs.accessSync(p, fs.constants.X_OK); return p; } catch { /* next */ }
     }
-  throw new Error('no chromium on PATH (scripts/setup web installs it)');
+  throw new Error(`no ${names[0]} on PATH (scripts/setup web installs it)`);
 }
 
 // build/web as any static server would serve it, on a port of the loopback.
@@ -41,7 +42,7 @@ async function open({ viewport = { width: 1280, height: 720 } } = {}) {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gg-web-'));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, acceptDownloads: true, hasTouch: true, viewport,
+    executablePath: findBrowser(['chromium', 'chromium-browser']), headless: true, acceptDownloads: true, hasTouch: true, viewport,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
@@ -117,4 +118,4 @@ function figures(ms) {
   return `median ${q(0.5)}, 95th ${q(0.95)}, 99th ${q(0.99)}, worst ${q(1)}`;
 }
 
-module.exports = { root, site, game, shots, serve, open, started, pointOf, placed, sleep, until, tap, placeSlime, picture, figures };
+module.exports = { root, site, game, shots, findBrowser, serve, open, started, pointOf, placed, sleep, until, tap, placeSlime, picture, figures };
