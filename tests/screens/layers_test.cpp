@@ -50,23 +50,6 @@ struct Layers : WindowTest {
         }
         FAIL() << "cannot tap " << name;
     }
-    // The mean colour difference of two pictures over a view rectangle (top-left origin).
-    static double change(const Image& a, const Image& b, Rect r) {
-        double sx = a.width / 1280.0, sy = a.height / 720.0, diff = 0;
-        int n = 0;
-        for (int y = int(r.y * sy); y < int((r.y + r.h) * sy); ++y)
-            for (int x = int(r.x * sx); x < int((r.x + r.w) * sx); ++x, ++n) {
-                const Rgba p = a.at(x, y), q = b.at(x, y);
-                diff += std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b));
-            }
-        return n ? diff / n : 0;
-    }
-    // Where an interface element lies on the view, top-left origin.
-    static Rect onView(const GameObject& o) {
-        Rect w = o.GetComponent<UIImage>()->WorldRect();
-        Vec2 a = Camera::main->WorldToScreen({w.x, w.y}), b = Camera::main->WorldToScreen({w.x + w.w, w.y + w.h});
-        return {a.x, 720 - b.y, b.x - a.x, b.y - a.y};
-    }
     static Rect overlap(Rect a, Rect b) {
         float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
         float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -105,9 +88,9 @@ TEST_F(Layers, AMessageAskedWhileAPanelIsOpenIsDrawnOverIt) {
         message->ActTheText("Not enough money.");
         frames(40);  // slid in and resting
         ASSERT_TRUE(message->Instant);
-        const Rect both = overlap(onView(*message->Instant), onView(*panel));
+        const Rect both = overlap(ViewRectOf(*message->Instant), ViewRectOf(*panel));
         ASSERT_GT(both.w * both.h, 2000) << "the message lies where the panel is";
-        EXPECT_GT(change(before, drawn(), both), 60) << "the message shows over the panel, not behind it";
+        EXPECT_GT(MeanChange(before, drawn(), both), 60) << "the message shows over the panel, not behind it";
     }
 }
 
@@ -124,7 +107,7 @@ TEST_F(Layers, WorldNumbersAreDrawnUnderTheInterface) {
     tap("ButtonInventory");
     GameObject* panel = s->Find("InventoryUI");
     ASSERT_TRUE(panel);
-    const Rect inside = onView(*panel);
+    const Rect inside = ViewRectOf(*panel);
 
     // A damage number of the castle and one of an enemy, each put over the panel and then beside it.
     for (const char* pool : {"DamageFontPool", "PlainNumbers"}) {
@@ -140,9 +123,9 @@ TEST_F(Layers, WorldNumbersAreDrawnUnderTheInterface) {
         label->SetActive(false);
         const Image without = drawn();
         put({over.x + 50, over.y + 20});
-        EXPECT_LT(change(without, drawn(), over), 1) << "the panel covers the number";
+        EXPECT_LT(MeanChange(without, drawn(), over), 1) << "the panel covers the number";
         put({clear.x + 50, clear.y + 20});
-        EXPECT_GT(change(without, drawn(), clear), 20) << "the number shows where no panel is";
+        EXPECT_GT(MeanChange(without, drawn(), clear), 20) << "the number shows where no panel is";
         label->SetActive(false);
     }
 }

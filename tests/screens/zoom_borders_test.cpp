@@ -2,8 +2,6 @@
 // thicken the rims of the buttons that stay on screen.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "platform/core/Camera.h"
 #include "platform/core/Graphics.h"
 #include "platform/engine/SceneManager.h"
@@ -23,24 +21,6 @@ struct ZoomBorders : WindowTest {
     void frames(int n) {
         for (int i = 0; i < n; ++i) s->Frame(1.0f / 60);
     }
-    // The element's rectangle on the view in pixels, top-left origin.
-    static Rect onView(const GameObject& o) {
-        Rect w = o.GetComponent<UIImage>()->WorldRect();
-        Vec2 a = Camera::main->WorldToScreen({w.x, w.y}), b = Camera::main->WorldToScreen({w.x + w.w, w.y + w.h});
-        return {a.x, 720 - b.y, b.x - a.x, b.y - a.y};
-    }
-    // Mean colour difference of two pictures inside a view rectangle.
-    static double change(const Image& a, const Image& b, Rect r) {
-        const double sx = a.width / 1280.0, sy = a.height / 720.0;
-        double diff = 0;
-        int n = 0;
-        for (int y = int(r.y * sy); y < int((r.y + r.h) * sy); ++y)
-            for (int x = int(r.x * sx); x < int((r.x + r.w) * sx); ++x, ++n) {
-                const Rgba p = a.at(x, y), q = b.at(x, y);
-                diff += std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b));
-            }
-        return n ? diff / n : 0;
-    }
 };
 
 TEST_F(ZoomBorders, AButtonLooksTheSameInASlimesCloseUp) {
@@ -50,7 +30,7 @@ TEST_F(ZoomBorders, AButtonLooksTheSameInASlimesCloseUp) {
     GameObject* battle = s->Find("ButtonBattle");
     ASSERT_NE(battle, nullptr);
     const float home = Camera::main->orthographicSize;
-    const Rect at = onView(*battle);
+    const Rect at = ViewRectOf(*battle);
     const Image before = DrawnView(*s, *renderer);
 
     GameObject* parent = s->Find("SlimeParent");
@@ -61,13 +41,13 @@ TEST_F(ZoomBorders, AButtonLooksTheSameInASlimesCloseUp) {
     SlimeSelection::NowClickable = false;
     frames(60);
     ASSERT_LT(Camera::main->orthographicSize, home) << "the close-up zooms in";
-    const Rect now = onView(*battle);
+    const Rect now = ViewRectOf(*battle);
     ASSERT_NEAR(now.x, at.x, 1);
     ASSERT_NEAR(now.y, at.y, 1);
     const Image after = DrawnView(*s, *renderer);
     // Inside its edge the button covers what lies behind it, so only its own drawing can differ.
     const Rect inner{at.x + 3, at.y + 3, at.w - 6, at.h - 6};
-    EXPECT_LT(change(before, after, inner), 6.0) << "the button's rim changed with the zoom";
+    EXPECT_LT(MeanChange(before, after, inner), 6.0) << "the button's rim changed with the zoom";
 }
 
 }  // namespace
