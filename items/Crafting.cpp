@@ -5,6 +5,7 @@
 
 #include "items/DetailSwitches.h"
 #include "items/Inventories.h"
+#include "items/PanelParts.h"
 #include "items/RequiredMaterial.h"
 #include "items/ShowDetails.h"
 #include "platform/core/Graphics.h"
@@ -13,15 +14,11 @@
 #include "presentation/SoundController.h"
 
 using namespace gg;
+using panel_parts::InventoryOn;
 
 namespace {
 
 GameObject* childAt(GameObject* o, int i) { return o && i >= 0 && i < o->childCount() ? o->child(i) : nullptr; }
-
-template <class Inv>
-Inv* inventoryOn(const Ref<GameObject>& o) {
-    return o ? o->GetComponent<Inv>() : nullptr;
-}
 
 SoundController* soundOn(const Ref<GameObject>& o) { return o ? o->GetComponent<SoundController>() : nullptr; }
 
@@ -47,12 +44,12 @@ void CraftingItemsSlot::Start() {
         FillMaterialDisplay(*CreationMT, MTDatabaseOrigin.get());
         picture = CreationMT->MaterialImage;
     } else if (TypeOfItem == 2 && CreationEQ) {
-        auto* cat = inventoryOn<EquipmentInventory>(EQDatabaseOrigin);
+        auto* cat = InventoryOn<EquipmentInventory>(EQDatabaseOrigin);
         const int id = CreationEQ->EquipmentID;
         if (cat && id >= 0 && id < int(cat->eqs.size())) CreationEQ = cat->eqs[size_t(id)];
         picture = CreationEQ->EquipmentImage;
     } else if (TypeOfItem == 3 && CreationCore) {
-        auto* cat = inventoryOn<CoreInventory>(CoreDatabaseOrigin);
+        auto* cat = InventoryOn<CoreInventory>(CoreDatabaseOrigin);
         const int id = CreationCore->coreID;
         if (cat && id >= 0 && id < int(cat->cores.size())) CreationCore = cat->cores[size_t(id)];
         picture = CreationCore->itemImage;
@@ -61,7 +58,7 @@ void CraftingItemsSlot::Start() {
 }
 
 bool CraftingItemsSlot::EnoughMT() const {
-    auto* inv = inventoryOn<MaterialInventory>(MTDB);
+    auto* inv = InventoryOn<MaterialInventory>(MTDB);
     if (!inv) return false;
     // Each requirement against the whole stack on its own: two naming one material are not added.
     for (const auto& r : RequireMT) {
@@ -72,7 +69,7 @@ bool CraftingItemsSlot::EnoughMT() const {
 }
 
 void CraftingItemsSlot::RemoveItemsFromInvCrafting() {
-    auto* inv = inventoryOn<MaterialInventory>(MTDB);
+    auto* inv = InventoryOn<MaterialInventory>(MTDB);
     if (!inv) return;
     for (const auto& r : RequireMT)
         if (r) inv->RemoveMaterial(*r, r->Amount);
@@ -83,7 +80,7 @@ bool CraftingItemsSlot::CreateItemOfCraft() {
     switch (TypeOfItem) {
         case 1: {
             // A free slot is needed even when the product already has a stack.
-            auto* inv = inventoryOn<MaterialInventory>(MTDB);
+            auto* inv = InventoryOn<MaterialInventory>(MTDB);
             if (!inv || !CreationMT || inv->FindEmptyFirstIndex() == -1) return false;
             RemoveItemsFromInvCrafting();
             inv->AddMaterial(*CreationMT);
@@ -91,7 +88,7 @@ bool CraftingItemsSlot::CreateItemOfCraft() {
             return true;
         }
         case 2: {
-            auto* inv = inventoryOn<EquipmentInventory>(EQDB);
+            auto* inv = InventoryOn<EquipmentInventory>(EQDB);
             if (!inv || !CreationEQ || inv->FindEmptyFirstIndex() == -1) return false;
             RemoveItemsFromInvCrafting();
             inv->AddEq(*CreationEQ);
@@ -99,7 +96,7 @@ bool CraftingItemsSlot::CreateItemOfCraft() {
             return true;
         }
         case 3: {
-            auto* inv = inventoryOn<CoreInventory>(CoreDB);
+            auto* inv = InventoryOn<CoreInventory>(CoreDB);
             if (!inv || !CreationCore || inv->FindEmptyFirstIndex() == -1) return false;
             RemoveItemsFromInvCrafting();
             inv->AddCore(*CreationCore);
@@ -136,7 +133,7 @@ void ClickRequireItem::Update() {
     if (!r || i >= int(r->RequireMT.size()) || !r->RequireMT[size_t(i)]) return;
     const Material& need = *r->RequireMT[size_t(i)];
     RequireAm = need.Amount;
-    auto* inv = inventoryOn<MaterialInventory>(r->MTDB);
+    auto* inv = InventoryOn<MaterialInventory>(r->MTDB);
     HowManyAm = inv ? inv->HowManyItems(need.materialID) : 0;
     ShowRequirementCount(childAt(&gameObject(), 2), HowManyAm, RequireAm);
 }

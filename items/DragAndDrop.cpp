@@ -11,15 +11,6 @@
 using namespace gg;
 using namespace panel_parts;
 
-namespace {
-
-template <class Inv>
-Inv* inventoryOn(const Ref<GameObject>& o) {
-    return o ? o->GetComponent<Inv>() : nullptr;
-}
-
-}  // namespace
-
 int& Dragger::dragging() { return SlotImport::IsDragging; }
 
 int& DraggerE::dragging() { return SlotImportE::IsDraggingE; }
@@ -32,7 +23,7 @@ int& DraggerFromSC::dragging() { return SlotImport::IsDragging; }
 
 void Dropping::OnDrop(PointerEvent& e) {
     auto* src = e.pointerDrag ? e.pointerDrag->GetComponent<Dragger>() : nullptr;
-    auto* inv = inventoryOn<CoreInventory>(Database);
+    auto* inv = InventoryOn<CoreInventory>(Database);
     if (!src || !inv) return;
     FromIndex = src->parentIndex;
     if (inv->ReturnIndexCore(FromIndex)->coreID == 0) return;
@@ -42,7 +33,7 @@ void Dropping::OnDrop(PointerEvent& e) {
 
 void DroppingE::OnDrop(PointerEvent& e) {
     auto* src = e.pointerDrag ? e.pointerDrag->GetComponent<DraggerE>() : nullptr;
-    auto* inv = inventoryOn<EquipmentInventory>(Database);
+    auto* inv = InventoryOn<EquipmentInventory>(Database);
     if (!src || !inv) return;
     FromIndexE = src->parentIndexE;
     AlterE = inv->ReturnIndexEquipment(FromIndexE);
@@ -51,7 +42,7 @@ void DroppingE::OnDrop(PointerEvent& e) {
 
 void DroppingM::OnDrop(PointerEvent& e) {
     auto* src = e.pointerDrag ? e.pointerDrag->GetComponent<DraggerM>() : nullptr;
-    auto* inv = inventoryOn<MaterialInventory>(Database);
+    auto* inv = InventoryOn<MaterialInventory>(Database);
     if (!src || !inv) return;
     FromIndexM = src->parentIndexM;
     if (inv->ReturnIndexMaterial(FromIndexM)->materialID == 0) return;

@@ -13,11 +13,6 @@ using namespace panel_parts;
 
 namespace {
 
-template <class Inv>
-Inv* inventoryOn(const Ref<GameObject>& o) {
-    return o ? o->GetComponent<Inv>() : nullptr;
-}
-
 void collect(GameObject& content, std::vector<Ref<GameObject>>& slots, int& count) {
     slots.clear();
     for (int i = 0; i < content.childCount(); ++i) slots.emplace_back(content.child(i));
@@ -51,7 +46,7 @@ void SlotImportE::Start() { collect(gameObject(), slots, Index); }
 void SlotImportM::Start() { collect(gameObject(), slots, Index); }
 
 void SlotImport::Update() {
-    auto* inv = inventoryOn<CoreInventory>(Database);
+    auto* inv = InventoryOn<CoreInventory>(Database);
     if (Index == 0 || !inv) return;
     for (int i = 0; i < Index; ++i) {
         if (i == IsDragging) continue;
@@ -61,7 +56,7 @@ void SlotImport::Update() {
 }
 
 void SlotImportE::Update() {
-    auto* inv = inventoryOn<EquipmentInventory>(Database);
+    auto* inv = InventoryOn<EquipmentInventory>(Database);
     if (Index == 0 || !inv) return;
     for (int i = 0; i < Index; ++i) {
         if (i == IsDraggingE) continue;
@@ -71,7 +66,7 @@ void SlotImportE::Update() {
 }
 
 void SlotImportM::Update() {
-    auto* inv = inventoryOn<MaterialInventory>(Database);
+    auto* inv = InventoryOn<MaterialInventory>(Database);
     if (Index == 0 || !inv) return;
     for (int i = 0; i < Index; ++i) {
         if (i == IsDraggingM) continue;

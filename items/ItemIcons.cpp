@@ -10,15 +10,6 @@
 using namespace gg;
 using namespace panel_parts;
 
-namespace {
-
-template <class Inv>
-Inv* inventoryOn(const Ref<GameObject>& o) {
-    return o ? o->GetComponent<Inv>() : nullptr;
-}
-
-}  // namespace
-
 Color ImageUpdateForSC::SetTheColor(const std::string& Rank) {
     if (Rank == Ranks::C) return {0, 1, 0, 1};
     if (Rank == Ranks::B) return {0, 0, 1, 1};
@@ -35,14 +26,14 @@ void ImageUpdateForSC::Update() {
         if (auto* t = o ? o->GetComponent<Text>() : nullptr) t->color = SetTheColor(rank);
     };
     if (!IsItMaterialOrCore) {
-        auto* holder = inventoryOn<MaterialInventory>(SotreMaterial);
+        auto* holder = InventoryOn<MaterialInventory>(SotreMaterial);
         if (!holder || holder->ReturnLength() == 0) return;
         MaterialRef m = holder->ReturnIndexMaterial(0);
         SetIcon(image, m->MaterialImage);
         colour(image->child(0), m->MaterialRank);
         return;
     }
-    auto* holder = inventoryOn<CoreInventory>(StoreCore);
+    auto* holder = InventoryOn<CoreInventory>(StoreCore);
     if (!holder || holder->ReturnLength() == 0) return;
     CoreRef c = holder->ReturnIndexCore(0);
     SetIcon(image, c->itemImage);
@@ -59,7 +50,7 @@ void CoreImageChanger::Update() {
     SlotIndex = index;
     if (!Inventory)
         if (Scene* s = gameObject().scene()) Inventory = s->Find("CoreInventory");
-    auto* inv = inventoryOn<CoreInventory>(Inventory);
+    auto* inv = InventoryOn<CoreInventory>(Inventory);
     if (!inv || SlotIndex < 0 || SlotIndex >= inv->ReturnLength()) return;
     core = inv->ReturnIndexCore(SlotIndex);
     auto* img = dynamic_cast<UIImage*>(ItemImage.get());

@@ -38,4 +38,10 @@ inline void SetActive(gg::GameObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
+// The inventory (or other part) on an object a panel refers to, or none when it is unset.
+template <class Inv>
+Inv* InventoryOn(const gg::Ref<gg::GameObject>& o) {
+    return o ? o->GetComponent<Inv>() : nullptr;
+}
+
 }  // namespace panel_parts
