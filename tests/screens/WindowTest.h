@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "autoplay/PlayerInput.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -35,5 +36,28 @@ struct WindowTest : ::testing::Test {
         gg::SceneManager::Unload();
         renderer.reset();
         window.reset();
+    }
+};
+
+// The game scene stepped frame by frame in that window, and tapped as a player taps.
+struct SceneWindowTest : WindowTest {
+    using WindowTest::WindowTest;
+    gg::Scene* s = nullptr;
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) s->Frame(1.0f / 60);
+    }
+    // Taps the active object of that name (below `under` if given) once it is within reach, then
+    // lets `after` frames pass; false when it never came within reach.
+    bool tapWhenReachable(const std::string& name, gg::GameObject* under = nullptr, int after = 40) {
+        for (int tries = 0; tries < 40; ++tries) {
+            gg::GameObject* o = under ? gg::GameObject::FindBelow(under, name) : s->Find(name);
+            if (o && o->activeInHierarchy() && play::TapObject(*s, *o)) {
+                frames(after);
+                return true;
+            }
+            frames(6);
+        }
+        return false;
     }
 };

@@ -35,27 +35,15 @@ using namespace gg;
 
 namespace {
 
-struct Languages : WindowTest {
-    Languages() : WindowTest("gg-languages") {}
-    Scene* s = nullptr;
+struct Languages : SceneWindowTest {
+    Languages() : SceneWindowTest("gg-languages") {}
 
     void TearDown() override {
-        WindowTest::TearDown();
+        SceneWindowTest::TearDown();
         Lang::Use("en", GamePaths::assets / "lang");
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) s->Frame(1.0f / 60);
-    }
     void tap(const std::string& name, int after = 40) {
-        for (int tries = 0; tries < 40; ++tries) {
-            GameObject* o = s->Find(name);
-            if (o && o->activeInHierarchy() && play::TapObject(*s, *o)) {
-                frames(after);
-                return;
-            }
-            frames(6);
-        }
-        ADD_FAILURE() << Lang::Code() << ": cannot tap " << name;
+        if (!tapWhenReachable(name, nullptr, after)) ADD_FAILURE() << Lang::Code() << ": cannot tap " << name;
     }
 
     // Walks the view there by the arrows at the views' edges, as a player does.

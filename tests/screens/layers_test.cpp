@@ -23,32 +23,20 @@ using namespace gg;
 
 namespace {
 
-struct Layers : WindowTest {
-    Layers() : WindowTest("gg-layers") {}
-    Scene* s = nullptr;
+struct Layers : SceneWindowTest {
+    Layers() : SceneWindowTest("gg-layers") {}
 
     void SetUp() override {
-        WindowTest::SetUp();
+        SceneWindowTest::SetUp();
         if (HasFatalFailure()) return;
         SceneManager::LoadNow(kGameScene);
         s = SceneManager::current();
         frames(90);  // the fade-in
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) s->Frame(1.0f / 60);
-    }
     Image drawn() { return DrawnView(*s, *renderer); }
     // Taps an object by name below `under` (the whole scene without it), waiting while it is out of reach.
     void tap(const std::string& name, GameObject* under = nullptr) {
-        for (int tries = 0; tries < 40; ++tries) {
-            GameObject* o = under ? GameObject::FindBelow(under, name) : s->Find(name);
-            if (o && o->activeInHierarchy() && play::TapObject(*s, *o)) {
-                frames(40);
-                return;
-            }
-            frames(6);
-        }
-        FAIL() << "cannot tap " << name;
+        if (!tapWhenReachable(name, under)) FAIL() << "cannot tap " << name;
     }
     static Rect overlap(Rect a, Rect b) {
         float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

@@ -15,12 +15,8 @@ using namespace gg;
 
 namespace {
 
-struct ZoomBorders : WindowTest {
-    ZoomBorders() : WindowTest("gg-zoom-borders") {}
-    Scene* s = nullptr;
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) s->Frame(1.0f / 60);
-    }
+struct ZoomBorders : SceneWindowTest {
+    ZoomBorders() : SceneWindowTest("gg-zoom-borders") {}
 };
 
 TEST_F(ZoomBorders, AButtonLooksTheSameInASlimesCloseUp) {
