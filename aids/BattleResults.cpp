@@ -1,6 +1,7 @@
 #include "aids/BattleResults.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "aids/AimPreview.h"
 #include "aids/KeyControls.h"
@@ -16,6 +17,7 @@
 #include "items/Inventories.h"
 #include "platform/physics/Physics.h"
 #include "records/Records.h"
+#include "slimes/SlimeRoster.h"
 #include "slimes/SlimeState.h"
 
 using namespace gg;
@@ -55,7 +57,8 @@ void BattleReport::begin() {
 
 void BattleReport::watch() {
     if (auto* castle = Castle ? Castle->GetComponent<GateWayHP>() : nullptr) {
-        if (castle->GateWayHPNow < castle->GateWayHpMax) castleHit_ = true;
+        // Giving up lets the castle fall at once: only a castle that took blows was reached.
+        if (castle->GateWayHPNow > 0 && castle->GateWayHPNow < castle->GateWayHpMax) castleHit_ = true;
         last_.castleHp = castle->GateWayHPNow;
         last_.castleHpMax = castle->GateWayHpMax;
     }
@@ -101,21 +104,57 @@ void BattleReport::watch() {
     }
 }
 
-std::string BattleReport::tipFor() const {
+const char* BattleReport::aimTip() const {
     if (releases_ == 0) {
         switch (KeyControls::LastUsed) {
-            case KeyControls::Device::Keys: return "Tip: hold Space, aim with the arrow keys, then let go to fire.";
-            case KeyControls::Device::Pad: return "Tip: hold a trigger, aim with the left stick, then let go to fire.";
+            case KeyControls::Device::Keys: return kTipFireKeys;
+            case KeyControls::Device::Pad: return kTipFirePad;
             case KeyControls::Device::Pointer: break;
         }
-        return "Tip: press and hold the launch control, drag to aim, then let go to fire.";
+        return kTipFire;
     }
-    if (unchargedReleases_ * 2 > releases_) return "Tip: let go while your slimes glow - uncharged slimes do not fire.";
-    if (shortReleases_ * 2 > releases_) return "Tip: your shots fell short - hold until the ring is full, and follow the dotted arc.";
-    if (overReleases_ * 2 > releases_) return "Tip: shots flew over the enemies at the castle - aim lower, straight at them, and level up your slimes.";
-    if (weakReleases_ * 2 > releases_) return "Tip: hold until the ring is full - a fuller ring throws farther.";
-    if (castleHit_) return "Tip: enemies reached the castle - level up your slimes, place more of them and raise the castle.";
-    return "Tip: stronger slimes and castle upgrades make the next try easier.";
+    if (unchargedReleases_ * 2 > releases_) return kTipUncharged;
+    if (shortReleases_ * 2 > releases_) return kTipShort;
+    if (overReleases_ * 2 > releases_) return kTipOver;
+    if (weakReleases_ * 2 > releases_) return kTipWeak;
+    return nullptr;
+}
+
+const char* BattleReport::growthTip() const {
+    Scene* s = gameObject().scene();
+    if (GameObject* parent = s->Find("SlimeParent"))
+        for (int i = 0; i < parent->childCount(); ++i) {
+            auto* st = parent->child(i)->GetComponent<SlimeState>();
+            if (st && st->slimeState && st->slimeState->Level < maxValueController::MaxSlimeLevel &&
+                st->slimeState->PriceToLevelUP <= PlayerInfor::Money)
+                return kTipLevelUp;
+        }
+    if (SlimeNumberCounter::IsMaximumSlimeNow) return nullptr;
+    bool core = false, material = false;
+    if (GameObject* o = s->Find("CoreInventory"))
+        if (auto* inv = o->GetComponent<CoreInventory>())
+            for (auto& c : inv->cores) core = core || (c && c->coreID != 0);
+    if (GameObject* o = s->Find("MaterialInventory"))
+        if (auto* inv = o->GetComponent<MaterialInventory>())
+            for (auto& m : inv->materials) material = material || (m && m->materialID != 0 && m->Amount > 0);
+    return core && material ? kTipCreate : nullptr;
+}
+
+// A player who lost for the first time and has coins to spend hears that first: the aiming can
+// wait a battle, an unspent purse makes every next battle harder. Later, how the launch control
+// was used comes first.
+std::vector<std::string> BattleReport::tipsFor(bool firstDefeat) const {
+    const char* aim = aimTip();
+    const char* growth = growthTip();
+    std::vector<std::string> tips;
+    const char* order[] = {aim, growth};
+    if (firstDefeat) std::swap(order[0], order[1]);
+    for (const char* t : order)
+        if (t) tips.emplace_back(t);
+    if (tips.size() < kMostTips && castleHit_) tips.emplace_back(kTipCastle);
+    if (tips.empty()) tips.emplace_back(kTipStronger);
+    if (tips.size() > kMostTips) tips.resize(kMostTips);
+    return tips;
 }
 
 void BattleReport::end() {
@@ -127,7 +166,6 @@ void BattleReport::end() {
     }
     last_.victory = !castle || castle->GateWayHPNow > 0;
     last_.gaveUp = !last_.victory && gaveUp_;
-    last_.tip = last_.victory ? std::string() : tipFor();
     using S = LifetimeStats::Stat;
     LifetimeStats::Add(S::Battles);
     if (last_.raid) LifetimeStats::Add(S::Raids);
@@ -162,12 +200,17 @@ void BattleReport::fillLines() {
 
 void BattleReport::showCard() {
     tally();
-    if (!Shown || !Card || StageCurrent::IsItFighting) return;
+    if (StageCurrent::IsItFighting) return;
+    // What the player can buy is judged now, with the battle's coins in the purse.
+    last_.tips.clear();
+    if (!last_.victory) last_.tips = tipsFor(LifetimeStats::Get(LifetimeStats::Stat::Defeats) <= 1);
+    if (!Shown || !Card) return;
     if (Title) Title->text = last_.victory ? (last_.raid ? "Raid won!" : "Victory!") : (last_.raid ? "Raid lost" : "Defeat");
     if (Reason)
         Reason->text = last_.victory ? "Every enemy is defeated." : last_.gaveUp ? "You gave up." : "The castle fell.";
     fillLines();
-    if (Tip) Tip->text = last_.tip;
+    if (Tip) Tip->text = last_.tips.size() > 0 ? last_.tips[0] : "";
+    if (Tip2) Tip2->text = last_.tips.size() > 1 ? last_.tips[1] : "";
     layoutCard();
     if (CloseHint)
         CloseHint->text = KeyControls::LastUsed == KeyControls::Device::Keys  ? "Press Enter to close"
@@ -179,7 +222,7 @@ void BattleReport::showCard() {
 
 void BattleReport::layoutCard() {
     auto* frame = Card ? Card->GetComponent<gg::Graphic>() : nullptr;
-    if (!frame || !Title || !Reason || !Lines || !CloseHint) return;
+    if (!frame || !Title || !Reason || !Lines || !Repaired || !Tip || !Tip2 || !CloseHint) return;
     auto y = [](const gg::Text* t) { return t->gameObject().localPosition().y; };
     if (!laidOut_) {
         laidOut_ = true;
@@ -187,12 +230,19 @@ void BattleReport::layoutCard() {
         titleY_ = y(Title.get());
         reasonY_ = y(Reason.get());
         linesY_ = y(Lines.get());
+        repairedY_ = y(Repaired.get());
+        tipY_ = y(Tip.get());
+        tip2Y_ = y(Tip2.get());
         closeY_ = y(CloseHint.get());
     }
-    // A won battle that left the castle whole has neither a repair line nor a tip: rather than
-    // a blank band above "Tap to close", the card closes up around its figures.
-    const bool bare = (!Repaired || Repaired->text.empty()) && (!Tip || Tip->text.empty());
-    const float cut = bare ? kBareCut : 0;
+    // Rather than blank bands above the closing line, the card closes up around what it says:
+    // each band left empty takes its height off the card, half at the top and half at the bottom,
+    // and the bands below an empty one move up into it.
+    const bool repaired = !Repaired->text.empty(), tip = !Tip->text.empty(), tip2 = !Tip2->text.empty();
+    const float repairedGap = repaired ? 0 : 2 * kRepairedCut;
+    const float tipGap = tip ? 0 : 2 * kTipCut;
+    const float tip2Gap = tip2 ? 0 : 2 * kTipCut;
+    const float cut = (repairedGap + tipGap + tip2Gap) / 2;
     frame->size.y = cardHeight_ - 2 * cut;
     auto at = [](gg::Text* t, float ty) {
         const gg::Vec3 p = t->gameObject().localPosition();
@@ -201,6 +251,9 @@ void BattleReport::layoutCard() {
     at(Title.get(), titleY_ - cut);
     at(Reason.get(), reasonY_ - cut);
     at(Lines.get(), linesY_ - cut);
+    at(Repaired.get(), repairedY_ - cut);
+    at(Tip.get(), tipY_ - cut + repairedGap);
+    at(Tip2.get(), tip2Y_ - cut + repairedGap + tipGap);
     at(CloseHint.get(), closeY_ + cut);
 }
 

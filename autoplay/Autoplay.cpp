@@ -146,9 +146,13 @@ Sequence Autoplayer::PlayGame() {
         // The card has the screen until the tap lands: one frame, taken from the reading time.
         co_await WaitSeconds{1.0 - kFrame};
         if (GameObject* card = s.Find("ResultsCard")) {
-            if (model.followsAdvice)
-                if (auto* tip = GameObject::FindBelow(card, "Tip") ? GameObject::FindBelow(card, "Tip")->GetComponent<Text>() : nullptr)
-                    auto_moves::Player::advice = auto_moves::CardAdvice::From(tip->text);
+            if (model.followsAdvice) {
+                std::string tips;
+                for (const char* name : {"Tip", "Tip2"})
+                    if (GameObject* o = GameObject::FindBelow(card, name))
+                        if (auto* tip = o->GetComponent<Text>()) tips += tip->text + "\n";
+                auto_moves::Player::advice = auto_moves::CardAdvice::From(tips);
+            }
             play::TapObject(s, *card);
         }
         co_await NextFrame{};

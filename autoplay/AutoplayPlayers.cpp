@@ -27,7 +27,7 @@ void Player::Use(PlayerKind kind, std::optional<std::uint64_t> baseSeed) {
 
 CardAdvice CardAdvice::From(const std::string& tip) {
     auto says = [&](const char* words) { return tip.find(words) != std::string::npos; };
-    return {says("level up") || says("stronger slimes"), says("raise the castle") || says("castle upgrades"), says("place more")};
+    return {says("level up") || says("stronger slimes"), says("raise the castle") || says("castle upgrades"), says("place more") || says("new slime")};
 }
 
 double Player::Uniform(double a, double b) { return a + (b - a) * rng_.NextDouble(); }

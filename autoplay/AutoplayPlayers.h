@@ -44,9 +44,9 @@ struct PlayerModel {
     bool sendsToWork;    // keeps a slime in the mine
     bool crafts;         // at the workbench
     bool raids;          // challenges bosses
-    // After a defeat, reads the results card's tip and does as it says: every slime level the
-    // money buys when it says to level up, castle upgrades when it says to raise the castle, new
-    // slimes from the cores it holds when it says to place more of them.
+    // After a defeat, reads the results card's tips and does as they say: every slime level the
+    // money buys when one says to level up, castle upgrades when one says to raise the castle, new
+    // slimes from the cores it holds when one says to place more of them or make a new slime.
     bool followsAdvice;
 };
 

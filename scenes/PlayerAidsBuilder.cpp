@@ -139,20 +139,22 @@ BattleReport* buildResults(Scene& s, GameObject* canvas, LunchingAttack* lunch) 
     report->Lunch = lunch ? lunch->object() : nullptr;
     report->GroundY = kBattleGroundY;
 
-    auto* card = kit::Image(s, canvas, "ResultsCard", art::GetSprite(art::sprite::Panel), {0, 10}, {560, 380}, Color::White(), true);
+    auto* card = kit::Image(s, canvas, "ResultsCard", art::GetSprite(art::sprite::Panel), {0, 10}, {560, 480}, Color::White(), true);
     card->gameObject().AddComponent<Button>()->AddListener([report] { report->Close(); });
     GameObject* c = card->object();
     // The card has the whole screen while it shows: a tap anywhere closes it and reaches nothing
     // beneath (left-handed, the start button lies where the launch control was pressed).
     auto* shade = kit::Image(s, c, "ResultsShade", nullptr, {0, -10}, {1400, 800}, Color::Clear(), true);
     shade->sprite = nullptr;
-    report->Title = kit::Label(s, c, "ResultsTitle", "", {0, 148}, {500, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
-    report->Reason = kit::Label(s, c, "Reason", "", {0, 102}, {500, 34}, 24, kit::kInk, Text::Align::MiddleCenter, false);
+    report->Title = kit::Label(s, c, "ResultsTitle", "", {0, 198}, {500, 56}, 40, kit::kInk, Text::Align::MiddleCenter, true);
+    report->Reason = kit::Label(s, c, "Reason", "", {0, 152}, {500, 34}, 24, kit::kInk, Text::Align::MiddleCenter, false);
     // The figures end above the repair line.
-    report->Lines = kit::Label(s, c, "Lines", "", {0, 19}, {480, 120}, 22, kit::kInk, Text::Align::MiddleCenter, true);
-    report->Repaired = kit::Label(s, c, "Repaired", "", {0, -56}, {480, 26}, 18, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
-    report->Tip = kit::Label(s, c, "Tip", "", {0, -100}, {500, 64}, 19, Color{0.62f, 0.22f, 0.12f, 1}, Text::Align::MiddleCenter, true);
-    report->CloseHint = kit::Label(s, c, "Close", "Tap to close", {0, -160}, {300, 28}, 17, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
+    report->Lines = kit::Label(s, c, "Lines", "", {0, 69}, {480, 120}, 22, kit::kInk, Text::Align::MiddleCenter, true);
+    report->Repaired = kit::Label(s, c, "Repaired", "", {0, -6}, {480, 26}, 18, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
+    // Up to two tips, the more important first.
+    report->Tip = kit::Label(s, c, "Tip", "", {0, -56}, {500, 72}, 19, Color{0.62f, 0.22f, 0.12f, 1}, Text::Align::MiddleCenter, true);
+    report->Tip2 = kit::Label(s, c, "Tip2", "", {0, -132}, {500, 72}, 19, Color{0.62f, 0.22f, 0.12f, 1}, Text::Align::MiddleCenter, true);
+    report->CloseHint = kit::Label(s, c, "Close", "Tap to close", {0, -206}, {300, 28}, 17, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
     c->SetActive(false);
     report->Card = c;
     return report;

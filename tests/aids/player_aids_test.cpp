@@ -453,7 +453,7 @@ TEST_F(Game, TheResultsCardTellsWhatTheBattleDid) {
     EXPECT_GT(r.coins, 0);
     EXPECT_FLOAT_EQ(r.castleHp, hpAtEnd);
     EXPECT_GT(r.seconds, 23.0f);
-    EXPECT_TRUE(r.tip.empty());
+    EXPECT_TRUE(r.tips.empty());
     EXPECT_EQ(find<Text>(s, "ResultsTitle")->text, "Victory!");
     Autoplayer::finished = true;
 }
@@ -477,7 +477,7 @@ TEST_F(Game, GivingUpShowsADefeatCardWithATip) {
     ASSERT_TRUE(report->cardShown());
     EXPECT_FALSE(report->last().victory);
     EXPECT_TRUE(report->last().gaveUp);
-    EXPECT_EQ(report->last().tip.rfind("Tip: press and hold", 0), 0u) << "nothing was fired: " << report->last().tip;
+    EXPECT_EQ(report->last().tips.at(0), BattleReport::kTipFire) << "nothing was fired";
     EXPECT_EQ(PlayerInfor::Stage, 1) << "the card changes nothing of the stage flow";
     EXPECT_TRUE(ButtonStartBattle::Clickable);
     // One tap puts it away.
@@ -507,7 +507,7 @@ TEST_F(Game, ShotsThatFlyOverEnemiesAtTheCastlesFootGetTheirOwnTip) {
     seconds(2);
     auto* report = find<BattleReport>(s, "BattleReport");
     ASSERT_TRUE(report->cardShown());
-    EXPECT_EQ(report->last().tip.rfind("Tip: shots flew over the enemies at the castle", 0), 0u) << report->last().tip;
+    EXPECT_EQ(report->last().tips.at(0), BattleReport::kTipOver);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "aids/BattleResults.h"
+#include "aids/LifetimeStats.h"
 #include "battle/DropsAndCoins.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/GateWayHP.h"
+#include "items/Inventories.h"
 #include "platform/core/Graphics.h"
 #include "records/Records.h"
 #include "tests/game/GameScene.h"
@@ -121,6 +124,65 @@ TEST_F(ResultsCard, ACardWithNothingUnderItsFiguresHasNoBlankBand) {
     EXPECT_GT(card->GetComponent<Graphic>()->WorldRect().h, bareHeight) << "room again for the repair line and the tip";
     EXPECT_GT(gap(), text("Tip")->WorldRect().h) << "the tip fits between the figures and the closing line";
     EXPECT_TRUE(closeOnCard());
+}
+
+// After a defeat the card says what matters most for the player as they stand: coins that
+// would buy a level-up, or a core and a material for a new slime, come first after the first
+// defeat, before how to fire; after later defeats how to fire comes first. Every tip shown has
+// its own band on the card, between the figures and the closing line, none over another.
+TEST_F(ResultsCard, TheTipsSayFirstWhatMattersMostForThePlayer) {
+    auto coreAndMaterial = [&](bool held) {
+        auto* cores = find("CoreInventory")->GetComponent<CoreInventory>();
+        auto* materials = find("MaterialInventory")->GetComponent<MaterialInventory>();
+        for (auto& c : cores->cores) c->coreID = 0;
+        for (auto& m : materials->materials) m->materialID = 0;
+        if (!held) return;
+        cores->cores[0]->coreID = 1;
+        materials->materials[0]->materialID = 1;
+        materials->materials[0]->Amount = 1;
+    };
+    const struct Case {
+        const char* what;
+        std::int64_t defeatsBefore;
+        bool rich, coreAndMaterial;
+        std::vector<std::string> tips;
+    } cases[] = {
+        {"a first defeat, coins for a level-up", 0, true, false, {BattleReport::kTipLevelUp, BattleReport::kTipFire}},
+        {"a first defeat, a core and a material", 0, false, true, {BattleReport::kTipCreate, BattleReport::kTipFire}},
+        {"a later defeat, coins for a level-up", 3, true, true, {BattleReport::kTipFire, BattleReport::kTipLevelUp}},
+        {"a first defeat, nothing to spend", 0, false, false, {BattleReport::kTipFire}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reload();
+        frames(2);  // the save is read
+        LifetimeStats::UseMemory();
+        LifetimeStats::Add(LifetimeStats::Stat::Defeats, c.defeatsBefore);
+        coreAndMaterial(c.coreAndMaterial);
+        PlayerInfor::Money = c.rich ? 1000000 : 0;
+        startBattle();
+        seconds(2);
+        ASSERT_TRUE(giveUp());
+        for (int i = 0; i < 60 * 3 && !report()->cardShown(); ++i) frames(1);
+        ASSERT_TRUE(report()->cardShown());
+        EXPECT_EQ(report()->last().tips, c.tips);
+
+        GameObject* card = find("ResultsCard");
+        const Rect frame = card->GetComponent<Graphic>()->WorldRect();
+        std::vector<Rect> bands;
+        for (const char* name : {"Lines", "Repaired", "Tip", "Tip2", "Close"}) {
+            auto* t = below(card, name)->GetComponent<Text>();
+            if (t->text.empty()) continue;
+            const Rect r = t->WorldRect();
+            EXPECT_TRUE(r.y >= frame.y && r.y + r.h <= frame.y + frame.h) << name << " lies on the card";
+            if (!bands.empty()) {
+                EXPECT_LE(r.y + r.h, bands.back().y + 0.01f) << name << " lies below the one before it";
+            }
+            bands.push_back(r);
+        }
+        EXPECT_EQ(bands.size(), 3 + c.tips.size()) << "each tip in a band of its own";
+        EXPECT_EQ(below(card, "Tip")->GetComponent<Text>()->text, c.tips[0]);
+    }
 }
 
 }  // namespace

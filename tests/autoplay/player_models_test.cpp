@@ -163,11 +163,13 @@ TEST(PlayerModels, AfterADefeatTheNoviceSpendsAsTheResultsCardSays) {
             Material m = *s.Find("DatabaseMT")->GetComponent<MaterialInventory>()->materials[1];
             m.Amount = 1;
             mats->AddMaterialAmount(m);
-            castle->GateWayHPNow = 0;
+            castle->GateWayHPNow = castle->GateWayHpMax / 2;  // enemies at the castle first
             defeated = true;
+        } else if (defeated && StageCurrent::IsItFighting && castle->GateWayHPNow > 0) {
+            castle->GateWayHPNow = 0;
         }
         if (gg::GameObject* card = s.Find("ResultsCard"); card && tip.empty())
-            tip = gg::GameObject::FindBelow(card, "Tip")->GetComponent<gg::Text>()->text;
+            for (const char* name : {"Tip", "Tip2"}) tip += gg::GameObject::FindBelow(card, name)->GetComponent<gg::Text>()->text + "\n";
         castleLevel = castle->GateWayStat[0];
     });
     ASSERT_EQ(p.lines.size(), 2u);

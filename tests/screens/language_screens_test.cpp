@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 
+#include "aids/BattleResults.h"
 #include "aids/Settings.h"
 #include "items/Inventories.h"
 #include "items/SelectedItem.h"
@@ -21,6 +22,7 @@
 #include "platform/render/Window.h"
 #include "presentation/CameraControl.h"
 #include "presentation/SendingMessage.h"
+#include "records/Records.h"
 #include "autoplay/PlayerInput.h"
 #include "scenes/CreatorBuilder.h"
 #include "scenes/Scenes.h"
@@ -231,6 +233,7 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnThePanelsCardsAndMessages) {
         expectLabelsFit("the castle");
         tap("ButtonCastle");
         view(0);
+        PlayerInfor::Money = 1000000;  // a level-up to buy: the defeat card gives two tips
         tap("ButtonBattle");
         frames(120);
         ASSERT_TRUE(StageCurrent::IsItFighting);
@@ -240,6 +243,15 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnThePanelsCardsAndMessages) {
         tap("ButtonGiveUp", 2);
         tap("ButtonGiveUp", 300);
         expectLabelsFit("the defeat card");
+        // Every tip the card gives, in both of its bands.
+        GameObject* card = s->Find("ResultsCard");
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(GameObject::FindBelow(card, "Tip2")->GetComponent<Text>()->text, "") << "the coins gave the card a second tip";
+        for (const char* tip : BattleReport::kAllTips) {
+            GameObject::FindBelow(card, "Tip")->GetComponent<Text>()->text = tip;
+            GameObject::FindBelow(card, "Tip2")->GetComponent<Text>()->text = tip;
+            expectLabelsFit("the defeat card's tips");
+        }
         SceneManager::Unload();
     }
 }
