@@ -16,6 +16,7 @@
 #include "platform/render/Input.h"
 #include "presentation/CameraControl.h"
 #include "presentation/InventoryPanel.h"
+#include "slimes/SlimeInventory.h"
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
 
@@ -172,7 +173,26 @@ void KeyControls::Update() {
         if (pull.length() > kMostPull) pull = pull * (kMostPull / pull.length());
         if (pull.x != pull_.x || pull.y != pull_.y) aimTo(pull);
     }
+    if (refocus_ > 0) {
+        --refocus_;
+        if (!focused_ || !reaches(*focused_))
+            if (GameObject* next = firstOfWhatOpened()) {
+                focused_ = Ref<GameObject>(next);
+                refocus_ = 0;
+            }
+    }
     showFocus();
+}
+
+// The placement panel expects a place: the first free one, else the first. Sliding in, the
+// panel shows its far cells first: the focus waits until that place can be reached.
+GameObject* KeyControls::firstOfWhatOpened() {
+    if (!PlacementPanel || !PlacementPanel->activeInHierarchy()) return nullptr;
+    auto* copy = Places ? Places->GetComponent<SlimeInventoryCopy>() : nullptr;
+    int at = 0;
+    while (copy && at < CastlePlaceCount && SlimeOnPlace(copy->SlimeList1, at)) ++at;
+    GameObject* cell = GameObject::FindBelow(PlacementPanel.get(), "Place" + std::to_string(at < CastlePlaceCount ? at : 0));
+    return cell && reaches(*cell) ? cell : nullptr;
 }
 
 void KeyControls::take(const ControlEvent& e) {
@@ -416,6 +436,7 @@ void KeyControls::press(GameObject* o) {
 }
 
 void KeyControls::pressFocused() {
+    refocus_ = kRefocusFrames;  // what is pressed may slide away with its panel
     if (focused_ && reaches(*focused_)) return press(focused_.get());
     if (FirstFocus && reaches(*FirstFocus)) return press(FirstFocus.get());
     // A lone control (the results card over the whole screen) is what Enter means.

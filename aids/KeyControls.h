@@ -43,6 +43,11 @@ public:
     // What Enter and A press while nothing has the focus (the title's tap to start); unset, they
     // show the focus on the first control.
     gg::Ref<gg::GameObject> FirstFocus;
+    // The placement panel (its cells "Place0".."Place24") and the holder of the castle's place
+    // list: a press that opens the panel hands the focus to the first free place.
+    gg::Ref<gg::GameObject> PlacementPanel, Places;
+    // Frames after a press in which a control that slid away hands the focus on.
+    static constexpr int kRefocusFrames = 90;
 
     // The key list of the settings panel: one line for each key or button and what it does.
     static const std::vector<std::pair<std::string, std::string>>& KeyList();
@@ -88,6 +93,7 @@ private:
     void aimTo(gg::Vec2 pull);
     void letGo();
     void showFocus();
+    gg::GameObject* firstOfWhatOpened();  // the control to focus once a press took the focus away
 
     static inline gg::Ref<gg::GameObject> focused_;
     static inline gg::Ref<gg::GameObject> carried_;
@@ -100,6 +106,7 @@ private:
     gg::Vec2 mouseAtHold_{};
     gg::PointerEvent ev_;
     bool triggerDown_[2] = {};
+    int refocus_ = 0;  // frames left in which a lost focus is handed on
 };
 
 // Keeps its label in the words of the hands in use: `tap` for a pointer, `press` for keys or a

@@ -216,6 +216,8 @@ KeyControls* BuildKeyControls(Scene& s, LunchingAttack* lunch) {
     auto* keys = s.CreateObject("KeyControls")->AddComponent<KeyControls>();
     keys->Lunch = lunch;
     keys->FocusFrame = frame;
+    keys->PlacementPanel = findAnywhere(s, "SlimeCascleUI");
+    keys->Places = findAnywhere(s, "CasUICOPY");
     return keys;
 }
 

@@ -117,13 +117,16 @@ void placeEverySlime(Scene& s, Pick pick, Step step, Press press, Back back, con
         walkTo(s, "ButtonSlimePlace", step);
         ASSERT_TRUE(focusedIs("ButtonSlimePlace"));
         press();
-        // The first free place.
+        // The first free place has the focus, shown, before any arrow is pressed.
         auto copies = s.FindAll<SlimeInventoryCopy>();
         auto* copy = copies.empty() ? nullptr : copies.front();
         ASSERT_NE(copy, nullptr);
         int free = 0;
         while (free < CastlePlaceCount && SlimeOnPlace(copy->SlimeList1, free)) ++free;
         const std::string cell = "Place" + std::to_string(free);
+        for (int i = 0; i < 60 && !focusedIs(cell); ++i) frames(1);
+        EXPECT_TRUE(focusedIs(cell)) << "pressing Place hands the focus to " << cell;
+        EXPECT_TRUE(s.Find("FocusFrame")->activeSelf()) << "the focus on " << cell << " is shown";
         walkTo(s, cell, step);
         ASSERT_TRUE(focusedIs(cell)) << cell;
         press();
