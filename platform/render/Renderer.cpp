@@ -125,13 +125,22 @@ __attribute__((target("avx2"))) inline __m256i OverAvx2(__m256i s16, __m256i d16
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
-// The same, eight at a time, where the processor has AVX2 (chosen when the game runs).
-__attribute__((target("avx2"))) int BlendRowAvx2(std::uint32_t* to, const std::uint32_t* from, int n) {
+// The same, eight at a time, where the processor has AVX2 (chosen when the game runs). With
+// `alpha` below 255 each pixel's own alpha is first faded to (a × alpha + 127) / 255, as the
+// one-at-a-time loop does; x / 255 for x < 65536 is (x × 0x8081) >> 23 exactly.
+__attribute__((target("avx2"))) int BlendRowAvx2(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t alpha = 255) {
     int i = 0;
     const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(255), top = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i fade = _mm256_set1_epi32(int(alpha)), c127 = _mm256_set1_epi32(127), magic = _mm256_set1_epi16(short(0x8081)),
+                  colours = _mm256_set1_epi32(0x00ffffff);
     for (; i + 8 <= n; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-        const __m256i a32 = _mm256_srli_epi32(s, 24);
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        __m256i a32 = _mm256_srli_epi32(s, 24);
+        if (alpha != 255) {
+            // In 16-bit lanes: the upper half of each pixel's lane stays 0.
+            a32 = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a32, fade), c127), magic), 7);
+            s = _mm256_or_si256(_mm256_and_si256(s, colours), _mm256_slli_epi32(a32, 24));
+        }
         const __m256i clear = _mm256_cmpeq_epi32(a32, zero), full = _mm256_cmpeq_epi32(a32, opaque);
         if (_mm256_movemask_epi8(clear) == -1) continue;
         if (_mm256_movemask_epi8(full) == -1) {
@@ -152,17 +161,24 @@ __attribute__((target("avx2"))) int BlendRowAvx2(std::uint32_t* to, const std::u
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-void BlendRow(std::uint32_t* to, const std::uint32_t* from, int n) {
+// `alpha` below 255 fades the row as a whole: each pixel's alpha becomes (a × alpha + 127) / 255.
+void BlendRow(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t alpha = 255) {
     int i = 0;
 #ifdef GG_AVX2_BLEND
-    if (kHasAvx2) i = BlendRowAvx2(to, from, n);
+    if (kHasAvx2) i = BlendRowAvx2(to, from, n, alpha);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255), c255 = _mm_set1_epi16(255),
                   c128 = _mm_set1_epi16(128), top = _mm_set1_epi32(int(0xff000000u));
+    const __m128i fade = _mm_set1_epi32(int(alpha)), c127 = _mm_set1_epi32(127), magic = _mm_set1_epi16(short(0x8081)),
+                  colours = _mm_set1_epi32(0x00ffffff);
     for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i a32 = _mm_srli_epi32(s, 24);
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        __m128i a32 = _mm_srli_epi32(s, 24);
+        if (alpha != 255) {
+            a32 = _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a32, fade), c127), magic), 7);
+            s = _mm_or_si128(_mm_and_si128(s, colours), _mm_slli_epi32(a32, 24));
+        }
         const __m128i clear = _mm_cmpeq_epi32(a32, zero), full = _mm_cmpeq_epi32(a32, opaque);
         if (_mm_movemask_epi8(clear) == 0xffff) continue;
         if (_mm_movemask_epi8(full) == 0xffff) {
@@ -184,7 +200,7 @@ void BlendRow(std::uint32_t* to, const std::uint32_t* from, int n) {
     }
 #endif
     for (; i < n; ++i) {
-        const std::uint32_t s = from[i], a = s >> 24;
+        const std::uint32_t s = from[i], a = alpha == 255 ? s >> 24 : ((s >> 24) * alpha + 127) / 255;
         if (a == 0) continue;
         to[i] = a == 255 ? s : Over(s, to[i], a);
     }
@@ -932,16 +948,7 @@ void Renderer::Blend(const std::uint32_t* px, int pitch, int w, int h, int x, in
             std::memcpy(to, from, std::size_t(n) * 4);
             return;
         }
-        if (alpha == 255) {
-            BlendRow(to, from, n);
-            return;
-        }
-        for (int i = 0; i < n; ++i) {
-            const std::uint32_t s = from[i];
-            const std::uint32_t a = ((s >> 24) * alpha + 127) / 255;
-            if (a == 0) continue;
-            to[i] = a == 255 ? s : Over(s, to[i], a);
-        }
+        BlendRow(to, from, n, alpha);
     });
 }
 
