@@ -483,6 +483,48 @@ TEST(RenderScene, ACameraDrawsOnlyInsideItsViewport) {
     for (const Probe& p : probes) EXPECT_TRUE(Near(view.at(p.x, p.y), p.colour, 12)) << p.x << "," << p.y;
 }
 
+// A faded label is blended by each glyph pixel's alpha faded as (a × fade + 127) / 255, every
+// pixel of a row alike, whether it falls in a run the vector loop takes or in the rest.
+TEST(RenderScene, AFadedLabelOnTheSoftwareRendererBlendsByItsFadedAlpha) {
+    Gfx g = Open(1280, 720, RenderBackend::Software);
+    ASSERT_TRUE(g.renderer);
+    Renderer& r = *g.renderer;
+    TextStyle white;
+    white.sizePx = 40;
+    white.outlinePx = 0;
+    const Vec2 at{-4, 1};
+    // On black, white glyphs show their own alpha.
+    ASSERT_TRUE(r.BeginFrame());
+    r.DrawText("Resisted 1234", white, at);
+    r.EndFrame();
+    Image coverage, faded;
+    ASSERT_TRUE(r.ReadView(coverage));
+    const Rgba ground{90, 160, 30, 255};
+    for (int fade : {1, 100, 254}) {
+        TextStyle st = white;
+        st.colour.a = std::uint8_t(fade);
+        ASSERT_TRUE(r.BeginFrame());
+        r.DrawRect({-9, -5, 18, 10}, ground);
+        r.DrawText("Resisted 1234", st, at);
+        r.EndFrame();
+        ASSERT_TRUE(r.ReadView(faded));
+        long wrong = 0, covered = 0;
+        for (int y = 0; y < coverage.height; ++y)
+            for (int x = 0; x < coverage.width; ++x) {
+                const int a = (coverage.at(x, y).r * fade + 127) / 255;
+                covered += coverage.at(x, y).r > 0;
+                auto over = [a](int s, int d) {
+                    const int t = s * a + d * (255 - a) + 128;
+                    return (t + (t >> 8)) >> 8;
+                };
+                const Rgba got = faded.at(x, y);
+                wrong += got.r != over(255, ground.r) || got.g != over(255, ground.g) || got.b != over(255, ground.b);
+            }
+        EXPECT_GT(covered, 200);
+        EXPECT_EQ(wrong, 0) << "at fade " << fade;
+    }
+}
+
 TEST(RenderScene, ScreenshotFailuresAreReported) {
     Gfx g = Open(1280, 720);
     ASSERT_TRUE(g.renderer);
