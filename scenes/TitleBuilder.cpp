@@ -29,6 +29,10 @@ void BuildTitleScene(Scene& s) {
     auto* tagline = kit::Label(s, canvas, "Tagline", "Raise slimes. Hold the castle.", {0, 40}, {700, 40}, 30, kit::kLight, Text::Align::MiddleCenter, true);
     tagline->outlineColor = kit::kOutline;
 
+    // The slimes of the meadow bounce right under the prompt: a dark band behind it keeps its
+    // letters clear of them. It goes with the prompt when the title is tapped.
+    auto* backing = kit::Image(s, canvas, "PromptBacking", art::GetSprite(art::sprite::Bubble), {0, -250}, {600, 68},
+                               Color{0.1f, 0.08f, 0.16f, 0.62f}, false);
     auto* prompt = kit::Label(s, canvas, "TextBlink", "", {0, -250}, {700, 60}, 40, kit::kLight, Text::Align::MiddleCenter, true);
     prompt->outlineColor = kit::kOutline;
     prompt->gameObject().AddComponent<StartGameBip>();
@@ -61,8 +65,9 @@ void BuildTitleScene(Scene& s) {
     // A tap anywhere starts the game, once.
     auto* tapArea = kit::Image(s, canvas, "TapToStart", nullptr, {0, 0}, {1280, 720}, Color::Clear(), true);
     auto* tap = tapArea->gameObject().AddComponent<Button>();
-    tap->AddListener([fade, tap, tapSound] {
+    tap->AddListener([fade, tap, tapSound, backing = Ref<GameObject>(&backing->gameObject())] {
         tap->interactable = false;
+        if (backing) backing->SetActive(false);
         tapSound->Play();
         fade->Fade();
     });

@@ -66,6 +66,40 @@ TEST_F(Screen, TitleShowsItsBlinkingPrompt) {
     EXPECT_GT(share(shown, 0, 0, 1280, 300, [](Rgba p) { return p.b > p.r; }), 0.3) << "a sky behind the title";
 }
 
+// The prompt lies over the meadow's slimes: what shows between its letters is dark, whatever
+// slime is behind them, so that the white letters read; a tap takes the band away with it.
+TEST_F(Screen, TheTitlePromptReadsOverTheSlimes) {
+    SceneManager::LoadNow(kTitleScene);
+    Scene& s = *SceneManager::current();
+    const Image shown = frames(60);
+    auto* prompt = s.Find("TextBlink")->GetComponent<Text>();
+    ASSERT_EQ(prompt->text, "Click To Start Game");
+    // Between the letters: what is neither a letter's white nor its dark outline.
+    const Rect r = prompt->WorldRect();
+    const Vec2 a = Camera::main->WorldToScreen({r.x, r.y}), b = Camera::main->WorldToScreen({r.x + r.w, r.y + r.h});
+    const double sx = shown.width / 1280.0, sy = shown.height / 720.0;
+    double light = 0;
+    int n = 0;
+    for (int y = int((720 - b.y + 8) * sy); y < int((720 - a.y - 8) * sy); ++y)
+        for (int x = int((a.x + 140) * sx); x < int((b.x - 140) * sx); ++x) {
+            const Rgba p = shown.at(x, y);
+            const int lum = (299 * p.r + 587 * p.g + 114 * p.b) / 1000;
+            if (lum > 225 || lum < 40) continue;
+            light += lum;
+            ++n;
+        }
+    ASSERT_GT(n, 100);
+    EXPECT_LT(light / n, 100) << "the letters stand on a dark band, not on the bright slimes and grass";
+
+    s.QueuePointerEvent({PointerInput::Kind::Down, 0, {640, 360}});
+    s.QueuePointerEvent({PointerInput::Kind::Up, 0, {640, 360}});
+    frames(2);
+    EXPECT_EQ(s.Find("TextBlink"), nullptr);
+    GameObject* band = GameObject::FindBelow(s.Find("Canvas"), "PromptBacking");
+    ASSERT_NE(band, nullptr);
+    EXPECT_FALSE(band->activeSelf()) << "the band goes with the prompt";
+}
+
 // After the tap the title fades to black; until the game scene is up the black shows life: a
 // "Loading" line and a bouncing slime in the corner that change from frame to frame.
 TEST_F(Screen, TheBlackBeforeTheGameShowsThatItIsLoading) {
