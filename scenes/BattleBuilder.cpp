@@ -13,6 +13,7 @@
 #include "battle/GateOfEnemy.h"
 #include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"
+#include "items/Inventories.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Graphics.h"
 #include "platform/physics/Physics.h"
@@ -289,6 +290,16 @@ void buildEnemies(Scene& s, Catalogues& cat) {
     f.Finish();
 }
 
+// The picture the inventory shows for a material, so a castle upgrade shows the material it takes.
+Sprite materialPicture(Scene& s, int materialID) {
+    GameObject* o = s.Find("DatabaseMT");
+    if (auto* cat = o ? o->GetComponent<MaterialInventory>() : nullptr)
+        if (materialID > 0 && materialID < int(cat->materials.size()) && cat->materials[size_t(materialID)] &&
+            cat->materials[size_t(materialID)]->materialID == materialID)
+            return cat->materials[size_t(materialID)]->MaterialImage;
+    return art::GetItemIcon(art::ItemKind::Material, 0, 3);
+}
+
 void buildCastle(Scene& s, GameObject* battle, GameObject* hud, GameObject* canvas, GateWayHP*& out) {
     ContentFile f("castle.json");
     Sprite look = art::GetSprite(art::sprite::Castle);
@@ -314,6 +325,11 @@ void buildCastle(Scene& s, GameObject* battle, GameObject* hud, GameObject* canv
     for (auto& u : root.List("upgrades")) {
         u.String("level");
         materials.push_back(u.Int("material", 1, 10000));
+        GameObject* o = s.Find("DatabaseMT");
+        auto* cat = o ? o->GetComponent<MaterialInventory>() : nullptr;
+        const int id = materials.back();
+        if (cat && (id >= int(cat->materials.size()) || !cat->materials[size_t(id)] || cat->materials[size_t(id)]->materialID != id))
+            u.Problem("material", "names no material of materials.json");
     }
     if (materials.size() != 6) root.Problem("upgrades", "needs exactly six entries, one per castle level");
     int labels = root.Int("damage_labels", 1, 200);
@@ -370,8 +386,8 @@ void buildCastle(Scene& s, GameObject* battle, GameObject* hud, GameObject* canv
         // Child 2 -> child 1 -> child 0 is the cost label: keep that layout.
         kit::Node(s, b->object(), "Spacer");
         GameObject* costBox = kit::Node(s, b->object(), "Cost", {0, 0});
-        kit::Image(s, costBox, "MaterialIcon", art::GetItemIcon(art::ItemKind::Material, materials.size() > size_t(i) ? materials[size_t(i)] : 0, 3),
-                   {-34, 0}, {34, 34}, Color::White(), false);
+        kit::Image(s, costBox, "MaterialIcon", materialPicture(s, materials.size() > size_t(i) ? materials[size_t(i)] : 1), {-34, 0}, {34, 34},
+                   Color::White(), false);
         GameObject* iconWithLabel = kit::Node(s, costBox, "Amount", {24, 0});
         kit::Label(s, iconWithLabel, "Text", "1", {0, 0}, {50, 36}, 20, kit::kInk, Text::Align::MiddleCenter, true);
         auto* up = b->gameObject().AddComponent<UpGradeCas>();

@@ -64,6 +64,7 @@ TEST(RaidAndRecipeContent, ValuesThatWouldStrandThePlayerAreRefused) {
          "material 21 is neither dropped nor crafted"},
         {"recipes.json", [](json& d) { d["recipes"][0]["product"] = {{"kind", "core"}, {"id", 1}}; }, "does not belong under the materials tab"},
         {"recipes.json", [](json& d) { d["recipes"][0]["product"]["id"] = 999; }, "names no material of the catalogue"},
+        {"castle.json", [](json& d) { d["upgrades"][2]["material"] = 999; }, "upgrades[2], field \"material\": names no material of materials.json"},
     };
     for (const Case& c : cases) {
         const std::string error = loadWith(c.file, c.change);

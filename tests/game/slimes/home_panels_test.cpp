@@ -53,10 +53,10 @@ TEST_F(HomePanels, WithEverySlimeOnTheCastleTheBattleViewOpensTheCastlePanels) {
     placeByTaps(0, 0);
     placeByTaps(1, 1);
     auto* mats = find("MaterialInventory")->GetComponent<MaterialInventory>();
-    Material wood;
-    wood.materialID = 1;  // what the castle's HP level costs
-    wood.Amount = 3;
-    ASSERT_TRUE(mats->AddMaterialAmount(wood));
+    Material jelly;
+    jelly.materialID = 1;  // what the castle's HP level costs
+    jelly.Amount = 3;
+    ASSERT_TRUE(mats->AddMaterialAmount(jelly));
 
     // To the battle view by its arrow, then the castle control.
     GameObject* markers = find("NavigationMarkers");
@@ -75,6 +75,13 @@ TEST_F(HomePanels, WithEverySlimeOnTheCastleTheBattleViewOpensTheCastlePanels) {
     auto* castle = find("GateWayMain")->GetComponent<GateWayHP>();
     EXPECT_EQ(castle->GateWayStat[0], 2);
     EXPECT_EQ(mats->HowManyItems(1), 2);
+    // Each upgrade shows the picture the inventory shows for the material it takes.
+    auto* catalogue = find("DatabaseMT")->GetComponent<MaterialInventory>();
+    for (auto* up : find("SlimeCasStatusUI")->GetComponentsInChildren<UpGradeCas>()) {
+        const int id = up->NeededMat->materialID;
+        auto* icon = below(&up->gameObject(), "MaterialIcon")->GetComponent<UIImage>();
+        EXPECT_EQ(icon->sprite, catalogue->materials[size_t(id)]->MaterialImage) << up->gameObject().name << " takes " << catalogue->materials[size_t(id)]->MaterialName;
+    }
 
     // A cell with a slime on it selects that slime; Back leaves the panel open at this view.
     auto* sel = find("SC")->GetComponent<SlimeSelection>();
