@@ -164,7 +164,7 @@ void BuildPresentation(Scene& s) {
     title->outlineColor = kit::kOutline;
 
     // The Back button shows while a slime is selected: one control for it, on the one selection.
-    auto* cancel = kit::MakeButton(s, canvas, "ButtonCancel", "Back", {-560, 300}, {150, 64}, nullptr);
+    auto* cancel = kit::MakeButton(s, canvas, "ButtonCancel", "Back", {-560, 309}, {150, 56}, nullptr);
     auto* back = cancel->gameObject().AddComponent<BackToCamera>();
     back->ForComponentSlimeSelection = s.Find("SC");
     back->Camera = camObj;

@@ -443,9 +443,10 @@ void buildPlacementPanel(RosterParts& r) {
     r.listCopy = r.castleList->AddComponent<SlimeInventoryCopy>();
     r.canvas = s.Find("Canvas");
     if (!r.canvas) r.canvas = kit::MakeCanvas(s, "Canvas", 10);
-    GameObject* casShown = kit::Marker(s, r.canvas, "SlimeCasShown", {-345, 10});
-    GameObject* casHidden = kit::Marker(s, r.canvas, "SlimeCasHidden", {-1000, 10});
-    auto* panelImg = kit::Image(s, r.canvas, "SlimeCascleUI", art::GetSprite(art::sprite::Panel), {-1000, 10}, {580, 540});
+    // Between the Back button above and the inventory button below, touching neither.
+    GameObject* casShown = kit::Marker(s, r.canvas, "SlimeCasShown", {-345, 15});
+    GameObject* casHidden = kit::Marker(s, r.canvas, "SlimeCasHidden", {-1000, 15});
+    auto* panelImg = kit::Image(s, r.canvas, "SlimeCascleUI", art::GetSprite(art::sprite::Panel), {-1000, 15}, {580, 528});
     r.panel = &panelImg->gameObject();
     auto* inv = r.panel->AddComponent<SlimeInventory>();
     inv->SlimeList = r.listCopy->SlimeList1;

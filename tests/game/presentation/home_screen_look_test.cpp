@@ -83,3 +83,21 @@ TEST_F(HomeScreenLook, EnemyHpBarsFitTheirDarkFrameOverADarkBacking) {
 }
 
 }  // namespace
+
+TEST_F(HomeScreenLook, ThePlacementPanelLeavesTheBackAndInventoryButtonsWhole) {
+    seconds(1.5);
+    ASSERT_TRUE(tap(find("SlimeParent")->child(0)));
+    frames(30);
+    ASSERT_TRUE(tapNamed("ButtonSlimePlace", 60));
+    auto rect = [&](const char* name) {
+        GameObject* o = below(find("Canvas"), name);
+        EXPECT_TRUE(o && o->activeInHierarchy()) << name << " is shown";
+        return o ? o->GetComponent<UIImage>()->WorldRect() : Rect{};
+    };
+    const Rect panel = rect("SlimeCascleUI");
+    for (const char* button : {"ButtonCancel", "ButtonInventory"}) {
+        const Rect b = rect(button);
+        const bool apart = b.x + b.w <= panel.x || panel.x + panel.w <= b.x || b.y + b.h <= panel.y || panel.y + panel.h <= b.y;
+        EXPECT_TRUE(apart) << "the placement panel covers an edge of " << button;
+    }
+}
