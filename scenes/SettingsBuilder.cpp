@@ -91,28 +91,33 @@ void buildPanel(Scene& s, SettingsPanel* sp) {
 
     kit::Label(s, p, "SoundHeading", "Sound and battle", {-225, 200}, {400, 30}, 19, kCaption, Text::Align::MiddleCenter, false);
     kit::Label(s, p, "ScreenHeading", "Controls and screen", {225, 200}, {400, 30}, 19, kCaption, Text::Align::MiddleCenter, false);
-    kit::Image(s, p, "Divider", nullptr, {0, 20}, {3, 380}, Color{0.55f, 0.38f, 0.25f, 0.25f}, false);
+    // Six rows on the left, five on the right, evenly spaced, the divider between them down to
+    // the last, and a clear gap above the buttons at the foot.
+    constexpr float kTopRow = 148, kRowStep = 64;
+    auto row = [&](int i) { return kTopRow - kRowStep * float(i); };
+    kit::Image(s, p, "Divider", nullptr, {0, -6}, {3, 384}, Color{0.55f, 0.38f, 0.25f, 0.25f}, false);
 
     const Column left{s, p, -225}, right{s, p, 225};
     UIImage *music = nullptr, *effects = nullptr;
     Text *musicValue = nullptr, *effectsValue = nullptr;
-    left.volume("Music", "Music", 145, [sp](int d) { sp->MusicStep(d); }, music, musicValue);
-    left.volume("Effects", "Effects", 75, [sp](int d) { sp->EffectsStep(d); }, effects, effectsValue);
+    left.volume("Music", "Music", row(0), [sp](int d) { sp->MusicStep(d); }, music, musicValue);
+    left.volume("Effects", "Effects", row(1), [sp](int d) { sp->EffectsStep(d); }, effects, effectsValue);
     sp->MusicBar = music;
     sp->EffectsBar = effects;
     sp->MusicValue = musicValue;
     sp->EffectsValue = effectsValue;
-    sp->MuteValue = left.toggle("Mute", "All sound", 5, [sp] { sp->ToggleMute(); });
-    sp->SpeedValue = left.toggle("Speed", "Battle speed", -65, [sp] { sp->CycleSpeed(); });
-    sp->AimValue = left.toggle("AimArc", "Aim arc", -135, [sp] { sp->ToggleAimArc(); });
-    sp->LanguageValue = left.toggle("Language", "Language", -200, [sp] { sp->CycleLanguage(); });
+    sp->MuteValue = left.toggle("Mute", "All sound", row(2), [sp] { sp->ToggleMute(); });
+    sp->SpeedValue = left.toggle("Speed", "Battle speed", row(3), [sp] { sp->CycleSpeed(); });
+    sp->AimValue = left.toggle("AimArc", "Aim arc", row(4), [sp] { sp->ToggleAimArc(); });
+    sp->LanguageValue = left.toggle("Language", "Language", row(5), [sp] { sp->CycleLanguage(); });
 
-    sp->HandValue = right.toggle("Hand", "Left-handed", 145, [sp] { sp->ToggleLeftHanded(); });
-    sp->CueValue = right.toggle("Cues", "Element shapes", 75, [sp] { sp->ToggleColourCues(); });
-    sp->FullscreenValue = right.toggle("Fullscreen", "Fullscreen", 5, [sp] { sp->ToggleFullscreen(); });
-    sp->CapValue = right.toggle("FrameCap", "Frame-rate cap", -65, [sp] { sp->CycleFrameRateCap(); });
-    right.toggle("Hints", "First-time hints", -135, [sp] { sp->ResetGuidance(); })->text = "Show again";
-    sp->GuidanceNote = kit::Label(s, p, "HintsNote", "", {right.x + 105, -172}, {260, 24}, 16, Color{0.2f, 0.5f, 0.25f, 1}, Text::Align::MiddleCenter, true);
+    sp->HandValue = right.toggle("Hand", "Left-handed", row(0), [sp] { sp->ToggleLeftHanded(); });
+    sp->CueValue = right.toggle("Cues", "Element shapes", row(1), [sp] { sp->ToggleColourCues(); });
+    sp->FullscreenValue = right.toggle("Fullscreen", "Fullscreen", row(2), [sp] { sp->ToggleFullscreen(); });
+    sp->CapValue = right.toggle("FrameCap", "Frame-rate cap", row(3), [sp] { sp->CycleFrameRateCap(); });
+    right.toggle("Hints", "First-time hints", row(4), [sp] { sp->ResetGuidance(); })->text = "Show again";
+    sp->GuidanceNote =
+        kit::Label(s, p, "HintsNote", "", {right.x + 105, row(4) - 40}, {260, 24}, 16, Color{0.2f, 0.5f, 0.25f, 1}, Text::Align::MiddleCenter, true);
 
     // The foot of the panel: statistics, a copy of the save, done.
     kit::MakeButton(s, p, "ButtonStatistics", "Statistics", {-330, -262}, {200, 62}, [sp] { sp->OpenStats(); }, 24);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "aids/AimPreview.h"
@@ -18,6 +19,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
 #include "platform/engine/HeadlessHost.h"
+#include "platform/engine/Lang.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "aids/FirstSteps.h"
@@ -187,6 +189,44 @@ TEST(ElementCues, PicturesThatTellAnElementByColourCarryItsShape) {
     EXPECT_FALSE(art::GetMagicOrb(0)->cue);
     EXPECT_FALSE(art::GetItemIcon(ItemKind::Core, 0, 2)->cue);
     EXPECT_FALSE(art::GetItemIcon(ItemKind::Sword, 1, 2)->cue) << "weapons have no element";
+}
+
+// The panel's rows stand evenly spaced in every language, the last (the language) as well: the
+// divider reaches down to it, and it keeps clear of the buttons at the panel's foot.
+TEST_F(Settled, TheLanguageRowHasTheSpacingOfTheRowsAboveIt) {
+    tap("ButtonSettings");
+    frames(10);
+    auto rect = [](const std::string& name) {
+        GameObject* o = find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->GetComponent<Graphic>()->WorldRect() : Rect{};
+    };
+    auto middle = [](const Rect& r) { return r.y + r.h / 2; };
+    // Each row of the left column: a control of it and its caption.
+    const std::pair<const char*, const char*> rows[] = {{"SettingMusicDown", "MusicCaption"}, {"SettingEffectsDown", "EffectsCaption"},
+                                                         {"SettingMute", "MuteCaption"},       {"SettingSpeed", "SpeedCaption"},
+                                                         {"SettingAimArc", "AimArcCaption"},   {"SettingLanguage", "LanguageCaption"}};
+    std::set<std::string> seen;
+    for (int k = 0; k < int(Lang::Known().size()); ++k) {
+        const std::string code = Lang::Code();
+        SCOPED_TRACE(code);
+        seen.insert(code);
+        const float step = middle(rect(rows[0].first)) - middle(rect(rows[1].first));
+        for (std::size_t i = 1; i < std::size(rows); ++i) {
+            EXPECT_NEAR(middle(rect(rows[i - 1].first)) - middle(rect(rows[i].first)), step, 0.01f) << rows[i].first << " under " << rows[i - 1].first;
+            const Rect caption = rect(rows[i].second), above = rect(rows[i - 1].second);
+            EXPECT_LE(caption.y + caption.h, above.y + 0.01f) << rows[i].second << " clear of the caption above";
+        }
+        const Rect language = rect("SettingLanguage");
+        const Rect divider = GameObject::FindBelow(find("SettingsPanel"), "Divider")->GetComponent<Graphic>()->WorldRect();
+        EXPECT_LE(divider.y, middle(language)) << "the divider reaches down to the language row";
+        const Rect foot = rect("ButtonStatistics");
+        EXPECT_GE(language.y - (foot.y + foot.h), 0.25f * language.h) << "a clear gap above the foot's buttons";
+        tap("SettingLanguage");
+        frames(2);
+    }
+    EXPECT_EQ(seen.size(), Lang::Known().size()) << "each language was shown";
+    Lang::Use("en", GamePaths::assets / "lang");
 }
 
 TEST_F(Settled, ThePauseMenuOpensTheSettingsAndResumingPutsThemAway) {
