@@ -63,9 +63,10 @@ struct Budget : WindowTest {
             frames(80);
         }
     }
-    // Frames until the zoom redraws are made (on their own thread), for at most 20 s.
+    // Frames until the zoom redraws are made (on their own thread), for at most 2 minutes: a
+    // sanitised build on a busy machine is slow.
     void untilSharp() {
-        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < until;) {
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2); std::chrono::steady_clock::now() < until;) {
             frames(1);
             bool blurred = false;
             for (const WorldPictureShown& p : LastFrameWorldPictures()) blurred |= p.magnification > 1.25f;

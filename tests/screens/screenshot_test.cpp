@@ -358,7 +358,7 @@ TEST_F(Screen, WhatIsZoomedOntoIsDrawnAtTheResolutionItIsShownAtAndDroppedAfter)
     // The slime's squash and stretch bring new pictures on screen as it moves: the frame looked
     // at is the one found sharp, not the one after it.
     Image sharp = frames(1);
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
          MostEnlarged().second > 1.25f && std::chrono::steady_clock::now() < until;)
         std::this_thread::sleep_for(std::chrono::milliseconds(10)), sharp = frames(1);
     const auto worst = MostEnlarged();

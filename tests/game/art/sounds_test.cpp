@@ -122,12 +122,14 @@ TEST(Music, PiecesAreLongSeamlessLoopsThatDoNotClip) {
 // never comes.
 TEST(Music, AskedWithoutWaitingComesWhenMade) {
     EXPECT_EQ(art::MusicIfReady("no such piece"), nullptr);
+    // Generous: a sanitised build on a loaded machine takes over 30 s to make a piece.
     gg::ClipPtr piece;
-    for (int i = 0; i < 1500 && !piece; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    while (!piece && std::chrono::steady_clock::now() < giveUp) {
         piece = art::MusicIfReady(art::music::Raid);
         if (!piece) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_NE(piece, nullptr) << "made within 30 s";
+    ASSERT_NE(piece, nullptr) << "made within 4 minutes";
     EXPECT_EQ(piece->name, "raid");
     EXPECT_GE(piece->length(), 60.0);
     EXPECT_EQ(art::MusicIfReady(art::music::Raid), piece) << "the same piece while it is held";

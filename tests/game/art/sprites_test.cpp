@@ -226,7 +226,8 @@ TEST(Sprites, SharpPicturesKeepNoPixelsOnceFetched) {
     const gg::Sprite base = art::GetSlimeSprite(1, 0);
     ASSERT_TRUE(base);
     gg::Sprite sharp;
-    for (int tries = 0; !sharp && tries < 500; ++tries) {  // made on a background thread
+    // Made on a background thread; the bound is generous for a sanitised build on a busy machine.
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2); !sharp && std::chrono::steady_clock::now() < until;) {
         sharp = art::DetailSprite(*base, 2, {});
         if (!sharp) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
