@@ -45,16 +45,6 @@ void Place(WorldPolygon& out, const b2Shape& shape, const b2Transform& xf) {
         out.n[i] = b2Mul(xf.q, poly.m_normals[i]);
     }
 }
-// The widest gap between the two along a's edge normals: never more than their true distance.
-float EdgeGap(const WorldPolygon& a, const WorldPolygon& b) {
-    float widest = -b2_maxFloat;
-    for (int i = 0; i < a.count; ++i) {
-        float nearest = b2_maxFloat;
-        for (int j = 0; j < b.count; ++j) nearest = std::min(nearest, b2Dot(a.n[i], b.v[j] - a.v[i]));
-        widest = std::max(widest, nearest);
-    }
-    return widest;
-}
 // What the exact test must answer, where the edge normals settle it with room to spare for
 // rounding: a gap wider than both skins, or the polygons themselves overlapping along every
 // normal (for convex polygons no separating normal means they overlap).
@@ -72,12 +62,25 @@ std::array<float, 34> OutlineOf(const b2PolygonShape& shape) {
     }
     return out;
 }
+// The gap along a normal is the nearest of the other's vertices to the edge; the widest gap over
+// both polygons' normals is never more than their true distance. Only where that widest gap falls
+// against the two bounds matters, so a normal with a vertex already within the lower bound is
+// left at once, and a gap past the upper bound answers at once.
 Overlap Settle(const WorldPolygon& a, const WorldPolygon& b) {
     if (a.count == 0 || b.count == 0) return Overlap::Unsure;
-    const float gap = std::max(EdgeGap(a, b), EdgeGap(b, a));
-    if (gap > a.radius + b.radius + 0.01f) return Overlap::No;
-    if (gap < -0.005f) return Overlap::Yes;
-    return Overlap::Unsure;
+    const float apart = a.radius + b.radius + 0.01f, within = -0.005f;
+    bool allWithin = true;
+    auto gaps = [&](const WorldPolygon& p, const WorldPolygon& q) {
+        for (int i = 0; i < p.count; ++i) {
+            float nearest = b2_maxFloat;
+            for (int j = 0; j < q.count && !(nearest < within); ++j) nearest = std::min(nearest, b2Dot(p.n[i], q.v[j] - p.v[i]));
+            if (nearest > apart) return true;
+            if (!(nearest < within)) allWithin = false;
+        }
+        return false;
+    };
+    if (gaps(a, b) || gaps(b, a)) return Overlap::No;
+    return allWithin ? Overlap::Yes : Overlap::Unsure;
 }
 }  // namespace
 
