@@ -1,6 +1,5 @@
 #include "aids/BattleResults.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "aids/AimPreview.h"
@@ -16,6 +15,7 @@
 #include "presentation/SendingMessage.h"
 #include "items/Inventories.h"
 #include "platform/physics/Physics.h"
+#include "platform/util/Format.h"
 #include "records/Records.h"
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeState.h"
@@ -182,8 +182,8 @@ void BattleReport::tally() {
 }
 
 void BattleReport::fillLines() {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.1f s", double(last_.seconds));
+    // Seconds as "{0} s", a piece each catalogue writes with its own unit.
+    const std::string time = FormatFixed(last_.seconds, 1) + " s";
     std::string lines;
     lines += (last_.raid ? std::string("Raid") : "Stage " + std::to_string(last_.stage)) + "  -  " + time + "\n";
     lines += "Enemies defeated: " + std::to_string(last_.enemiesDefeated) + "\n";

@@ -229,6 +229,26 @@ TEST_F(Settled, TheLanguageRowHasTheSpacingOfTheRowsAboveIt) {
     Lang::Use("en", GamePaths::assets / "lang");
 }
 
+// Play time is written with the units of the player's language, under a minute as well.
+TEST_F(Settled, ThePlayTimeIsWrittenInTheUnitsOfTheLanguage) {
+    LifetimeStats::Add(LifetimeStats::Stat::PlaySeconds, 42);
+    tap("ButtonSettings");
+    tap("ButtonStatistics");
+    frames(2);
+    const std::string time = text(LifetimeStats::Key(LifetimeStats::Stat::PlaySeconds));
+    ASSERT_EQ(time.substr(time.size() - 2), " s") << time;
+    const struct {
+        const char* code;
+        const char* unit;
+    } cases[] = {{"de", " s"}, {"es", " s"}, {"fr", " s"}, {"ja", "秒"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Lang::Use(c.code, GamePaths::assets / "lang"));
+        const std::string shown = Lang::Tr(time);
+        EXPECT_EQ(shown, time.substr(0, time.size() - 2) + c.unit) << c.code;
+    }
+    Lang::Use("en", GamePaths::assets / "lang");
+}
+
 TEST_F(Settled, ThePauseMenuOpensTheSettingsAndResumingPutsThemAway) {
     Application::paused = true;  // as Escape does on any view
     frames(1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../GameScene.h"
+#include "aids/BattleResults.h"
 #include "aids/BattleSpeed.h"
 #include "aids/GameMusic.h"
 #include "battle/ButtonStartBattle.h"
@@ -20,6 +21,7 @@
 #include "items/RequiredMaterial.h"
 #include "platform/core/Graphics.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/engine/Lang.h"
 #include "platform/util/Format.h"
 #include "records/Holders.h"
 #include "slimes/PanelSwitches.h"
@@ -202,6 +204,33 @@ TEST_F(Raids, TheBattleViewNamesTheRaidFromItsChallengeUntilItIsClosed) {
         EXPECT_EQ(seen[i].clock, expected[i].clock) << expected[i].moment;
     }
     EXPECT_EQ(seen.size(), expected.size());
+}
+
+// The raid's results card gives its time with the unit of the player's language, as a stage's does.
+TEST_F(Raids, TheResultsCardWritesTheRaidsTimeInEachLanguage) {
+    give(kTokenC, 1);
+    challenge(0);
+    while (!StageCurrent::IsItFighting) frames(1);
+    seconds(2);
+    castle()->GateWayHPNow = 0;
+    auto* report = find("BattleReport")->GetComponent<BattleReport>();
+    for (int i = 0; i < 60 * 4 && !report->cardShown(); ++i) frames(1);
+    ASSERT_TRUE(report->cardShown());
+    const std::string lines = below(find("ResultsCard"), "Lines")->GetComponent<Text>()->text;
+    ASSERT_EQ(lines.rfind("Raid  -  ", 0), 0u) << lines;
+    const struct {
+        const char* code;
+        const char* unit;  // as the time line ends
+    } cases[] = {{"de", " s\n"}, {"es", " s\n"}, {"fr", " s\n"}, {"ja", "秒\n"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Lang::Use(c.code, GamePaths::assets / "lang"));
+        const std::string shown = Lang::Tr(lines);
+        const std::string first = shown.substr(0, shown.find('\n') + 1);
+        EXPECT_EQ(shown.find("Enemies"), std::string::npos) << c.code << ": " << shown;
+        EXPECT_GE(first.size(), std::string(c.unit).size());
+        EXPECT_EQ(first.substr(first.size() - std::string(c.unit).size()), c.unit) << c.code << ": " << first;
+    }
+    Lang::Use("en", GamePaths::assets / "lang");
 }
 
 TEST_F(Raids, WithoutAMinionGateTheRaidIsWonOnceTheBossIsDeadAndThreeSecondsHavePassed) {
