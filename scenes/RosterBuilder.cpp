@@ -464,7 +464,7 @@ void buildCastlePlaces(RosterParts& r, GameObject* places, Vec3 pivot) {
     const auto spots = art::CastlePlaces();
     for (int g = 0; g < CastlePlaceCount / CastleGroupSize; ++g) {
         // Top tier at the top, as on the castle.
-        GameObject* group = kit::Node(s, r.panel, "Group" + std::to_string(g), {0, -215.0f + 86.0f * float(g)});
+        GameObject* group = kit::Node(s, r.panel, "Group" + std::to_string(g), {0, -209.0f + 86.0f * float(g)});
         GameObject* frame = kit::Node(s, group, "Frame");
         kit::Label(s, group, "Tier", "Tier " + std::to_string(g + 1), {-215, 0}, {70, 40}, 18, kit::kInk, Text::Align::MiddleCenter, true);
         GameObject* row = kit::Node(s, frame, "Row", {35, 0});
@@ -503,7 +503,7 @@ void buildCastlePlaces(RosterParts& r, GameObject* places, Vec3 pivot) {
             onCas->SlimeCas = r.panel;
         }
     }
-    kit::Label(s, r.panel, "Title", "Castle Places", {-80, 200}, {300, 44}, 28, kit::kInk, Text::Align::MiddleCenter, true);
+    kit::Label(s, r.panel, "Title", "Castle Places", {-80, 204}, {300, 44}, 28, kit::kInk, Text::Align::MiddleCenter, true);
 }
 
 // Deleting, with its confirmation.
@@ -535,7 +535,7 @@ void buildSlimeDeletion(RosterParts& r) {
     kit::MakeButton(s, confirm, "ButtonDeleteConfirm", "Release", {-110, -60}, {180, 70}, [del] { del->DeleteTheSlimeConfirm(); });
     kit::MakeButton(s, confirm, "ButtonDeleteCancel", "Cancel", {110, -60}, {180, 70}, [del] { del->CancelButtonClick(); });
     confirm->SetActive(false);
-    Button* delButton = kit::MakeButton(s, r.panel, "ButtonDeleteSlime", "Release", {170, 200}, {150, 52}, nullptr, 22);
+    Button* delButton = kit::MakeButton(s, r.panel, "ButtonDeleteSlime", "Release", {170, 204}, {150, 52}, nullptr, 22);
     auto* delClick = delButton->gameObject().AddComponent<SlimeDeleteButton>();
     delClick->ConfirmationDelete = confirm;
     delButton->AddListener([delClick] { delClick->SlimeDeleteButtonClick(); });

@@ -100,4 +100,11 @@ TEST_F(HomeScreenLook, ThePlacementPanelLeavesTheBackAndInventoryButtonsWhole) {
         const bool apart = b.x + b.w <= panel.x || panel.x + panel.w <= b.x || b.y + b.h <= panel.y || panel.y + panel.h <= b.y;
         EXPECT_TRUE(apart) << "the placement panel covers an edge of " << button;
     }
+    // The key focus frame, 8 units round a place, stays off the panel's rim.
+    const float rim = 16 * panel.w / 580;
+    for (int i = 0; i < 25; ++i) {
+        const Rect c = below(find("SlimeCascleUI"), "Place" + std::to_string(i))->GetComponent<Graphic>()->WorldRect();
+        EXPECT_TRUE(c.x - rim >= panel.x && c.y - rim >= panel.y && c.x + c.w + rim <= panel.x + panel.w && c.y + c.h + rim <= panel.y + panel.h)
+            << "place " << i << " lies too near the panel's rim";
+    }
 }
