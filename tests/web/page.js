@@ -36,13 +36,13 @@ function serve(dir = site) {
 }
 
 // The page served and a browser on a fresh profile; close() ends both and removes the profile.
-async function open({ viewport = { width: 1280, height: 720 } } = {}) {
+async function open({ viewport = { width: 1280, height: 720 }, locale = undefined } = {}) {
   if (shots) fs.mkdirSync(shots, { recursive: true });
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gg-web-'));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findBrowser(['chromium', 'chromium-browser']), headless: true, acceptDownloads: true, hasTouch: true, viewport,
+    executablePath: findBrowser(['chromium', 'chromium-browser']), headless: true, acceptDownloads: true, hasTouch: true, viewport, locale,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
