@@ -30,6 +30,8 @@
 #include "box2d/b2_world.h"
 
 #include "b2_island.h"
+
+#include <string.h>
 #include "dynamics/b2_contact_solver.h"
 
 /*
@@ -187,6 +189,12 @@ b2Island::~b2Island()
 
 void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep)
 {
+	if (m_contactCount == 0 && m_jointCount == 0)
+	{
+		SolveFree(profile, step, gravity, allowSleep);
+		return;
+	}
+
 	b2Timer timer;
 
 	float h = step.dt;
@@ -345,6 +353,110 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 	profile->solvePosition = timer.GetMilliseconds();
 
 	Report(contactSolver.m_velocityConstraints);
+
+	if (allowSleep)
+	{
+		float minSleepTime = b2_maxFloat;
+
+		const float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
+		const float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
+
+		for (int32 i = 0; i < m_bodyCount; ++i)
+		{
+			b2Body* b = m_bodies[i];
+			if (b->GetType() == b2_staticBody)
+			{
+				continue;
+			}
+
+			if ((b->m_flags & b2Body::e_autoSleepFlag) == 0 ||
+				b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
+				b2Dot(b->m_linearVelocity, b->m_linearVelocity) > linTolSqr)
+			{
+				b->m_sleepTime = 0.0f;
+				minSleepTime = 0.0f;
+			}
+			else
+			{
+				b->m_sleepTime += h;
+				minSleepTime = b2Min(minSleepTime, b->m_sleepTime);
+			}
+		}
+
+		if (minSleepTime >= b2_timeToSleep && positionSolved)
+		{
+			for (int32 i = 0; i < m_bodyCount; ++i)
+			{
+				b2Body* b = m_bodies[i];
+				b->SetAwake(false);
+			}
+		}
+	}
+}
+
+// Ours: a body alone in its island (one that touches nothing, such as a shot in flight) moves
+// through the very same arithmetic as in Solve, without the contact solver's set-up and its
+// empty passes. Its rotation's sine and cosine are worked out again only when its angle changed
+// (the transform's rotation is always the one its angle gives).
+void b2Island::SolveFree(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep)
+{
+	float h = step.dt;
+
+	for (int32 i = 0; i < m_bodyCount; ++i)
+	{
+		b2Body* b = m_bodies[i];
+
+		b2Vec2 c = b->m_sweep.c;
+		float a = b->m_sweep.a;
+		const float a0 = a;
+		b2Vec2 v = b->m_linearVelocity;
+		float w = b->m_angularVelocity;
+
+		b->m_sweep.c0 = b->m_sweep.c;
+		b->m_sweep.a0 = b->m_sweep.a;
+
+		if (b->m_type == b2_dynamicBody)
+		{
+			v += h * b->m_invMass * (b->m_gravityScale * b->m_mass * gravity + b->m_force);
+			w += h * b->m_invI * b->m_torque;
+			v *= 1.0f / (1.0f + h * b->m_linearDamping);
+			w *= 1.0f / (1.0f + h * b->m_angularDamping);
+		}
+
+		b2Vec2 translation = h * v;
+		if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+		{
+			float ratio = b2_maxTranslation / translation.Length();
+			v *= ratio;
+		}
+
+		float rotation = h * w;
+		if (rotation * rotation > b2_maxRotationSquared)
+		{
+			float ratio = b2_maxRotation / b2Abs(rotation);
+			w *= ratio;
+		}
+
+		c += h * v;
+		a += h * w;
+
+		b->m_sweep.c = c;
+		b->m_sweep.a = a;
+		b->m_linearVelocity = v;
+		b->m_angularVelocity = w;
+		if (memcmp(&a, &a0, sizeof(float)) != 0)
+		{
+			b->m_xf.q.Set(a);
+		}
+		b->m_xf.p = b->m_sweep.c - b2Mul(b->m_xf.q, b->m_sweep.localCenter);
+	}
+
+	profile->solveInit = 0.0f;
+	profile->solveVelocity = 0.0f;
+	profile->solvePosition = 0.0f;
+
+	// With no contact the position constraints hold at the first pass.
+	const bool positionSolved = step.positionIterations > 0;
 
 	if (allowSleep)
 	{

@@ -51,6 +51,9 @@ public:
 
 	void Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep);
 
+	// Ours: Solve for an island without contacts and joints.
+	void SolveFree(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep);
+
 	void SolveTOI(const b2TimeStep& subStep, int32 toiIndexA, int32 toiIndexB);
 
 	void Add(b2Body* body)
