@@ -330,8 +330,9 @@ void buildRaidCountdown(RaidParts& p) {
 // The way in: a button by the start button.
 void buildRaidButton(RaidParts& p) {
     Scene& s = p.s;
-    // Clear of the stage level shown over the start button, which reads as the raid's otherwise.
-    auto* open = kit::MakeButton(s, p.canvas, "ButtonRaid", "Boss Raid", {520, -150}, {190, 58}, [slide = p.slide, sound = p.sound] {
+    // Clear of the stage level shown over the start button, which reads as the raid's otherwise,
+    // and above the enemy gate, which it would cover in the battle view.
+    auto* open = kit::MakeButton(s, p.canvas, "ButtonRaid", "Boss Raid", {520, -28}, {190, 58}, [slide = p.slide, sound = p.sound] {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
         slide->SetSwitValue();
     }, 22);

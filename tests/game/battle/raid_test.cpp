@@ -1,5 +1,6 @@
 #include <functional>
 #include <map>
+#include <ranges>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Lang.h"
 #include "platform/util/Format.h"
+#include "presentation/CameraControl.h"
 #include "records/Holders.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeSelection.h"
@@ -343,6 +345,32 @@ TEST_F(Raids, TheRaidButtonShowsOnlyOnThePlainHomeViews) {
         EXPECT_EQ(button->activeSelf(), c.shown) << c.state;
         c.leave();
         frames(2);
+    }
+}
+
+// Where a world picture lies, in world units, as the interface's rectangles are given.
+Rect drawnAt(GameObject& o) {
+    auto* r = o.GetComponent<SpriteRenderer>();
+    if (!r || !r->sprite) return {};
+    const Vec3 p = o.position(), k = o.lossyScale();
+    const float w = r->sprite->worldWidth() * k.x, h = r->sprite->worldHeight() * k.y;
+    return {p.x - r->sprite->pivotX * w, p.y - r->sprite->pivotY * h, w, h};
+}
+
+TEST_F(Raids, TheRaidButtonCoversNeitherTheEnemyGateNorAViewArrow) {
+    std::vector<GameObject*> pictures{find("EnemyGateArt")};
+    for (GameObject* markers = find("NavigationMarkers"); int i : std::views::iota(0, markers->childCount())) pictures.push_back(markers->child(i));
+    for (int view = 0; view < 5; ++view) {
+        CameraController::CameraPosition = view;
+        seconds(2);
+        GameObject* button = below(find("Canvas"), "ButtonRaid");
+        ASSERT_TRUE(button->activeInHierarchy()) << "view " << view;
+        const Rect b = button->GetComponent<Graphic>()->WorldRect();
+        for (GameObject* o : pictures) {
+            const Rect r = drawnAt(*o);
+            const bool apart = b.x + b.w <= r.x || r.x + r.w <= b.x || b.y + b.h <= r.y || r.y + r.h <= b.y;
+            EXPECT_TRUE(apart) << "in view " << view << " the raid button covers " << o->name;
+        }
     }
 }
 
