@@ -11,8 +11,10 @@
 #include <box2d/box2d.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 #include "aids/AutoBattle.h"
 #include "battle/ButtonStartBattle.h"
@@ -276,26 +278,41 @@ void BM_BusiestBattleDrawn(benchmark::State& state) {
     }
     Battle b;
     // The drawing thread's own CPU time: on a loaded machine the wall time also holds waits for a
-    // core and for the X server. (GL's rasteriser threads are not in it.)
+    // core and for the X server. (GL's rasteriser threads are not in it; all_threads_cpu_ms has
+    // them.) On a shared machine the fastest and the middle frame say more than the mean.
     auto cpu = [] {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     };
-    double drawCpu = 0;
+    auto processCpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    double drawCpu = 0, allCpu = 0;
+    std::vector<double> walls;
     for (auto _ : state) {
         window->PollEvents();
         b.step();
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = cpu();
+        const double c0 = cpu(), p0 = processCpu();
         if (renderer->BeginFrame()) {
             DrawScene(*b.s, *renderer);
             renderer->EndFrame();
         }
         drawCpu += cpu() - c0;
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        allCpu += processCpu() - p0;
+        walls.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.SetIterationTime(walls.back());
+    }
+    std::sort(walls.begin(), walls.end());
+    if (!walls.empty()) {
+        state.counters["wall_min_ms"] = walls.front() * 1e3;
+        state.counters["wall_median_ms"] = walls[walls.size() / 2] * 1e3;
     }
     state.counters["draw_cpu_ms"] = benchmark::Counter(drawCpu * 1e3 / double(std::max<std::int64_t>(1, state.iterations())));
+    state.counters["all_threads_cpu_ms"] = benchmark::Counter(allCpu * 1e3 / double(std::max<std::int64_t>(1, state.iterations())));
     state.counters["software"] = renderer->Software();
     if (!renderer->Software()) {
         const RenderStats& st = renderer->Stats();
