@@ -350,6 +350,19 @@ bool XServerRendersDirectly(SDL_Window* window) {
 #endif
 }
 
+// Whether the current GL context is a software rasteriser. Such a GL copies its back buffer into
+// the window at each swap and keeps it as it was, so the view can be drawn there and read back
+// after the frame; a GPU's back buffer is undefined after a swap.
+bool SoftwareGl() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("swrast") != std::string::npos;
+}
+
 }  // namespace
 
 RenderBackend ChooseRenderBackend(const Window& window) {
@@ -390,6 +403,8 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error, R
         // lets pictures be blended by our own loop, which is several times faster than SDL's.
         const SDL_Surface* own = SDL_GetWindowSurface(window.Native());
         r->direct_ = own && (own->format->format == SDL_PIXELFORMAT_ARGB8888 || own->format->format == SDL_PIXELFORMAT_RGB888);
+    } else {
+        r->intoWindow_ = SoftwareGl();
     }
 
     r->ttfReady_ = TTF_Init() == 0;
@@ -469,6 +484,16 @@ bool Renderer::BeginFrame() {
         SDL_RenderClear(renderer_);
         const SDL_Rect view{box_.x, box_.y, box_.width, box_.height};
         SDL_RenderSetViewport(renderer_, &view);
+    } else if (intoWindow_) {
+        // Into the window's back buffer, in a viewport over the letterbox, black round it.
+        targetW_ = box_.width;
+        targetH_ = box_.height;
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect view{box_.x, box_.y, box_.width, box_.height};
+        SDL_RenderSetViewport(renderer_, &view);
     } else {
         if (!EnsureTarget()) return false;
         SDL_SetRenderTarget(renderer_, target_);
@@ -494,6 +519,15 @@ void Renderer::EndFrame() {
     FlushBatch();
     stats_.batchesLastFrame = batches_;
     batches_ = 0;
+    if (intoWindow_) {
+        if (drawing_) drewFrame_ = true;
+        SDL_RenderPresent(renderer_);
+        drawing_ = false;
+        SweepTextures(false);
+        SweepAtlas();
+        if (++frame_ % kSweepEvery == 0) Sweep();
+        return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -832,6 +866,20 @@ void Renderer::Queue(SDL_Texture* texture, const SDL_Vertex* v, int nv, const in
     const int base = int(batchVerts_.size());
     batchVerts_.insert(batchVerts_.end(), v, v + nv);
     for (int i = 0; i < ni; ++i) batchIndices_.push_back(base + index[i]);
+    if (intoWindow_) TieAsInTexture(base, nv);
+}
+
+// GL fills a pixel whose centre lies exactly on an edge by which side the edge faces, and a view
+// texture is drawn upside down: drawn into the window, a shape with a side on a half pixel would
+// fill the row beyond it instead. Shapes (one colour, so no texture coordinates to move along) are
+// moved up by the rasteriser's sub-pixel step, 1/256 of a pixel, and fill the rows they filled in
+// the view texture.
+void Renderer::TieAsInTexture(int base, int nv) {
+    constexpr float kStep = 1.0f / 256.0f;
+    SDL_Vertex* v = batchVerts_.data() + base;
+    for (int i = 1; i < nv; ++i)
+        if (v[i].tex_coord.x != v[0].tex_coord.x || v[i].tex_coord.y != v[0].tex_coord.y) return;
+    for (int i = 0; i < nv; ++i) v[i].position.y -= kStep;
 }
 
 void Renderer::FlushBatch() {
@@ -1846,7 +1894,7 @@ bool Renderer::ReadTarget(Image& out, bool wholeWindow, std::string* error) {
     }
     Image img(w, h);
     int rc = 0;
-    if (direct_) {
+    if (direct_ || intoWindow_) {
         // Whole window: no viewport; the view: the letterbox (in window pixels, as SDL reads).
         const SDL_Rect view{box_.x, box_.y, box_.width, box_.height};
         SDL_RenderSetViewport(renderer_, nullptr);

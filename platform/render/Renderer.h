@@ -71,7 +71,8 @@ struct RenderStats {
 // stroke widths and outlines are in view pixels, so they stay the same on screen whatever the
 // camera. Each frame is drawn into a texture the size of the letterboxed view at the window's
 // resolution (crisp on large screens), which is then copied into the window with black bars;
-// that texture outlives the frame, so a screenshot can be taken at any time.
+// that texture outlives the frame, so a screenshot can be taken at any time. A software GL, which
+// keeps its back buffer after a swap, is spared that copy: it draws into the window's back buffer.
 //
 // Images are treated as immutable once drawn: a texture is made once per image and released
 // when the image is freed. Texts are rasterised once and reused while they keep being drawn.
@@ -262,6 +263,7 @@ private:
     // A quad as SDL draws a copy: turned clockwise by turnDeg about `centre` (from its top-left).
     void QueueQuad(const Source& src, RectF dst, float turnDeg, Vec2 centre, bool fx, bool fy, Rgba c);
     void FlushBatch();
+    void TieAsInTexture(int base, int nv);
     Source White();
     struct Fill {
         int method;  // 0: the whole picture, else FillMethod + 1
@@ -312,6 +314,7 @@ private:
     int targetW_ = 0, targetH_ = 0;
     bool software_ = false;
     bool direct_ = false;               // software: drawing straight into the window's pixels
+    bool intoWindow_ = false;           // software GL: drawing into the window's back buffer, no view texture
     SDL_Surface* surface_ = nullptr;  // the window's pixels this frame (direct_)
     bool ttfReady_ = false;
     bool drawing_ = false;

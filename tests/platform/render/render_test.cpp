@@ -391,6 +391,39 @@ TEST(RenderScene, TheSoftwareRendererDrawsLikeGl) {
     EXPECT_LT(double(far) / double(total), 0.002) << far << " pixels differ by more than 48; worst " << worst;
 }
 
+// Shapes whose sides lie on half pixels (where GL decides a pixel by which side of the edge faces
+// it) fill the same rows and columns with either renderer, however GL draws the view.
+TEST(RenderScene, ShapesOnHalfPixelsFillTheSameRowsWithEitherRenderer) {
+    auto filled = [](RenderBackend backend, bool* software) {
+        Gfx g = Open(1280, 720, backend);
+        std::vector<int> rows, cols;
+        if (!g.renderer) return std::pair{rows, cols};
+        Renderer& r = *g.renderer;
+        *software = r.Software();
+        EXPECT_TRUE(r.BeginFrame());
+        const Vec2 a = ScreenToWorld(r.CurrentCamera(), {200.5f, 100.5f}), b = ScreenToWorld(r.CurrentCamera(), {300.5f, 103.5f});
+        r.DrawRect({a.x, b.y, b.x - a.x, a.y - b.y}, {255, 255, 255, 255});
+        const std::vector<Vec2> line{ScreenToWorld(r.CurrentCamera(), {400, 200.5f}), ScreenToWorld(r.CurrentCamera(), {500, 200.5f})};
+        r.DrawLine(line, 3, {255, 255, 255, 255});
+        r.EndFrame();
+        Image view;
+        EXPECT_TRUE(r.ReadView(view));
+        for (int y = 90; y < 210 && !view.pixels.empty(); ++y)
+            if (view.at(250, y).r > 128 || view.at(450, y).r > 128) rows.push_back(y);
+        for (int x = 190; x < 310 && !view.pixels.empty(); ++x)
+            if (view.at(x, 102).r > 128) cols.push_back(x);
+        return std::pair{rows, cols};
+    };
+    bool glSoftware = true, swSoftware = false;
+    const auto gl = filled(RenderBackend::Accelerated, &glSoftware);
+    const auto sw = filled(RenderBackend::Software, &swSoftware);
+    ASSERT_TRUE(swSoftware);
+    if (glSoftware) GTEST_SKIP() << "no GL renderer here to compare with";
+    EXPECT_FALSE(sw.first.empty());
+    EXPECT_EQ(gl.first, sw.first) << "rows";
+    EXPECT_EQ(gl.second, sw.second) << "columns";
+}
+
 // GL puts small pictures, texts and shapes on shared atlas pages and hands a run of draws from
 // one page to GL at once. Shapes and texts between pictures stay in the run; a page emptied to
 // make room for more pictures than fit gives its pictures back as they were when drawn again.
