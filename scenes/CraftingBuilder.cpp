@@ -182,10 +182,10 @@ void BuildCrafting(Scene& s) {
     slide->OriginalDummy = hidden;
     slide->TargetDummy = shown;
     kit::Label(s, panel, "Title", "Workbench", {0, 305}, {500, 46}, 32, kit::kInk, Text::Align::MiddleCenter, true);
-    kit::MakeButton(s, panel, "ButtonCloseCraft", "x", {415, 305}, {50, 50}, [slide, sound] {
+    kit::IconButton(s, panel, "ButtonCloseCraft", art::GetSprite(art::sprite::CloseButton), {415, 305}, {52, 52}, [slide, sound] {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallCancelSound();
         slide->SetSwitValue();
-    }, 24);
+    });
 
     // Tabs and their recipe lists.
     GameObject* bar = kit::Node(s, panel, "Tabs", {0, 248});

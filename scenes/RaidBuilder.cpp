@@ -222,10 +222,10 @@ void buildRaidPanel(RaidParts& p) {
     slide->TargetDummy = shown;
     kit::Label(s, panel, "Title", "Boss Raids", {0, 262}, {500, 46}, 32, kit::kInk, Text::Align::MiddleCenter, true);
     kit::Label(s, panel, "About", "Pay the cost to challenge a boss. The stage stays where it is.", {0, 226}, {700, 30}, 18, kit::kInk);
-    kit::MakeButton(s, panel, "ButtonCloseRaid", "x", {350, 262}, {50, 50}, [slide, sound] {
+    kit::IconButton(s, panel, "ButtonCloseRaid", art::GetSprite(art::sprite::CloseButton), {350, 262}, {52, 52}, [slide, sound] {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallCancelSound();
         slide->SetSwitValue();
-    }, 24);
+    });
 }
 
 // The confirmation pop-up: child 2 shows the chosen entry's title.

@@ -111,7 +111,7 @@ void BuildWork(Scene& s) {
         if (auto* snd = sound ? sound->GetComponent<SoundController>() : nullptr) snd->CallConfirmSound();
         place->OnClickWorkPlace();
     });
-    kit::MakeButton(s, panel, "ButtonCloseWork", "x", {190, 135}, {50, 50}, [move] { move->SetSwitValue(); }, 24);
+    kit::IconButton(s, panel, "ButtonCloseWork", art::GetSprite(art::sprite::CloseButton), {190, 135}, {48, 48}, [move] { move->SetSwitValue(); });
     panel->SetActive(false);
 
     for (auto* ctl : s.Find("SlimeInterfaces")->GetComponentsInChildren<SlimeInterfacesController>(true)) ctl->WorkUIOB = panel;

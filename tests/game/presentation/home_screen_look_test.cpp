@@ -1,7 +1,10 @@
 // What the window shows in the game scene, checked where it is decided: the view title, which
-// panels cover which, and the enemies' HP bars.
+// panels cover which, how they close, and the enemies' HP bars.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "art/Sprites.h"
 #include "battle/GateOfEnemy.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Graphics.h"
@@ -107,4 +110,20 @@ TEST_F(HomeScreenLook, ThePlacementPanelLeavesTheBackAndInventoryButtonsWhole) {
         EXPECT_TRUE(c.x - rim >= panel.x && c.y - rim >= panel.y && c.x + c.w + rim <= panel.x + panel.w && c.y + c.h + rim <= panel.y + panel.h)
             << "place " << i << " lies too near the panel's rim";
     }
+}
+
+// Every panel that closes with a cross shows the same round cross.
+TEST_F(HomeScreenLook, EveryPanelsCloseControlIsTheSameRoundCross) {
+    const Sprite cross = art::GetSprite(art::sprite::CloseButton);
+    int seen = 0;
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        if (o->name.starts_with("ButtonClose") && o->GetComponent<Button>()) {
+            ++seen;
+            auto* img = o->GetComponent<UIImage>();
+            EXPECT_TRUE(img && img->sprite == cross) << o->name << " under " << (o->parent() ? o->parent()->name : "") << " is drawn otherwise";
+        }
+        for (int i = 0; i < o->childCount(); ++i) walk(o->child(i));
+    };
+    for (GameObject* r : scene->roots()) walk(r);
+    EXPECT_GE(seen, 8) << "the skills, status, settings, shop, creator, work, raid and workbench panels";
 }
