@@ -175,10 +175,12 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
     for (auto* rb : bodies_) rb->body_ = nullptr;
-    for (auto* c : queries_) {
-        c->querying_ = false;
-        c->touching_.clear();
-    }
+    for (auto* c : queries_)
+        if (c) {
+            c->querying_ = false;
+            c->queryIndex_ = -1;
+            c->touching_.clear();
+        }
     for (auto* c : statics_) c->ownBody_ = nullptr;
 }
 
@@ -186,6 +188,24 @@ PhysicsWorld* PhysicsWorld::Of(const GameObject& o) { return o.scene() ? o.scene
 
 void PhysicsWorld::noteBody(Rigidbody2D* rb) { bodies_.push_back(rb); }
 void PhysicsWorld::forgetBody(Rigidbody2D* rb) { std::erase(bodies_, rb); }
+
+void PhysicsWorld::noteQuery(Collider2D* c) {
+    c->queryIndex_ = int(queries_.size());
+    queries_.push_back(c);
+}
+void PhysicsWorld::forgetQuery(Collider2D* c) {
+    const int i = c->queryIndex_;
+    c->queryIndex_ = -1;
+    if (i < 0 || size_t(i) >= queries_.size() || queries_[size_t(i)] != c) return;
+    queries_[size_t(i)] = nullptr;
+    ++queryHoles_;
+}
+void PhysicsWorld::closeQueryHoles() {
+    if (queryHoles_ == 0 || queryHoles_ * 8 < queries_.size()) return;
+    std::erase(queries_, nullptr);
+    for (size_t i = 0; i < queries_.size(); ++i) queries_[i]->queryIndex_ = int(i);
+    queryHoles_ = 0;
+}
 
 void PhysicsWorld::queueContact(Collider2D* a, Collider2D* b, bool trigger) { pending_.push_back({a->handle(), b->handle(), trigger}); }
 
@@ -206,11 +226,12 @@ void PhysicsWorld::PhysicsStep() {
         if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != r) c->ownBody_->SetTransform(b2Vec2(p.x, p.y), r);
     }
     // Query-only colliders see the world as the step's own contact pass will.
+    closeQueryHoles();
     runQueries();
     filter_->asked = 0;
     held_.clear();
     for (Collider2D* c : queries_)
-        if (c->isActiveAndEnabled()) held_.push_back({c->object(), c->gameObject().position(), c->gameObject().rotation()});
+        if (c && c->isActiveAndEnabled()) held_.push_back({c->object(), c->gameObject().position(), c->gameObject().rotation()});
     world_->Step(Time::fixedDeltaTime, 8, 3);
     filter_->askedLastStep = filter_->asked;
     for (auto* rb : bodies_) {
@@ -292,7 +313,7 @@ void PhysicsWorld::runQueries() {
         int layer = 0;
         for (; i < queries_.size(); ++i) {
             Collider2D* c = queries_[i];
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c || !c->isActiveAndEnabled()) continue;
             const GameObject* parent = c->gameObject().parent();
             const int l = clampLayer(c->gameObject().layer);
             if (!pieces.empty() && (!parent || parent != shot || l != layer)) break;

@@ -57,6 +57,7 @@ protected:
     bool inWorld() const { return fixture_ || querying_; }
     b2Fixture* fixture_ = nullptr;
     bool querying_ = false;
+    int queryIndex_ = -1;  // its place in the world's list while querying
     using Pose = std::array<float, 4>;  // a body's place: x, y and its turn's sine and cosine
     struct Touch {
         HandlePtr collider;
@@ -154,12 +155,12 @@ public:
     void noteStatic(Collider2D* c) { statics_.push_back(c); }
     void forgetStatic(Collider2D* c) { std::erase(statics_, c); }
     void queueContact(Collider2D* a, Collider2D* b, bool trigger);
-    void noteQuery(Collider2D* c) { queries_.push_back(c); }
-    void forgetQuery(Collider2D* c) { std::erase(queries_, c); }
+    void noteQuery(Collider2D* c);
+    void forgetQuery(Collider2D* c);
 
     // What the last step handled, for benchmarks: pairs the broadphase offered to the layer filter.
     int candidatePairs() const;
-    int queryOnlyColliders() const { return int(queries_.size()); }
+    int queryOnlyColliders() const { return int(queries_.size() - queryHoles_); }
 
 private:
     class Listener;
@@ -170,7 +171,12 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;
-    std::vector<Collider2D*> queries_;  // query-only colliders, in the order they were enabled
+    // Query-only colliders, in the order they were enabled. One disabled leaves a hole (null), so
+    // that shots going back to their pools do not each shift the list; closed up once holes are
+    // an eighth of it.
+    std::vector<Collider2D*> queries_;
+    std::size_t queryHoles_ = 0;
+    void closeQueryHoles();
     // No game code runs inside the world's step, so the objects outlive it.
     struct Held {
         GameObject* object;
