@@ -435,6 +435,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error, R
 }
 
 Renderer::~Renderer() {
+    SweepGlowMasks(true);
     while (!texts_.empty()) DropText(texts_.begin());
     while (!textures_.empty()) DropTexture(textures_.begin());
     for (auto& [key, e] : prepared_)
@@ -511,6 +512,7 @@ void Renderer::EndFrame() {
         if (drawing_) drewFrame_ = true;
         SDL_RenderPresent(renderer_);
         drawing_ = false;
+        if (glowBytes_ > kGlowMaskBytes) SweepGlowMasks(false);
         if (!prepared_.empty()) SweepPrepared();
         SweepTextures(false);
         if (++frame_ % kSweepEvery == 0) Sweep();
@@ -574,7 +576,6 @@ void Renderer::SetCamera(const RenderCamera& camera) {
 }
 
 void Renderer::Sweep() {
-    if (glowMasks_.size() > 512) glowMasks_.clear();  // sizes come and go with a zoom
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) DropText(it++);
         else ++it;
@@ -1491,6 +1492,18 @@ void Renderer::DrawParticleGlow(Vec2 position, float radiusWorld, Rgba colour) {
     SDL_RenderCopyF(renderer_, glow_, nullptr, &dst);
 }
 
+void Renderer::SweepGlowMasks(bool all) {
+    for (auto it = glowMasks_.begin(); it != glowMasks_.end();) {
+        if (all || it->second.lastUsed < frame_) {
+            glowBytes_ -= it->second.alpha.size();
+            MemoryBudget::Remove(MemoryBudget::Prepared, std::int64_t(it->second.alpha.size()));
+            it = glowMasks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 // The soft dot added onto the window's pixels, its centre on a whole pixel; its shape (as the glow
 // texture's) is kept per size in quarter pixels.
 void Renderer::AddGlow(Vec2 centre, float radius, Rgba colour) {
@@ -1498,6 +1511,7 @@ void Renderer::AddGlow(Vec2 centre, float radius, Rgba colour) {
     if (r4 <= 0 || colour.a == 0 || !surface_) return;
     auto [it, made] = glowMasks_.try_emplace(r4);
     GlowMask& m = it->second;
+    m.lastUsed = frame_;
     if (made) {
         const float R = float(r4) / 4;
         m.size = 2 * int(std::ceil(R));
@@ -1508,6 +1522,8 @@ void Renderer::AddGlow(Vec2 centre, float radius, Rgba colour) {
                 const float t = std::clamp(1.0f - std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / R, 0.0f, 1.0f);
                 m.alpha[std::size_t(y) * std::size_t(m.size) + std::size_t(x)] = std::uint8_t(std::lround(255.0f * t * t));
             }
+        glowBytes_ += m.alpha.size();
+        MemoryBudget::Add(MemoryBudget::Prepared, std::int64_t(m.alpha.size()));
     }
     const int x = int(std::lround(centre.x)) - m.size / 2, y = int(std::lround(centre.y)) - m.size / 2;
     OntoWindow(x, y, m.size, m.size, [&](std::uint32_t* to, int sx, int sy, int n) {

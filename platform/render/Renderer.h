@@ -140,6 +140,7 @@ public:
     // drawn in the last frame once they hold more than this.
     static constexpr std::uint64_t kPreparedKeepFrames = 30;
     static constexpr std::size_t kPreparedBudgetBytes = std::size_t(32) << 20;
+    static constexpr std::size_t kGlowMaskBytes = std::size_t(1) << 20;
     // While the caches hold more than the memory budget allows, textures not drawn for this
     // many frames are released (their pictures can give their pixels again).
     static constexpr std::uint64_t kTextureKeepFrames = 60;
@@ -282,8 +283,14 @@ private:
     struct GlowMask {
         int size = 0;
         std::vector<std::uint8_t> alpha;
+        std::uint64_t lastUsed = 0;
     };
-    std::unordered_map<int, GlowMask> glowMasks_;  // direct_: the glow's shape by radius in quarter pixels
+    // direct_: the glow's shape by radius in quarter pixels. A zoom draws glows at hundreds of
+    // sizes, the largest of tens of kilobytes each: over kGlowMaskBytes, those not drawn in the
+    // last frame go.
+    std::unordered_map<int, GlowMask> glowMasks_;
+    std::size_t glowBytes_ = 0;
+    void SweepGlowMasks(bool all);
     // `at`: where the pivot (or top-left) is drawn, in output pixels.
     const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, Vec2 at, float w, float h, Vec2 centre,
                                      float turnDeg, bool fx, bool fy, Rgba tint, Fill fill = {0, false, 0},

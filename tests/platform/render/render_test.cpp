@@ -686,6 +686,26 @@ TEST_F(Caches, TextsNotDrawnForAWhileAreReleased) {
     EXPECT_EQ(Renders() - n, 1u) << "a released text is drawn again when it comes back";
 }
 
+// A zoom draws glows at a new size each frame: the shapes kept for them stay within their bound
+// and count against the memory budget.
+TEST_F(Caches, GlowShapesOfAZoomStayWithinTheirBound) {
+    if (!g.renderer->Software()) GTEST_SKIP() << "glow shapes are the software renderer's";
+    const std::int64_t before = MemoryBudget::Held(MemoryBudget::Prepared);
+    std::int64_t most = 0;
+    for (int f = 0; f < 300; ++f) {
+        Frames(1, [&](Renderer& r) {
+            for (int k = 0; k < 3; ++k) r.DrawParticleGlow({0, 0}, 0.5f + 0.002f * float(3 * f + k), {255, 200, 100, 255});
+        });
+        most = std::max(most, MemoryBudget::Held(MemoryBudget::Prepared) - before);
+    }
+    // Without the bound they would hold tens of megabytes. The last frame's three shapes, each up to
+    // (2 × 2.3 × 72)² bytes, may stay on top of it.
+    EXPECT_GT(most, 0) << "counted";
+    EXPECT_LE(most, std::int64_t(Renderer::kGlowMaskBytes) + 3 * 340 * 340);
+    g.renderer.reset();
+    EXPECT_EQ(MemoryBudget::Held(MemoryBudget::Prepared), before) << "and given back with the renderer";
+}
+
 TEST_F(Caches, ImagesUploadOnceAndTheirTexturesDieWithThem) {
     Sprite s = MakeSprite(Image(8, 8, {255, 255, 255, 255}), 0.5f, 0.5f);
     const std::uint64_t before = g.renderer->Stats().textureUploads;
