@@ -46,7 +46,8 @@ void BattleClockText::Update() {
     }
     float left = StageCurrent::TimeConst - StageCurrent::NowTime;
     if (left > 0 && raid == -1) {
-        Label->text = "Enemies arrive: " + std::to_string(int(std::ceil(left))) + " s";
+        // Enemies are out from the first second: the count is how long more of them come.
+        Label->text = "More enemies for " + std::to_string(int(std::ceil(left))) + " s";
         return;
     }
     int n = EnemiesLeft(EnemyParent.get());

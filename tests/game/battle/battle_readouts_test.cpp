@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aids/BattleSpeed.h"
 #include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Graphics.h"
@@ -152,6 +153,26 @@ TEST_F(Readouts, TheLaunchControlKeepsClearOfThePanelsOpenedInTheBattleView) {
         seconds(1.5);
         EXPECT_NEAR(rectOf(ring).y, home.y, 0.05f) << "back in its place";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The line under the clock: how long more enemies come while they still do (they are out from
+// the first second, so it never reads as a wait for them), then what is left to defeat.
+TEST_F(Readouts, TheClockLineSaysHowLongEnemiesKeepComingThenHowManyAreLeft) {
+    startBattle();
+    const Text* clock = ui("ClockText")->GetComponent<Text>();
+    seconds(8);
+    EXPECT_GT(BattleClockText::EnemiesLeft(find("StageCurrent")->GetComponent<StageCurrent>()->EnemyParent.get()), 0) << "enemies are out";
+    const int left = int(std::ceil(StageCurrent::TimeConst - StageCurrent::NowTime));
+    EXPECT_EQ(clock->text, "More enemies for " + std::to_string(left) + " s");
+    StageCurrent::NowTime = StageCurrent::TimeConst + 0.1f;
+    frames(1);
+    const int n = BattleClockText::EnemiesLeft(find("StageCurrent")->GetComponent<StageCurrent>()->EnemyParent.get());
+    ASSERT_GT(n, 1);
+    EXPECT_EQ(clock->text, "Defeat " + std::to_string(n) + " enemies left");
 }
 
 }  // namespace
