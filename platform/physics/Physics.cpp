@@ -293,12 +293,15 @@ void PhysicsWorld::runQueries() {
         for (const Candidate& k : out.narrow) out.narrowBoxes.push_back(k.box);
         return out;
     };
-    // One query-only collider where it stands now.
+    // One query-only collider where it stands now. A plain box's shape is made only once a
+    // candidate's box meets its box.
     struct Piece {
         Collider2D* collider;
-        b2PolygonShape shape;
         b2Transform xf;
         b2AABB box;
+        float hx, hy;
+        bool shaped;
+        b2PolygonShape shape;
     };
     std::vector<Piece> pieces;
     std::vector<Candidate*> near;  // what meets the box around a run of pieces, in sweep order
@@ -321,8 +324,11 @@ void PhysicsWorld::runQueries() {
             layer = l;
             Piece& p = pieces.emplace_back();
             p.collider = c;
-            c->queryShape(p.shape, p.xf);
-            p.shape.ComputeAABB(&p.box, p.xf, 0);
+            p.shaped = !c->queryBox(p.xf, p.box, p.hx, p.hy);
+            if (p.shaped) {
+                c->queryShape(p.shape, p.xf);
+                p.shape.ComputeAABB(&p.box, p.xf, 0);
+            }
             if (!parent) {
                 ++i;
                 break;  // a piece on its own
@@ -345,7 +351,7 @@ void PhysicsWorld::runQueries() {
 
         for (Piece& piece : pieces) {
             Collider2D* c = piece.collider;
-            const b2PolygonShape& shape = piece.shape;
+            b2PolygonShape& shape = piece.shape;
             const b2Transform& xf = piece.xf;
             // Its own body and whether it stands as when last tested are wanted only once a box
             // meets its box; its placed polygon only once the last test does not settle it.
@@ -358,6 +364,10 @@ void PhysicsWorld::runQueries() {
             auto test = [&](Candidate& k) {
                 if (!close) {
                     close = true;
+                    if (!piece.shaped) {
+                        piece.shaped = true;
+                        shape.SetAsBox(piece.hx, piece.hy);
+                    }
                     Rigidbody2D* rb = c->attachedRigidbody();
                     own = rb ? rb->body() : nullptr;
                     const Collider2D::Pose pose = PoseOf(xf);
@@ -689,6 +699,33 @@ void BoxCollider2D::queryShape(b2PolygonShape& shape, b2Transform& xf) const {
     Vec2 d{c.x - p.x, c.y - p.y};
     b2Vec2 centerLocal(d.x * std::cos(ir) - d.y * std::sin(ir), d.x * std::sin(ir) + d.y * std::cos(ir));
     shape.SetAsBox(hx, hy, centerLocal, 0);
+}
+
+bool BoxCollider2D::queryBox(b2Transform& xf, b2AABB& box, float& hx, float& hy) const {
+    if (offset.x != 0 || offset.y != 0) return false;
+    // As queryShape places it, and its box as b2PolygonShape::ComputeAABB works it out of the
+    // box's corners, in the same order and with the same skin: the same box to the bit.
+    const GameObject& o = gameObject();
+    Vec3 s = o.lossyScale();
+    hx = std::max(std::abs(size.x * s.x) * 0.5f, 0.005f);
+    hy = std::max(std::abs(size.y * s.y) * 0.5f, 0.005f);
+    Vec3 p = o.position();
+    const Vec2 turn = o.worldTurn();
+    xf.p.Set(p.x, p.y);
+    xf.q.c = turn.x;
+    xf.q.s = turn.y;
+    const b2Vec2 corners[4] = {b2Vec2(-hx, -hy), b2Vec2(hx, -hy), b2Vec2(hx, hy), b2Vec2(-hx, hy)};
+    b2Vec2 lower = b2Mul(xf, corners[0]);
+    b2Vec2 upper = lower;
+    for (int i = 1; i < 4; ++i) {
+        const b2Vec2 v = b2Mul(xf, corners[i]);
+        lower = b2Min(lower, v);
+        upper = b2Max(upper, v);
+    }
+    const b2Vec2 r(b2_polygonRadius, b2_polygonRadius);
+    box.lowerBound = lower - r;
+    box.upperBound = upper + r;
+    return true;
 }
 
 void BoxCollider2D::makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) {

@@ -10,6 +10,7 @@ class b2Body;
 class b2Fixture;
 class b2PolygonShape;
 struct b2Transform;
+struct b2AABB;
 
 namespace gg {
 
@@ -53,6 +54,9 @@ protected:
     virtual void makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) = 0;
     // The shape where the object is now, for a query-only collider.
     virtual void queryShape(b2PolygonShape& shape, b2Transform& xf) const = 0;
+    // Where it is now and its box, without making the shape, when it is a plain box of those half
+    // extents (a box shape of them placed at xf has exactly that box); false when not.
+    virtual bool queryBox(b2Transform& /*xf*/, b2AABB& /*box*/, float& /*hx*/, float& /*hy*/) const { return false; }
     void rebuild();
     bool inWorld() const { return fixture_ || querying_; }
     b2Fixture* fixture_ = nullptr;
@@ -85,6 +89,7 @@ public:
 protected:
     void makeShape(b2Body* body, Vec2 bodyPos, float bodyRotDeg) override;
     void queryShape(b2PolygonShape& shape, b2Transform& xf) const override;
+    bool queryBox(b2Transform& xf, b2AABB& box, float& hx, float& hy) const override;
 };
 
 // Responsible for an object's body in the physics world: its type, velocity, gravity scale and mass, and
