@@ -169,6 +169,9 @@ PhysicsWorld::PhysicsWorld(Scene&)
     // No continuous collision: every collider in the game is thicker than a step's travel, and
     // the time-of-impact pass costs more than the rest of the world step in a busy battle.
     world_->SetContinuousPhysics(false);
+    // The filter refuses by the layers' bits alone: the broadphase need not walk to proxies whose
+    // layers meet none of a moving one's (most enemies' fixtures touch nothing in the tree).
+    world_->SetFilterPruning(true);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -256,3 +256,70 @@ TEST_F(PhysicsFixture, AStillPieceTestsAColliderMadeAgainInItsPlaceAfresh) {
 }
 
 }  // namespace
+
+// The broadphase may leave out pairs that the layer bits refuse (the world turns that on): a
+// crowd of bodies on mixed layers, some in groups, one refiltered halfway, must move bit for bit
+// as in a world that looks at every pair, with the same contacts in the same order.
+TEST(Box2DFilterPruning, AWorldThatLeavesRefusedPairsOutMovesAsOneThatDoesNot) {
+    struct Run {
+        b2World world{b2Vec2(0, -9.81f)};
+        std::vector<b2Body*> bodies;
+        explicit Run(bool pruning) {
+            world.SetContinuousPhysics(false);
+            world.SetFilterPruning(pruning);
+            b2BodyDef groundDef;
+            b2Body* ground = world.CreateBody(&groundDef);
+            b2PolygonShape floor;
+            floor.SetAsBox(40, 0.5f);
+            ground->CreateFixture(&floor, 0);
+            std::uint32_t seed = 12345;
+            auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+            for (int i = 0; i < 120; ++i) {
+                b2BodyDef def;
+                def.type = i % 7 == 0 ? b2_kinematicBody : b2_dynamicBody;
+                def.position.Set(float(next() % 400) / 10 - 20, 1 + float(next() % 200) / 10);
+                def.linearVelocity.Set(float(next() % 21) - 10, 0);
+                b2Body* b = world.CreateBody(&def);
+                b2PolygonShape box;
+                box.SetAsBox(0.2f + float(next() % 10) / 20, 0.2f + float(next() % 10) / 20);
+                b2FixtureDef fd;
+                fd.shape = &box;
+                fd.density = 1;
+                fd.isSensor = i % 5 == 0;
+                fd.filter.categoryBits = std::uint16_t(1u << (next() % 4));
+                fd.filter.maskBits = std::uint16_t(next() % 16);
+                fd.filter.groupIndex = std::int16_t(i % 9 == 0 ? 1 : i % 11 == 0 ? -1 : 0);
+                b->CreateFixture(&fd);
+                bodies.push_back(b);
+            }
+        }
+        void step(int n) {
+            for (int i = 0; i < n; ++i) world.Step(1.0f / 50, 8, 3);
+        }
+    };
+    Run all(false), pruned(true);
+    auto refilter = [](Run& r) {
+        b2Filter f = r.bodies[3]->GetFixtureList()->GetFilterData();
+        f.maskBits = 0xFFFF;
+        r.bodies[3]->GetFixtureList()->SetFilterData(f);
+    };
+    all.step(60);
+    pruned.step(60);
+    refilter(all);
+    refilter(pruned);
+    all.step(60);
+    pruned.step(60);
+    for (size_t i = 0; i < all.bodies.size(); ++i) {
+        const b2Transform& a = all.bodies[i]->GetTransform();
+        const b2Transform& p = pruned.bodies[i]->GetTransform();
+        EXPECT_TRUE(a.p.x == p.p.x && a.p.y == p.p.y && a.q.s == p.q.s && a.q.c == p.q.c) << "body " << i;
+    }
+    ASSERT_EQ(all.world.GetContactCount(), pruned.world.GetContactCount());
+    int touching = 0;
+    for (b2Contact *a = all.world.GetContactList(), *p = pruned.world.GetContactList(); a && p; a = a->GetNext(), p = p->GetNext()) {
+        EXPECT_EQ(a->GetFixtureA()->GetBody()->GetPosition().x, p->GetFixtureA()->GetBody()->GetPosition().x);
+        EXPECT_EQ(a->GetFixtureB()->GetBody()->GetPosition().x, p->GetFixtureB()->GetBody()->GetPosition().x);
+        touching += a->IsTouching();
+    }
+    EXPECT_GT(touching, 10);  // the crowd does touch
+}

@@ -53,6 +53,17 @@ public:
 	/// UpdatePairs is called.
 	int32 CreateProxy(const b2AABB& aabb, void* userData);
 
+	/// Ours: a proxy with its fixture's filter bits (see m_filterPruning).
+	int32 CreateProxy(const b2AABB& aabb, void* userData, uint16 categoryBits, uint16 maskBits);
+
+	/// Ours: a proxy's fixture's filter bits changed.
+	void SetProxyFilter(int32 proxyId, uint16 categoryBits, uint16 maskBits) { m_tree.SetProxyFilter(proxyId, categoryBits, maskBits); }
+
+	/// Ours: when set, UpdatePairs looks only at proxies whose filter bits meet the moving proxy's
+	/// both ways. Only for a contact filter that refuses every pair the default filter refuses
+	/// by these bits: it would refuse the pairs left out, and the others come in the same order.
+	bool m_filterPruning = false;
+
 	/// Destroy a proxy. It is up to the client to remove any pairs.
 	void DestroyProxy(int32 proxyId);
 
@@ -189,7 +200,14 @@ void b2BroadPhase::UpdatePairs(T* callback)
 		const b2AABB& fatAABB = m_tree.GetFatAABB(m_queryProxyId);
 
 		// Query tree, create pairs and add them pair buffer.
-		m_tree.Query(this, fatAABB);
+		if (m_filterPruning)
+		{
+			m_tree.QueryFiltered(this, fatAABB, m_tree.GetCategoryBits(m_queryProxyId), m_tree.GetMaskBits(m_queryProxyId));
+		}
+		else
+		{
+			m_tree.Query(this, fatAABB);
+		}
 	}
 
 	// Send pairs to caller

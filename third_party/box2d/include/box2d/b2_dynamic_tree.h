@@ -55,6 +55,11 @@ struct B2_API b2TreeNode
 	int32 height;
 
 	bool moved;
+
+	// Ours: a leaf's filter bits (all set where its filter is not known or not only its bits);
+	// an inner node's are those of all its leaves together.
+	uint16 categoryBits;
+	uint16 maskBits;
 };
 
 /// A dynamic AABB tree broad-phase, inspired by Nathanael Presson's btDbvt.
@@ -76,6 +81,16 @@ public:
 
 	/// Create a proxy. Provide a tight fitting AABB and a userData pointer.
 	int32 CreateProxy(const b2AABB& aabb, void* userData);
+
+	/// Ours: a proxy with its filter's category and mask bits, for QueryFiltered.
+	int32 CreateProxy(const b2AABB& aabb, void* userData, uint16 categoryBits, uint16 maskBits);
+
+	/// Ours: a proxy's filter bits changed.
+	void SetProxyFilter(int32 proxyId, uint16 categoryBits, uint16 maskBits);
+
+	/// Ours: a proxy's filter bits.
+	uint16 GetCategoryBits(int32 proxyId) const { return m_nodes[proxyId].categoryBits; }
+	uint16 GetMaskBits(int32 proxyId) const { return m_nodes[proxyId].maskBits; }
 
 	/// Destroy a proxy. This asserts if the id is invalid.
 	void DestroyProxy(int32 proxyId);
@@ -100,6 +115,12 @@ public:
 	/// is called for each proxy that overlaps the supplied AABB.
 	template <typename T>
 	void Query(T* callback, const b2AABB& aabb) const;
+
+	/// Ours: as Query, but leaves out the subtrees where no proxy's bits meet the given ones
+	/// both ways (category in the other's mask and the other's category in the mask). The
+	/// proxies it reports are those Query reports that meet them, in the same order.
+	template <typename T>
+	void QueryFiltered(T* callback, const b2AABB& aabb, uint16 categoryBits, uint16 maskBits) const;
 
 	/// Ray-cast against the proxies in the tree. This relies on the callback
 	/// to perform a exact ray-cast in the case were the proxy contains a shape.
@@ -139,6 +160,8 @@ private:
 	void FreeNode(int32 node);
 
 	void InsertLeaf(int32 node);
+
+	void CombineFilter(int32 index);
 	void RemoveLeaf(int32 node);
 
 	int32 Balance(int32 index);
@@ -199,6 +222,46 @@ inline void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
 		}
 
 		const b2TreeNode* node = m_nodes + nodeId;
+
+		if (b2TestOverlap(node->aabb, aabb))
+		{
+			if (node->IsLeaf())
+			{
+				bool proceed = callback->QueryCallback(nodeId);
+				if (proceed == false)
+				{
+					return;
+				}
+			}
+			else
+			{
+				stack.Push(node->child1);
+				stack.Push(node->child2);
+			}
+		}
+	}
+}
+
+template <typename T>
+inline void b2DynamicTree::QueryFiltered(T* callback, const b2AABB& aabb, uint16 categoryBits, uint16 maskBits) const
+{
+	b2GrowableStack<int32, 256> stack;
+	stack.Push(m_root);
+
+	while (stack.GetCount() > 0)
+	{
+		int32 nodeId = stack.Pop();
+		if (nodeId == b2_nullNode)
+		{
+			continue;
+		}
+
+		const b2TreeNode* node = m_nodes + nodeId;
+
+		if ((node->categoryBits & maskBits) == 0 || (node->maskBits & categoryBits) == 0)
+		{
+			continue;
+		}
 
 		if (b2TestOverlap(node->aabb, aabb))
 		{

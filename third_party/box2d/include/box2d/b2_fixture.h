@@ -144,6 +144,11 @@ public:
 	/// Call this if you want to establish collision that was previously disabled by b2ContactFilter::ShouldCollide.
 	void Refilter();
 
+	// Ours: the bits the broad-phase may leave pairs out by; all set where a group decides
+	// (the default filter then looks past the bits).
+	uint16 PruningCategory() const { return m_filter.groupIndex != 0 ? uint16(0xFFFF) : m_filter.categoryBits; }
+	uint16 PruningMask() const { return m_filter.groupIndex != 0 ? uint16(0xFFFF) : m_filter.maskBits; }
+
 	/// Get the parent body of this fixture. This is nullptr if the fixture is not attached.
 	/// @return the parent body.
 	b2Body* GetBody();

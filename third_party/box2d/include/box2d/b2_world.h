@@ -156,6 +156,9 @@ public:
 
 	/// Enable/disable continuous physics. For testing.
 	void SetContinuousPhysics(bool flag) { m_continuousPhysics = flag; }
+
+	/// Ours: the broad-phase leaves out pairs the filter bits refuse (see b2BroadPhase::m_filterPruning).
+	void SetFilterPruning(bool flag) { m_contactManager.m_broadPhase.m_filterPruning = flag; }
 	bool GetContinuousPhysics() const { return m_continuousPhysics; }
 
 	/// Enable/disable single stepped continuous physics. For testing.

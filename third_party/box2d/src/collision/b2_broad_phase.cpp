@@ -50,6 +50,14 @@ int32 b2BroadPhase::CreateProxy(const b2AABB& aabb, void* userData)
 	return proxyId;
 }
 
+int32 b2BroadPhase::CreateProxy(const b2AABB& aabb, void* userData, uint16 categoryBits, uint16 maskBits)
+{
+	int32 proxyId = m_tree.CreateProxy(aabb, userData, categoryBits, maskBits);
+	++m_proxyCount;
+	BufferMove(proxyId);
+	return proxyId;
+}
+
 void b2BroadPhase::DestroyProxy(int32 proxyId)
 {
 	UnBufferMove(proxyId);

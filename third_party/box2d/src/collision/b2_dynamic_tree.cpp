@@ -86,6 +86,8 @@ int32 b2DynamicTree::AllocateNode()
 	m_nodes[nodeId].height = 0;
 	m_nodes[nodeId].userData = nullptr;
 	m_nodes[nodeId].moved = false;
+	m_nodes[nodeId].categoryBits = 0xFFFF;
+	m_nodes[nodeId].maskBits = 0xFFFF;
 	++m_nodeCount;
 	return nodeId;
 }
@@ -106,7 +108,14 @@ void b2DynamicTree::FreeNode(int32 nodeId)
 // the node pool.
 int32 b2DynamicTree::CreateProxy(const b2AABB& aabb, void* userData)
 {
+	return CreateProxy(aabb, userData, 0xFFFF, 0xFFFF);
+}
+
+int32 b2DynamicTree::CreateProxy(const b2AABB& aabb, void* userData, uint16 categoryBits, uint16 maskBits)
+{
 	int32 proxyId = AllocateNode();
+	m_nodes[proxyId].categoryBits = categoryBits;
+	m_nodes[proxyId].maskBits = maskBits;
 
 	// Fatten the aabb.
 	b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
@@ -119,6 +128,25 @@ int32 b2DynamicTree::CreateProxy(const b2AABB& aabb, void* userData)
 	InsertLeaf(proxyId);
 
 	return proxyId;
+}
+
+void b2DynamicTree::CombineFilter(int32 index)
+{
+	b2TreeNode* node = m_nodes + index;
+	node->categoryBits = m_nodes[node->child1].categoryBits | m_nodes[node->child2].categoryBits;
+	node->maskBits = m_nodes[node->child1].maskBits | m_nodes[node->child2].maskBits;
+}
+
+void b2DynamicTree::SetProxyFilter(int32 proxyId, uint16 categoryBits, uint16 maskBits)
+{
+	b2Assert(0 <= proxyId && proxyId < m_nodeCapacity);
+	b2Assert(m_nodes[proxyId].IsLeaf());
+	m_nodes[proxyId].categoryBits = categoryBits;
+	m_nodes[proxyId].maskBits = maskBits;
+	for (int32 index = m_nodes[proxyId].parent; index != b2_nullNode; index = m_nodes[index].parent)
+	{
+		CombineFilter(index);
+	}
 }
 
 void b2DynamicTree::DestroyProxy(int32 proxyId)
@@ -285,6 +313,8 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 	m_nodes[newParent].userData = nullptr;
 	m_nodes[newParent].aabb.Combine(leafAABB, m_nodes[sibling].aabb);
 	m_nodes[newParent].height = m_nodes[sibling].height + 1;
+	m_nodes[newParent].categoryBits = m_nodes[leaf].categoryBits | m_nodes[sibling].categoryBits;
+	m_nodes[newParent].maskBits = m_nodes[leaf].maskBits | m_nodes[sibling].maskBits;
 
 	if (oldParent != b2_nullNode)
 	{
@@ -327,6 +357,7 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 
 		m_nodes[index].height = 1 + b2Max(m_nodes[child1].height, m_nodes[child2].height);
 		m_nodes[index].aabb.Combine(m_nodes[child1].aabb, m_nodes[child2].aabb);
+		CombineFilter(index);
 
 		index = m_nodes[index].parent;
 	}
@@ -379,6 +410,7 @@ void b2DynamicTree::RemoveLeaf(int32 leaf)
 
 			m_nodes[index].aabb.Combine(m_nodes[child1].aabb, m_nodes[child2].aabb);
 			m_nodes[index].height = 1 + b2Max(m_nodes[child1].height, m_nodes[child2].height);
+			CombineFilter(index);
 
 			index = m_nodes[index].parent;
 		}
@@ -459,6 +491,8 @@ int32 b2DynamicTree::Balance(int32 iA)
 
 			A->height = 1 + b2Max(B->height, G->height);
 			C->height = 1 + b2Max(A->height, F->height);
+			CombineFilter(iA);
+			CombineFilter(iC);
 		}
 		else
 		{
@@ -470,6 +504,8 @@ int32 b2DynamicTree::Balance(int32 iA)
 
 			A->height = 1 + b2Max(B->height, F->height);
 			C->height = 1 + b2Max(A->height, G->height);
+			CombineFilter(iA);
+			CombineFilter(iC);
 		}
 
 		return iC;
@@ -519,6 +555,8 @@ int32 b2DynamicTree::Balance(int32 iA)
 
 			A->height = 1 + b2Max(C->height, E->height);
 			B->height = 1 + b2Max(A->height, D->height);
+			CombineFilter(iA);
+			CombineFilter(iB);
 		}
 		else
 		{
@@ -530,6 +568,8 @@ int32 b2DynamicTree::Balance(int32 iA)
 
 			A->height = 1 + b2Max(C->height, D->height);
 			B->height = 1 + b2Max(A->height, E->height);
+			CombineFilter(iA);
+			CombineFilter(iB);
 		}
 
 		return iB;
@@ -774,6 +814,8 @@ void b2DynamicTree::RebuildBottomUp()
 		parent->child2 = index2;
 		parent->height = 1 + b2Max(child1->height, child2->height);
 		parent->aabb.Combine(child1->aabb, child2->aabb);
+		parent->categoryBits = child1->categoryBits | child2->categoryBits;
+		parent->maskBits = child1->maskBits | child2->maskBits;
 		parent->parent = b2_nullNode;
 
 		child1->parent = parentIndex;
