@@ -19,22 +19,26 @@ Rgba toRgba(Color c) {
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 RectF toRectF(Rect r) { return {r.x, r.y, r.w, r.h}; }
 
+enum class WorldKind { Sprite, Line, Glow };
+
 struct WorldItem {
     int order;
     float z;
     int seq;
     Behaviour* b;
+    WorldKind kind;
 };
 
 void collectWorld(GameObject* o, std::vector<WorldItem>& out, int& seq, bool underCanvas) {
     if (!o->activeInHierarchy()) return;
     bool canvasHere = underCanvas || o->GetComponent<Canvas>();
-    if (!canvasHere) {
+    // Most objects draw nothing: their kept look-ups say so without testing each behaviour's type.
+    if (!canvasHere && (o->GetComponent<SpriteRenderer>() || o->GetComponent<LineRenderer>() || o->GetComponent<ParticleGlow>())) {
         for (auto& b : o->behaviours()) {
             if (!b->isActiveAndEnabled()) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(b.get())) out.push_back({sr->sortingOrder, o->position().z, seq++, sr});
-            else if (auto* lr = dynamic_cast<LineRenderer*>(b.get())) out.push_back({lr->sortingOrder, o->position().z, seq++, lr});
-            else if (auto* pg = dynamic_cast<ParticleGlow*>(b.get())) out.push_back({pg->sortingOrder, o->position().z, seq++, pg});
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(b.get())) out.push_back({sr->sortingOrder, o->position().z, seq++, sr, WorldKind::Sprite});
+            else if (auto* lr = dynamic_cast<LineRenderer*>(b.get())) out.push_back({lr->sortingOrder, o->position().z, seq++, lr, WorldKind::Line});
+            else if (auto* pg = dynamic_cast<ParticleGlow*>(b.get())) out.push_back({pg->sortingOrder, o->position().z, seq++, pg, WorldKind::Glow});
         }
     }
     if (canvasHere) return;  // canvases are drawn on their own
@@ -367,9 +371,11 @@ void DrawScene(Scene& scene, Renderer& r) {
         return a.seq < b.seq;
     });
     for (auto& it : items) {
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(it.b)) drawSprite(r, *sr);
-        else if (auto* lr = dynamic_cast<LineRenderer*>(it.b)) drawLine(r, *lr);
-        else if (auto* pg = dynamic_cast<ParticleGlow*>(it.b)) drawGlow(r, *pg);
+        switch (it.kind) {
+            case WorldKind::Sprite: drawSprite(r, *static_cast<SpriteRenderer*>(it.b)); break;
+            case WorldKind::Line: drawLine(r, *static_cast<LineRenderer*>(it.b)); break;
+            case WorldKind::Glow: drawGlow(r, *static_cast<ParticleGlow*>(it.b)); break;
+        }
     }
 
     std::vector<Canvas*> canvases;
