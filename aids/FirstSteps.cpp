@@ -29,6 +29,9 @@ using namespace gg;
 
 namespace {
 
+// How far right of the start button's middle the hint arrow points, clear of its stage line.
+constexpr float kBesideStageLine = 78;
+
 // Where an object shows on screen: the centre of its interface rectangle, or its world position.
 // Where an object shows on screen: the middle of its top edge (`bottom` gets the middle of its
 // lower edge), or for a world object a point above its level label.
@@ -274,11 +277,11 @@ void FirstSteps::placeArrow(Vec2 at, Vec2 low) {
     const bool fromBelow = local.y + 60 > 330;
     if (Arrow) {
         float x = local.x, y = fromBelow ? low.y - 360 - 34 - bob : local.y + 34 + bob;
-        // The start button has its stage level just above it and the raid button above that: the
-        // arrow points down at the button's left half, beside the level, and bobs no higher than
-        // its rest, clear of the raid button.
+        // The start button has its stage line ("Stage 3") just above it, about centred, and the
+        // castle panel may reach down close over that: the arrow points down at the button's
+        // right end, beside the line, and bobs no higher than its rest.
         if (step_ == Step::TapBattle && !fromBelow) {
-            x -= 62;
+            x += kBesideStageLine;
             y = local.y + 30 - std::abs(bob);
         }
         // The castle's places lie one tier above another with little room between: an arrow

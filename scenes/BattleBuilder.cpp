@@ -506,7 +506,11 @@ void BuildBattleField(Scene& s) {
     sb->Message = msg;
     sb->SoundS = sound;
     start->AddListener([sb] { sb->ClickTextStart(); });
-    auto* lvl = kit::Label(s, start->object(), "StageLevel", "", {0, 56}, {200, 34}, 22, kit::kLight, Text::Align::MiddleCenter, true);
+    // The stage to be fought, captioned: a bare number over the button told a newcomer nothing.
+    // The pair sits about centred for the stages of the first hundred battles.
+    auto* lvlCaption = kit::Label(s, start->object(), "StageCaption", "Stage", {-44, 56}, {100, 34}, 22, kit::kLight, Text::Align::MiddleRight, true);
+    lvlCaption->outlineColor = kit::kOutline;
+    auto* lvl = kit::Label(s, start->object(), "StageLevel", "", {62, 56}, {100, 34}, 22, kit::kLight, Text::Align::MiddleLeft, true);
     lvl->outlineColor = kit::kOutline;
     lvl->gameObject().AddComponent<StageLevel>();
 

@@ -242,8 +242,8 @@ TEST_F(Game, HintsKeepOffEveryPanelTheyDoNotPointInto) {
     }
 }
 
-// "Tap Battle!" points at the start button without covering the stage level above it or the raid
-// button above that, on both views that have the button, at every moment of its bob.
+// "Tap Battle!" points at the start button without covering the stage line above it ("Stage 3") or
+// the raid button, on both views that have the button, at every moment of its bob.
 TEST_F(Game, TheArrowToTheStartButtonKeepsClearOfWhatIsAboveIt) {
     Scene& s = load();
     frames(90);
@@ -260,6 +260,7 @@ TEST_F(Game, TheArrowToTheStartButtonKeepsClearOfWhatIsAboveIt) {
     auto overlap = [](const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; };
     GameObject* start = s.Find("ButtonBattle");
     GameObject* level = below(start, "StageLevel");
+    GameObject* caption = below(start, "StageCaption");
     GameObject* raid = s.Find("ButtonRaid");
     for (int view : {0, 2}) {
         SCOPED_TRACE(view);
@@ -269,13 +270,17 @@ TEST_F(Game, TheArrowToTheStartButtonKeepsClearOfWhatIsAboveIt) {
             frames(1);
             ASSERT_TRUE(guide->Arrow->activeInHierarchy());
             const Rect arrow = rectOf(guide->Arrow.get()), button = rectOf(start), above = rectOf(raid);
-            // The level's digits, centred in their label.
-            const Text* t = level->GetComponent<Text>();
-            const Rect box = t->WorldRect();
-            const float w = 0.6f * float(t->fontSize) * float(t->text.size()) * std::abs(level->lossyScale().x);
-            const Rect digits{box.x + (box.w - w) / 2, box.y, w, box.h};
+            // The stage line: its caption ends where its digits begin. The digits of a stage in
+            // the hundreds are kept clear too.
+            auto words = [](GameObject* o, size_t letters, bool fromRight) {
+                const Text* t = o->GetComponent<Text>();
+                const Rect box = t->WorldRect();
+                const float w = 0.6f * float(t->fontSize) * float(letters) * std::abs(o->lossyScale().x);
+                return Rect{fromRight ? box.x + box.w - w : box.x, box.y, w, box.h};
+            };
             EXPECT_FALSE(overlap(arrow, above)) << "over the raid button at frame " << f;
-            EXPECT_FALSE(overlap(arrow, digits)) << "over the stage level at frame " << f;
+            EXPECT_FALSE(overlap(arrow, words(level, 3, false))) << "over the stage level at frame " << f;
+            EXPECT_FALSE(overlap(arrow, words(caption, caption->GetComponent<Text>()->text.size(), true))) << "over the stage caption at frame " << f;
             const float tipX = arrow.x + arrow.w / 2, tipY = arrow.y, top = button.y + button.h;
             EXPECT_TRUE(tipX > button.x && tipX < button.x + button.w) << "above the button";
             EXPECT_NEAR(tipY, top, 10 * std::abs(start->lossyScale().y)) << "its tip at the button's top edge";
