@@ -16,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,29 @@ void Bleed(int w, int h, std::vector<Rgba>& px) {
             if (n) row[x] = {std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n), 0};
         }
     }
+}
+
+// The smallest rectangle holding every pixel that is not clear, grown by one pixel, as x0, y0, x1,
+// y1 in 0..1 of the picture (all 0 when every pixel is clear): a pixel drawn outside it samples
+// clear texels only (bilinear filtering reaches half a texel beyond), and blending those leaves
+// the view as it was.
+std::array<float, 4> ContentOf(int w, int h, const std::vector<Rgba>& px) {
+    std::array<float, 4> c{0, 0, 0, 0};
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = px.data() + std::size_t(y) * std::size_t(w);
+        int first = 0;
+        while (first < w && row[first].a == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (row[last].a == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y;
+    }
+    if (x1 < 0) return c;  // all clear: nothing to draw
+    c[0] = float(std::max(0, x0 - 1)) / float(w), c[2] = float(std::min(w, x1 + 2)) / float(w);
+    c[1] = float(std::max(0, y0 - 1)) / float(h), c[3] = float(std::min(h, y1 + 2)) / float(h);
+    return c;
 }
 
 SDL_Vertex Vert(Vec2 p, SDL_Color c, float u, float v) { return {{p.x, p.y}, c, {u, v}}; }
@@ -665,7 +689,9 @@ Renderer::Source Renderer::TextureFor(const std::shared_ptr<const Image>& image)
             TextureEntry& e = it->second;
             e.lastUsed = frame_;
             if (e.slot.page >= 0 && !Fresh(e.slot) && !Upload(*image, e)) return {};
-            return e.slot.page >= 0 ? SourceOf(e.slot) : Source{e.texture};
+            Source src = e.slot.page >= 0 ? SourceOf(e.slot) : Source{e.texture};
+            src.content = e.content;
+            return src;
         }
         // The old image died and a new one took its address.
         DropTexture(it);
@@ -676,7 +702,9 @@ Renderer::Source Renderer::TextureFor(const std::shared_ptr<const Image>& image)
     TextureEntry& e = textures_.emplace(image.get(), entry).first->second;
     MemoryBudget::Add(MemoryBudget::Textures, std::int64_t(e.bytes));
     if (e.bytes >= kBigTextureBytes) bigTextures_.push_back(image.get());
-    return e.slot.page >= 0 ? SourceOf(e.slot) : Source{e.texture};
+    Source src = e.slot.page >= 0 ? SourceOf(e.slot) : Source{e.texture};
+    src.content = e.content;
+    return src;
 }
 
 // The picture's pixels into its atlas place (GL, small pictures) or a texture of its own.
@@ -691,6 +719,10 @@ bool Renderer::Upload(const Image& image, TextureEntry& entry) {
     pixels.resize(n);
     Bleed(image.width, image.height, pixels);
     const int W = image.width, H = image.height;
+    if (!software_) {
+        const std::array<float, 4> c = ContentOf(W, H, pixels);
+        entry.content = {c[0], c[1], c[2], c[3]};
+    }
     if (!software_ && W <= kAtlasMaxPiece && H <= kAtlasMaxPiece) {
         std::vector<std::uint32_t> argb(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -895,6 +927,22 @@ void Renderer::FlushBatch() {
     batchTexture_ = nullptr;
 }
 
+void Renderer::QueuePicture(const Source& src, RectF dst, float turnDeg, Vec2 centre, bool fx, bool fy, Rgba tint) {
+    const Content& k = src.content;
+    if (k.Whole()) {
+        QueueQuad(src, dst, turnDeg, centre, fx, fy, tint);
+        return;
+    }
+    if (!(k.x1 > k.x0 && k.y1 > k.y0)) return;
+    // The content's place in the drawn rectangle, before the turn; a mirrored picture's left is its right.
+    const float lx0 = (fx ? 1 - k.x1 : k.x0) * dst.w, lx1 = (fx ? 1 - k.x0 : k.x1) * dst.w;
+    const float ly0 = (fy ? 1 - k.y1 : k.y0) * dst.h, ly1 = (fy ? 1 - k.y0 : k.y1) * dst.h;
+    Source part = src;
+    part.u0 = src.U(k.x0), part.du = src.du * (k.x1 - k.x0);
+    part.v0 = src.V(k.y0), part.dv = src.dv * (k.y1 - k.y0);
+    QueueQuad(part, {dst.x + lx0, dst.y + ly0, lx1 - lx0, ly1 - ly0}, turnDeg, {centre.x - lx0, centre.y - ly0}, fx, fy, tint);
+}
+
 // The same arithmetic as SDL's copies, so the same pixels.
 void Renderer::QueueQuad(const Source& src, RectF dst, float turnDeg, Vec2 centre, bool fx, bool fy, Rgba tint) {
     const SDL_Color c = ToSdl(tint);
@@ -954,7 +1002,7 @@ void Renderer::DrawSprite(const SpriteAsset& sprite, Vec2 position, float rotati
     SDL_Texture* tex = src.texture;
     if (!tex) return;
     if (!software_) {
-        QueueQuad(src, {dst.x, dst.y, dst.w, dst.h}, -rotationDeg, {centre.x, centre.y}, fx, fy, tint);
+        QueuePicture(src, {dst.x, dst.y, dst.w, dst.h}, -rotationDeg, {centre.x, centre.y}, fx, fy, tint);
         return;
     }
     // SDL's software renderer scales (and turns) the picture again at every draw; a copy made
@@ -1362,7 +1410,7 @@ void Renderer::DrawImage(const SpriteAsset& sprite, RectF rect, Rgba tint) {
     SDL_Texture* tex = src.texture;
     if (!tex) return;
     if (!software_) {
-        QueueQuad(src, {dst.x, dst.y, dst.w, dst.h}, 0, {}, false, false, tint);
+        QueuePicture(src, {dst.x, dst.y, dst.w, dst.h}, 0, {}, false, false, tint);
         return;
     }
     if (const PreparedEntry* e = PreparedFor(sprite, tex, a, dst.w, dst.h, {0, 0}, 0, false, false, tint)) {

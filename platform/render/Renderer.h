@@ -163,10 +163,16 @@ private:
         std::uint32_t generation = 0;
         int x = 0, y = 0, w = 0, h = 0;
     };
+    // The part of a picture (in 0..1 of it, from its top-left) outside which it is clear.
+    struct Content {
+        float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+        bool Whole() const { return x0 <= 0 && y0 <= 0 && x1 >= 1 && y1 >= 1; }
+    };
     // A picture's texture and where in it the picture's 0..1 lies.
     struct Source {
         SDL_Texture* texture = nullptr;
         float u0 = 0, v0 = 0, du = 1, dv = 1;
+        Content content;  // DrawSprite and DrawImage draw only this part
         float U(float u) const { return u0 + u * du; }
         float V(float v) const { return v0 + v * dv; }
     };
@@ -219,6 +225,7 @@ private:
         Slot slot;  // GL: in an atlas page instead of a texture
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
+        Content content;  // GL
     };
     // Software renderer: a picture already scaled, turned and mirrored as drawn, so that drawing
     // it again is a plain copy. Sizes in quarter pixels, the turn in half degrees.
@@ -263,6 +270,9 @@ private:
     void Queue(SDL_Texture* texture, const SDL_Vertex* v, int nv, const int* index, int ni);
     // A quad as SDL draws a copy: turned clockwise by turnDeg about `centre` (from its top-left).
     void QueueQuad(const Source& src, RectF dst, float turnDeg, Vec2 centre, bool fx, bool fy, Rgba c);
+    // The same for a picture, cut to its content: a software GL spends its time per pixel drawn,
+    // clear ones included.
+    void QueuePicture(const Source& src, RectF dst, float turnDeg, Vec2 centre, bool fx, bool fy, Rgba c);
     void FlushBatch();
     void TieAsInTexture(int base, int nv);
     Source White();

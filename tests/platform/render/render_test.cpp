@@ -340,19 +340,30 @@ Sprite SoftDisc(int size) {
     return MakeSprite(std::move(img), 0.5f, 0.5f);
 }
 
+// The disc in the top-left corner of a wider clear picture: GL draws only the part that is not clear.
+Sprite CornerDisc() {
+    const Sprite disc = SoftDisc(48);
+    Image img(120, 80, {0, 0, 0, 0});
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) img.at(x + 4, y + 6) = disc->image->at(x, y);
+    return MakeSprite(std::move(img), 0.3f, 0.4f);
+}
+
 Image DrawMixedScene(RenderBackend backend, bool* software) {
     Gfx g = Open(1280, 720, backend);
     Image view;
     if (!g.renderer) return view;
     *software = g.renderer->Software();
     Renderer& r = *g.renderer;
-    const Sprite small = SoftDisc(24), big = SoftDisc(160);
+    const Sprite small = SoftDisc(24), big = SoftDisc(160), corner = CornerDisc();
     r.BeginFrame();
     r.DrawRect({-9, -5, 18, 10}, {150, 170, 120, 255});
     r.DrawSprite(*big, {-5, 1}, 0, {0.5f, 0.5f});                                    // shrunk
     r.DrawSprite(*small, {-2, 1}, 0, {5, 5});                                        // enlarged
     r.DrawSprite(*big, {1, 1}, 33, {0.8f, 0.6f}, {255, 200, 120, 255});              // turned, tinted
     r.DrawSprite(*big, {4.5f, 1}, -71, {0.7f, 0.7f}, {255, 255, 255, 140}, true);    // mirrored, faded
+    r.DrawSprite(*corner, {7, 2}, 24, {2, 2}, {255, 255, 255, 255}, true);             // off centre, mirrored, turned
+    r.DrawSprite(*corner, {7, -1.5f}, 0, {2, -2});                                   // off centre, upside down
     r.DrawImage(*small, {-6, -4, 2.5f, 2.5f}, {40, 30, 60, 150});                    // a shadow under a button
     r.DrawImageFilled(*small, {-2, -4, 2.5f, 2.5f}, {255, 210, 60, 230}, FillMethod::Radial360, 0.6f);
     r.DrawImageFilled(*big, {1.5f, -4, 3, 1.5f}, {255, 255, 255, 255}, FillMethod::Horizontal, 0.3f, true);
