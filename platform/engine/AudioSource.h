@@ -45,6 +45,8 @@ public:
         source.Stop();
     }
     bool isPlaying() const { return source.IsPlaying(); }
+    // The same, against a clock reading taken once for a scan of many sources.
+    bool isPlaying(double now) const { return source.IsPlaying(now); }
 
     void Start() override { if (playOnAwake) Play(); }
     void Update() override { Take(); }
