@@ -341,7 +341,10 @@ void BuildItems(Scene& s) {
     // The inventory button, at the bottom right: it opens and closes the inventory panel, and
     // picked-up items fly to it.
     auto* button = kit::IconButton(s, canvas, "ButtonInventory", art::GetSprite(art::sprite::RoundButton), {-575, -300}, {100, 100}, nullptr);
-    kit::Image(s, &button->gameObject(), "Icon", art::GetItemIcon(art::ItemKind::Core, 0, 2), {0, 0}, {64, 64}, Color::White(), false);
+    kit::Image(s, &button->gameObject(), "Icon", art::GetItemIcon(art::ItemKind::Core, 0, 2), {0, 6}, {60, 60}, Color::White(), false);
+    // Named as the skills button beside it is: a bare gem said nothing of what it opens.
+    kit::Label(s, &button->gameObject(), "Text", "Inventory", {0, -32}, {100, 26}, 18, kit::kLight, Text::Align::MiddleCenter, true)->outlineColor =
+        kit::kOutline;
     button->gameObject().AddComponent<ButtonInventory>();
     auto* panel = button->gameObject().AddComponent<UserInterfaceController>();
     panel->InventoryUI = BuildInventoryScreen(s, canvas);

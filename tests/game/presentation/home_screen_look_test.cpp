@@ -127,3 +127,17 @@ TEST_F(HomeScreenLook, EveryPanelsCloseControlIsTheSameRoundCross) {
     for (GameObject* r : scene->roots()) walk(r);
     EXPECT_GE(seen, 8) << "the skills, status, settings, shop, creator, work, raid and workbench panels";
 }
+
+// The round buttons of the home screen say what they open.
+TEST_F(HomeScreenLook, TheRoundHomeButtonsAreNamed) {
+    const struct {
+        const char* button;
+        const char* name;
+    } cases[] = {{"ButtonShop", "Shop"}, {"ButtonSkills", "Skills"}, {"ButtonInventory", "Inventory"}};
+    for (const auto& c : cases) {
+        GameObject* b = below(find("Canvas"), c.button);
+        ASSERT_TRUE(b) << c.button;
+        GameObject* label = b->FindChild("Text");
+        EXPECT_TRUE(label && label->GetComponent<Text>()->text == c.name) << c.button << " has no name under it";
+    }
+}
