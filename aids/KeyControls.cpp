@@ -173,26 +173,103 @@ void KeyControls::Update() {
         if (pull.length() > kMostPull) pull = pull * (kMostPull / pull.length());
         if (pull.x != pull_.x || pull.y != pull_.y) aimTo(pull);
     }
-    if (refocus_ > 0) {
-        --refocus_;
-        if (!focused_ || !reaches(*focused_))
-            if (GameObject* next = firstOfWhatOpened()) {
-                focused_ = Ref<GameObject>(next);
-                refocus_ = 0;
-            }
+    // The pause menu and the results card open by themselves (the host pauses; a battle ends):
+    // for a player on keys or a controller they take the focus as a panel a press opens does.
+    const bool fighting = StageCurrent::IsItFighting;
+    if (LastUsed != Device::Pointer) {
+        if (Application::paused && !wasPaused_) {
+            watchForOpening();
+            before_.clear();
+            pausedBefore_ = false;
+        } else if (wasFighting_ && !fighting) {
+            watchForOpening(kResultsFrames);
+        }
     }
+    wasPaused_ = Application::paused;
+    wasFighting_ = fighting;
+    if (refocus_ > 0) handFocusToWhatOpened();
     showFocus();
 }
 
-// The placement panel expects a place: the first free one, else the first. Sliding in, the
-// panel shows its far cells first: the focus waits until that place can be reached.
-GameObject* KeyControls::firstOfWhatOpened() {
-    if (!PlacementPanel || !PlacementPanel->activeInHierarchy()) return nullptr;
-    auto* copy = Places ? Places->GetComponent<SlimeInventoryCopy>() : nullptr;
-    int at = 0;
-    while (copy && at < CastlePlaceCount && SlimeOnPlace(copy->SlimeList1, at)) ++at;
-    GameObject* cell = GameObject::FindBelow(PlacementPanel.get(), "Place" + std::to_string(at < CastlePlaceCount ? at : 0));
-    return cell && reaches(*cell) ? cell : nullptr;
+void KeyControls::watchForOpening(int frames) {
+    Scene& s = *gameObject().scene();
+    before_.clear();
+    for (GameObject* o : Focusable(s)) before_.emplace_back(o);
+    pausedBefore_ = Application::paused;
+    inventoryBefore_ = ButtonSwitch::Swit;
+    settling_.clear();
+    still_ = 0;
+    refocus_ = frames;
+}
+
+// A panel has opened when a way out of a panel has come in, the game has paused, or the
+// inventory or the placement panel's places have come in; its controls are the ones that could
+// not be focused before the press. Once they keep still (or the time is up) the first of them
+// takes the focus.
+void KeyControls::handFocusToWhatOpened() {
+    --refocus_;
+    Scene& s = *gameObject().scene();
+    // A pointer took over; in battle the arrows aim, and a frame on a skill would only be in the way.
+    if (LastUsed == Device::Pointer || (StageCurrent::IsItFighting && !Application::paused)) {
+        refocus_ = 0;
+        return;
+    }
+    std::vector<GameObject*> fresh;
+    for (GameObject* o : Focusable(s))
+        if (std::none_of(before_.begin(), before_.end(), [o](const Ref<GameObject>& b) { return b.get() == o; })) fresh.push_back(o);
+    auto inPlacement = [this](GameObject* o) {
+        for (GameObject* p = o; p && PlacementPanel; p = p->parent())
+            if (p == PlacementPanel.get()) return true;
+        return false;
+    };
+    // The inventory has no way out of its own: its button, there before, closes it.
+    const bool opened = std::any_of(fresh.begin(), fresh.end(), [&](GameObject* o) { return backOutName(o->name) || inPlacement(o); }) ||
+                        (Application::paused && !pausedBefore_) || (ButtonSwitch::Swit && !inventoryBefore_);
+    if (!opened) return;
+    // Still: the same new controls, none moved more than a little since the last frame (a panel
+    // eases into place). A slime walking in is never still: only the panel's own count.
+    std::vector<std::pair<GameObject*, Vec2>> now;
+    for (GameObject* o : fresh)
+        if (o->GetComponent<Graphic>()) now.emplace_back(o, TapPoint(*o));
+    std::sort(now.begin(), now.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool still = !now.empty() && now.size() == settling_.size();
+    for (size_t i = 0; still && i < now.size(); ++i)
+        still = now[i].first == settling_[i].first && (now[i].second - settling_[i].second).length() < kStillPixels;
+    still_ = still ? still_ + 1 : 0;
+    settling_ = std::move(now);
+    // A panel's way out may stand a while before its controls come in: a lone way out (the
+    // results card) is waited on longer.
+    const bool onlyWaysOut = std::all_of(fresh.begin(), fresh.end(), [](GameObject* o) { return backOutName(o->name); });
+    if (still_ < (onlyWaysOut ? kLoneWayOutFrames : kSettledFrames) && refocus_ > 0) return;
+    if (GameObject* first = firstOfWhatOpened(fresh)) {
+        focused_ = Ref<GameObject>(first);
+        refocus_ = 0;
+    }
+}
+
+// The placement panel expects a place: the first free one, else the first. A question (a
+// pop-up asking to confirm) starts on its way out, so that a second press never answers it
+// unread. Any other panel starts on its first control in reading order that is not its way out.
+GameObject* KeyControls::firstOfWhatOpened(const std::vector<GameObject*>& fresh) {
+    if (fresh.empty()) return nullptr;
+    if (PlacementPanel && PlacementPanel->activeInHierarchy()) {
+        auto* copy = Places ? Places->GetComponent<SlimeInventoryCopy>() : nullptr;
+        int at = 0;
+        while (copy && at < CastlePlaceCount && SlimeOnPlace(copy->SlimeList1, at)) ++at;
+        GameObject* cell = GameObject::FindBelow(PlacementPanel.get(), "Place" + std::to_string(at < CastlePlaceCount ? at : 0));
+        if (cell && std::find(fresh.begin(), fresh.end(), cell) != fresh.end()) return cell;
+    }
+    auto named = [&](auto pred) {
+        auto it = std::find_if(fresh.begin(), fresh.end(), [&](GameObject* o) { return pred(o->name); });
+        return it == fresh.end() ? nullptr : *it;
+    };
+    // The inventory is opened for its items: the shown grid's first slot, not the tabs above it.
+    if (ButtonSwitch::Swit && !inventoryBefore_)
+        if (GameObject* slot = named([](const std::string& n) { return n == "Slot0"; })) return slot;
+    const bool question = named([](const std::string& n) { return n.find("Confirm") != std::string::npos; });
+    if (GameObject* out = named(backOutName); question && out) return out;
+    if (GameObject* first = named([](const std::string& n) { return !backOutName(n); })) return first;
+    return fresh.front();
 }
 
 void KeyControls::take(const ControlEvent& e) {
@@ -246,7 +323,10 @@ void KeyControls::key(int code, bool down) {
     } else if (code == Escape) {
         // An item picked up is put back first; the host has paused already when no panel was open.
         if (carried_) dropCarried();
-        else press(BackOut(s));
+        else if (Button* out = BackOut(s)) {
+            watchForOpening();  // the panel under it may be the one to go on in
+            press(out);
+        }
     }
 }
 
@@ -261,7 +341,10 @@ void KeyControls::button(int code, bool down) {
         case pad::A: pressFocused(); break;
         case pad::B:
             if (carried_) dropCarried();
-            else press(BackOut(s));
+            else if (Button* out = BackOut(s)) {
+                watchForOpening();
+                press(out);
+            }
             break;
         case pad::X:
             if (!Application::paused && !carry()) nextSlime();
@@ -302,6 +385,7 @@ void KeyControls::switchView(int by) {
     i = std::clamp(i + by, 0, 4);
     CameraController::CameraPosition = order[i];
     focused_ = {};
+    refocus_ = 0;
 }
 
 namespace {
@@ -361,6 +445,7 @@ void KeyControls::nextSlime() {
     for (GameObject* o : Focusable(*gameObject().scene()))
         if (o->GetComponent<SlimeClick>()) slimes.push_back(o);
     if (slimes.empty()) return;
+    refocus_ = 0;
     std::stable_sort(slimes.begin(), slimes.end(), [](GameObject* a, GameObject* b) { return TapPoint(*a).x < TapPoint(*b).x; });
     auto at = std::find(slimes.begin(), slimes.end(), focused_.get());
     GameObject* next = at == slimes.end() || at + 1 == slimes.end() ? slimes.front() : *(at + 1);
@@ -395,6 +480,7 @@ GameObject* KeyControls::towardFrom(Scene& s, Vec2 at, GameObject* from, int dir
 // slid away as its panel opened) the way is reckoned from the screen's centre, where the new
 // panel or the picked slime is.
 void KeyControls::moveFocusToward(int direction) {
+    refocus_ = 0;  // the player leads the focus now
     Scene& s = *gameObject().scene();
     GameObject* from = focused_ && reaches(*focused_) ? focused_.get() : nullptr;
     const Vec2 at = from ? TapPoint(*from) : viewCentre();
@@ -406,6 +492,7 @@ void KeyControls::moveFocusToward(int direction) {
 }
 
 void KeyControls::moveFocus(int by) {
+    refocus_ = 0;
     std::vector<GameObject*> list = Focusable(*gameObject().scene());
     if (list.empty()) {
         focused_ = {};
@@ -436,7 +523,7 @@ void KeyControls::press(GameObject* o) {
 }
 
 void KeyControls::pressFocused() {
-    refocus_ = kRefocusFrames;  // what is pressed may slide away with its panel
+    watchForOpening();
     if (focused_ && reaches(*focused_)) return press(focused_.get());
     if (FirstFocus && reaches(*FirstFocus)) return press(FirstFocus.get());
     // A lone control (the results card over the whole screen) is what Enter means.
@@ -447,7 +534,9 @@ void KeyControls::pressFocused() {
 
 void KeyControls::pressNamed(const char* name) {
     GameObject* o = gameObject().scene()->Find(name);
-    if (o && reaches(*o)) press(o);
+    if (!o || !reaches(*o)) return;
+    watchForOpening();
+    press(o);
 }
 
 // The hand: the launch control's own handlers in the order a finger's events would call them.

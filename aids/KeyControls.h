@@ -46,8 +46,13 @@ public:
     // The placement panel (its cells "Place0".."Place24") and the holder of the castle's place
     // list: a press that opens the panel hands the focus to the first free place.
     gg::Ref<gg::GameObject> PlacementPanel, Places;
-    // Frames after a press in which a control that slid away hands the focus on.
-    static constexpr int kRefocusFrames = 90;
+    // Frames after a press in which a panel it opens takes the focus; after a battle, in which
+    // the results card does.
+    static constexpr int kRefocusFrames = 90, kResultsFrames = 600;
+    // Frames a panel's new controls keep still before the focus goes to them: one sliding in
+    // shows its far controls first.
+    static constexpr int kSettledFrames = 3, kLoneWayOutFrames = 30;
+    static constexpr float kStillPixels = 2;  // view pixels a frame
 
     // The key list of the settings panel: one line for each key or button and what it does.
     static const std::vector<std::pair<std::string, std::string>>& KeyList();
@@ -93,7 +98,10 @@ private:
     void aimTo(gg::Vec2 pull);
     void letGo();
     void showFocus();
-    gg::GameObject* firstOfWhatOpened();  // the control to focus once a press took the focus away
+    // A press by keys or a controller: what it opens gets the focus once it stands still.
+    void watchForOpening(int frames = kRefocusFrames);
+    void handFocusToWhatOpened();
+    gg::GameObject* firstOfWhatOpened(const std::vector<gg::GameObject*>& fresh);
 
     static inline gg::Ref<gg::GameObject> focused_;
     static inline gg::Ref<gg::GameObject> carried_;
@@ -106,7 +114,14 @@ private:
     gg::Vec2 mouseAtHold_{};
     gg::PointerEvent ev_;
     bool triggerDown_[2] = {};
-    int refocus_ = 0;  // frames left in which a lost focus is handed on
+    int refocus_ = 0;  // frames left in which what opens takes the focus
+    // As things stood when the press came: what could be focused, whether the game was paused
+    // and the inventory open.
+    std::vector<gg::Ref<gg::GameObject>> before_;
+    bool pausedBefore_ = false, inventoryBefore_ = false;
+    std::vector<std::pair<gg::GameObject*, gg::Vec2>> settling_;  // the new controls, where they were last frame
+    int still_ = 0;
+    bool wasPaused_ = false, wasFighting_ = false;
 };
 
 // Keeps its label in the words of the hands in use: `tap` for a pointer, `press` for keys or a

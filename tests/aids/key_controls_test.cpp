@@ -96,6 +96,48 @@ void walkTo(Scene& s, const std::string& name, Step step) {
     FAIL() << "the focus never reached " << name;
 }
 
+// The focus, shown, on `name` within a second, before any arrow is pressed.
+void expectFocusOn(Scene& s, const std::string& name, const char* what) {
+    for (int i = 0; i < 60 && !focusedIs(name); ++i) frames(1);
+    EXPECT_TRUE(focusedIs(name)) << what << " opened by a press hands the focus to " << name << ", not "
+                                 << (KeyControls::Focused() ? KeyControls::Focused()->name : "nothing");
+    GameObject* frame = s.Find("FocusFrame");
+    EXPECT_TRUE(frame && frame->activeSelf()) << "the focus on " << name << " is shown";
+}
+
+// Each panel the home field opens, opened by `press` on its button (or by `pause`), starts with
+// the focus on its first control; `back` (or `pause` again) closes it.
+template <class Step, class Press, class Back, class Pause>
+void openEveryPanel(Scene& s, Step step, Press press, Back back, Pause pause) {
+    static const struct {
+        const char* button;  // none: the pause key
+        const char* first;
+    } panels[] = {
+        {"ButtonShop", "Card0"},
+        {"ButtonSkills", "SkillRow0"},
+        {"ButtonRaid", "Raid0"},
+        {"ButtonSettings", "SettingMusicDown"},
+        {"ButtonInventory", "Slot0"},  // the shown grid's first slot, not the tabs above it
+        {nullptr, "ButtonResume"},
+    };
+    for (const auto& p : panels) {
+        frames(30);
+        if (p.button) {
+            walkTo(s, p.button, step);
+            ASSERT_TRUE(focusedIs(p.button));
+            press();
+        } else {
+            pause();
+            ASSERT_TRUE(Application::paused);
+        }
+        expectFocusOn(s, p.first, p.button ? p.button : "the pause menu");
+        if (p.button) back();
+        else pause();
+        EXPECT_FALSE(Application::paused);
+        EXPECT_EQ(KeyControls::BackOut(s), nullptr) << (p.button ? p.button : "pause") << " closed";
+    }
+}
+
 // Every field slime onto a free castle place, as a new player does it with `pick` (the next
 // slime), `step` (the focus one way), `press` and `back`, reading the hint at each step.
 template <class Pick, class Step, class Press, class Back>
@@ -114,6 +156,7 @@ void placeEverySlime(Scene& s, Pick pick, Step step, Press press, Back back, con
             << s.Find("FirstSteps")->GetComponent<FirstSteps>()->Line->text;
         press();
         ASSERT_EQ(selected(s), slime) << "pressed, the slime is picked as a tap picks it";
+        expectFocusOn(s, "ButtonSlimeWork", "the slime's menu");
         walkTo(s, "ButtonSlimePlace", step);
         ASSERT_TRUE(focusedIs("ButtonSlimePlace"));
         press();
@@ -124,9 +167,7 @@ void placeEverySlime(Scene& s, Pick pick, Step step, Press press, Back back, con
         int free = 0;
         while (free < CastlePlaceCount && SlimeOnPlace(copy->SlimeList1, free)) ++free;
         const std::string cell = "Place" + std::to_string(free);
-        for (int i = 0; i < 60 && !focusedIs(cell); ++i) frames(1);
-        EXPECT_TRUE(focusedIs(cell)) << "pressing Place hands the focus to " << cell;
-        EXPECT_TRUE(s.Find("FocusFrame")->activeSelf()) << "the focus on " << cell << " is shown";
+        expectFocusOn(s, cell, "the placement panel");
         walkTo(s, cell, step);
         ASSERT_TRUE(focusedIs(cell)) << cell;
         press();
@@ -243,6 +284,13 @@ TEST_F(KeyControlsTest, KeysPressTheSameButtonsATapWould) {
     button->AddListener([&] { ++clicks; });
     keyTap(keys::Return);
     EXPECT_EQ(clicks, 1);
+    // The shop Enter opened hands the focus on; the one a tap opens leaves it to the pointer.
+    expectFocusOn(*s, "Card0", "the shop");
+    keyTap(keys::Escape);
+    KeyControls::ResetStatics();  // nothing focused, as before the keys were touched
+    tap(&button->gameObject());
+    frames(60);
+    EXPECT_EQ(KeyControls::Focused(), nullptr) << "a tap gives the shop no focus";
 }
 
 // The world's tap targets are in the focus too, each pressed as a tap would press it.
@@ -269,6 +317,7 @@ TEST_F(KeyControlsTest, TheFocusReachesWhatATapReachesInTheWorld) {
     for (int i = 0; i < 80 && KeyControls::Focused() != *creator; ++i) keyTap(keys::Tab);
     keyTap(keys::Return);
     EXPECT_TRUE(ButtonSwitSC::SwitSC) << "Enter opened the creator";
+    expectFocusOn(*s, "Slot0", "the creator");  // its inventory, where the hint sends the player
     keyTap(keys::Escape);
     EXPECT_FALSE(Application::paused);
     EXPECT_FALSE(ButtonSwitSC::SwitSC) << "Escape closed it";
@@ -389,6 +438,8 @@ TEST_F(KeyControlsTest, KeysPlaceMoveAndTakeDownSlimesAsTapsDo) {
 }
 
 TEST_F(KeyControlsTest, TheKeyboardAloneWinsTheFirstBattleFromANewGame) {
+    openEveryPanel(
+        *s, [](int d) { keyTap(arrowKey(d)); }, [] { keyTap(keys::Return); }, [] { keyTap(keys::Escape); }, [] { keyTap(keys::Escape); });
     placeEverySlime(
         *s, [] { keyTap('s'); }, [](int d) { keyTap(arrowKey(d)); }, [] { keyTap(keys::Return); }, [] { keyTap(keys::Escape); }, "Press S");
     ASSERT_TRUE(!HasFailure());
@@ -428,6 +479,7 @@ TEST_F(KeyControlsTest, TheKeyboardAloneWinsTheFirstBattleFromANewGame) {
     GameObject* card = s->Find("ResultsCard");
     for (int i = 0; i < 300 && !card->activeSelf(); ++i) frames(1);
     ASSERT_TRUE(card->activeSelf());
+    expectFocusOn(*s, "ResultsCard", "the end of a battle");
     EXPECT_EQ(card->FindChild("Close")->GetComponent<Text>()->text, "Press Enter to close");
     keyTap(keys::Return);
     EXPECT_FALSE(card->activeSelf()) << "Enter closed the card";
@@ -497,6 +549,9 @@ TEST_F(KeyControlsTest, AVirtualControllerAloneWinsTheFirstBattleFromANewGame) {
     static constexpr int dpad[] = {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_UP,
                                    SDL_CONTROLLER_BUTTON_DPAD_DOWN};
     auto step = [&](int d) { button(dpad[d]); };
+    openEveryPanel(
+        *s, step, [&] { button(SDL_CONTROLLER_BUTTON_A); }, [&] { button(SDL_CONTROLLER_BUTTON_B); },
+        [&] { button(SDL_CONTROLLER_BUTTON_START); });
     placeEverySlime(
         *s, [&] { button(SDL_CONTROLLER_BUTTON_X); }, step, [&] { button(SDL_CONTROLLER_BUTTON_A); }, [&] { button(SDL_CONTROLLER_BUTTON_B); },
         "Press X");
