@@ -338,7 +338,9 @@ GameObject* InventoryPanel(Scene& s, GameObject* canvas, GameObject* dragCanvas)
     slide->Dummy = open;
     slide->DummyOriginal = closed;
     kit::Label(s, ui, "Title", "Inventory", {0, 198}, {400, 44}, 30, kit::kInk, Text::Align::MiddleCenter, true);
-    auto* count = kit::Label(s, ui, "Count", "", {200, 198}, {120, 30}, 20, kit::kInk, Text::Align::MiddleRight);
+    // The count at the left, the cross that closes the panel at the right, as on every other panel.
+    auto* count = kit::Label(s, ui, "Count", "", {-200, 198}, {120, 30}, 20, kit::kInk, Text::Align::MiddleLeft);
+    kit::IconButton(s, ui, "ButtonCloseInventory", art::GetSprite(art::sprite::CloseButton), {250, 209}, {44, 44}, [] { ButtonSwitch::Swit = false; });
     GameObject* tabs = kit::Node(s, ui, "Tabs");
     const GridKind kinds[3] = {{"ScrollViewCore", "Cores", kCoreSlots},
                                {"ScrollViewMaterial", "Materials", kMaterialSlots},

@@ -141,3 +141,13 @@ TEST_F(HomeScreenLook, TheRoundHomeButtonsAreNamed) {
         EXPECT_TRUE(label && label->GetComponent<Text>()->text == c.name) << c.button << " has no name under it";
     }
 }
+
+TEST_F(HomeScreenLook, TheInventoryClosesWithItsCross) {
+    seconds(1.5);
+    ASSERT_TRUE(tapNamed("ButtonInventory", 40));
+    ASSERT_TRUE(ButtonSwitch::Swit);
+    GameObject* panel = below(find("Canvas"), "InventoryUI");
+    ASSERT_TRUE(tapNamed("ButtonCloseInventory", 60)) << "the cross is within reach";
+    EXPECT_FALSE(ButtonSwitch::Swit);
+    EXPECT_FALSE(panel->activeSelf()) << "slid away";
+}
