@@ -106,11 +106,6 @@ GameObject::~GameObject() {
     behaviours_.clear();
 }
 
-GameObject* GameObject::parent() const {
-    if (!parent_ || !parent_->parent_) return nullptr;  // the hidden roots have no parent of their own
-    return parent_;
-}
-
 int GameObject::siblingIndex() const {
     if (!parent_) return 0;
     auto& v = parent_->children_;
@@ -203,9 +198,8 @@ void GameObject::markSubtreeStale() {
         if (!c->worldStale_) c->markSubtreeStale();
 }
 
-const GameObject::World& GameObject::world() const {
+const GameObject::World& GameObject::refreshWorld() const {
     World& w = world_;
-    if (!worldStale_) return w;
     const float oldRotation = w.rotation;
     if (const GameObject* p = parent()) {
         const World& pw = p->world();
@@ -230,15 +224,6 @@ const GameObject::World& GameObject::world() const {
     return w;
 }
 
-Vec3 GameObject::lossyScale() const { return world().scale; }
-
-Vec2 GameObject::worldTurn() const {
-    const World& w = world();
-    return {w.cos, w.sin};
-}
-
-float GameObject::rotation() const { return world().rotation; }
-
 void GameObject::SetRotation(float worldDegrees) {
     GameObject* p = parent();
     SetLocalRotation(worldDegrees - (p ? p->rotation() : 0.0f));
@@ -257,8 +242,6 @@ Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
     Vec2 v{d.x * w.cos + d.y * w.sin, -d.x * w.sin + d.y * w.cos};
     return {w.scale.x != 0 ? v.x / w.scale.x : 0, w.scale.y != 0 ? v.y / w.scale.y : 0};
 }
-
-Vec3 GameObject::position() const { return world().position; }
 
 void GameObject::SetPosition(Vec3 world) {
     GameObject* p = parent();

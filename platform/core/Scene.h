@@ -159,7 +159,8 @@ public:
     int layer = 0;
 
     // Hierarchy.
-    GameObject* parent() const;  // null for a root object
+    // Null for a root object (whose parent is the scene's hidden root, which has none).
+    GameObject* parent() const { return parent_ && parent_->parent_ ? parent_ : nullptr; }
     int childCount() const { return int(children_.size()); }
     GameObject* child(int i) const { return (i >= 0 && i < childCount()) ? children_[size_t(i)].get() : nullptr; }
     int siblingIndex() const;
@@ -198,14 +199,17 @@ public:
         localScale_ = s;
         worldChanged();
     }
-    Vec3 position() const;  // world
+    Vec3 position() const { return world().position; }  // world
     void SetPosition(Vec3 world);
     void SetPosition(Vec2 world) { SetPosition(Vec3{world, position().z}); }
-    float rotation() const;  // world
+    float rotation() const { return world().rotation; }  // world
     void SetRotation(float worldDegrees);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
     // cos and sin of the world rotation in radians (rotation() * kDeg2Rad), kept with it.
-    Vec2 worldTurn() const;
+    Vec2 worldTurn() const {
+        const World& w = world();
+        return {w.cos, w.sin};
+    }
     Vec2 TransformPoint(Vec2 local) const;          // local → world
     Vec2 InverseTransformPoint(Vec2 world) const;   // world → local
 
@@ -231,7 +235,9 @@ private:
         Vec3 position{}, scale{};
         float rotation = 0, cos = 1, sin = 0;
     };
-    const World& world() const;
+    // Read everywhere, mostly while fresh: only a stale one is worked out again out of line.
+    const World& world() const { return worldStale_ ? refreshWorld() : world_; }
+    const World& refreshWorld() const;
     static bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
     static bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
     void worldChanged() { if (!worldStale_) markSubtreeStale(); }
