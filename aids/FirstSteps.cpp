@@ -320,11 +320,12 @@ void FirstSteps::placeBubble() {
         float width = std::clamp(70.0f + 11.5f * shownWidth(Line ? gg::Lang::Tr(Line->text) : std::string(20, ' ')), 220.0f, 620.0f) + 90.0f;
         Bubble->size.x = width;
         // Top of the screen below the view's title, or at the foot of the screen while the
-        // placement panels fill the top.
-        // In the battle view the foot of the screen holds the castle and launch controls.
+        // placement panels fill the top; in a slime's close-up, under the slime (its head fills
+        // the top) and over its menu. In the battle view the foot of the screen holds the castle
+        // and launch controls.
         float y = StageCurrent::IsItFighting ? 178.0f
                   : step_ == Step::TapSlime  ? 235.0f
-                  : step_ == Step::TapPlace ? 200.0f
+                  : step_ == Step::TapPlace ? -190.0f
                   : step_ == Step::TapBattle && view == 2 ? -215.0f
                                              : -282.0f;
         Bubble->object()->SetLocalPosition({0, y, 0});

@@ -110,8 +110,22 @@ TEST_F(Game, TheHintsFollowEachRealStepAndNeverShowAgainOnceDone) {
         ASSERT_TRUE(ok) << o->name << " is reachable under the hint";
         frames(40);
     };
-    tap(firstFieldSlime(s));
+    GameObject* picked = firstFieldSlime(s);
+    tap(picked);
     EXPECT_EQ(guide->step(), Step::TapPlace);
+    frames(60);
+    {
+        // The slime's close-up fills the top of the screen: the words lie clear of it.
+        auto* look = picked->GetComponent<SpriteRenderer>();
+        ASSERT_TRUE(look && look->sprite);
+        const Vec3 p = picked->position(), k = picked->lossyScale();
+        const float w = look->sprite->worldWidth() * std::abs(k.x), h = look->sprite->worldHeight() * std::abs(k.y);
+        const Rect r{p.x - look->sprite->pivotX * w, p.y - look->sprite->pivotY * h, w, h};
+        GameObject* bubble = below(s.Find("FirstStepHint"), "Bubble");
+        ASSERT_TRUE(bubble && bubble->activeInHierarchy());
+        const Rect a = bubble->GetComponent<UIImage>()->WorldRect();
+        EXPECT_FALSE(a.x < r.x + r.w && r.x < a.x + a.w && a.y < r.y + r.h && r.y < a.y + a.h) << "the hint lies over the chosen slime";
+    }
     tap(s.Find("ButtonSlimePlace"));
     EXPECT_EQ(guide->step(), Step::TapCell);
     tap(below(s.Find("SlimeCascleUI"), "Place0"));
