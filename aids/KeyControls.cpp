@@ -16,6 +16,7 @@
 #include "platform/render/Input.h"
 #include "presentation/CameraControl.h"
 #include "presentation/InventoryPanel.h"
+#include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
@@ -142,9 +143,12 @@ std::vector<GameObject*> KeyControls::Focusable(Scene& s) {
 Button* KeyControls::BackOut(Scene& s) {
     for (GameObject* o : Focusable(s))
         if (Button* b = buttonOf(o); b && backOutName(o->name)) return b;
-    // The inventory has no close button: its own button opens and closes it.
+    // The inventory has no close button: its own button opens and closes it; so does the castle
+    // button the placement panel it opens.
     if (ButtonSwitch::Swit)
         if (GameObject* inv = s.Find("ButtonInventory"); inv && Reaches(s, *inv)) return inv->GetComponent<Button>();
+    if (SlimeCasUITrans::SwitchCasUI)
+        if (GameObject* castle = s.Find("ButtonCastle"); castle && Reaches(s, *castle)) return castle->GetComponent<Button>();
     return nullptr;
 }
 

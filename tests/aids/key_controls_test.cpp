@@ -30,6 +30,7 @@
 #include "presentation/CameraControl.h"
 #include "records/Records.h"
 #include "scenes/Scenes.h"
+#include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeRoster.h"
 #include "slimes/SlimeSelection.h"
@@ -94,6 +95,15 @@ void walkTo(Scene& s, const std::string& name, Step step) {
         step(std::abs(v.y) > std::abs(v.x) ? (v.y > 0 ? 2 : 3) : (v.x > 0 ? 1 : 0));
     }
     FAIL() << "the focus never reached " << name;
+}
+
+// The first castle place no slime stands on, by the castle's place list; -1 without the list.
+int firstFreePlace(Scene& s) {
+    auto copies = s.FindAll<SlimeInventoryCopy>();
+    if (copies.empty()) return -1;
+    int free = 0;
+    while (free < CastlePlaceCount && SlimeOnPlace(copies.front()->SlimeList1, free)) ++free;
+    return free;
 }
 
 // The focus, shown, on `name` within a second, before any arrow is pressed.
@@ -161,11 +171,8 @@ void placeEverySlime(Scene& s, Pick pick, Step step, Press press, Back back, con
         ASSERT_TRUE(focusedIs("ButtonSlimePlace"));
         press();
         // The first free place has the focus, shown, before any arrow is pressed.
-        auto copies = s.FindAll<SlimeInventoryCopy>();
-        auto* copy = copies.empty() ? nullptr : copies.front();
-        ASSERT_NE(copy, nullptr);
-        int free = 0;
-        while (free < CastlePlaceCount && SlimeOnPlace(copy->SlimeList1, free)) ++free;
+        const int free = firstFreePlace(s);
+        ASSERT_GE(free, 0);
         const std::string cell = "Place" + std::to_string(free);
         expectFocusOn(s, cell, "the placement panel");
         walkTo(s, cell, step);
@@ -483,6 +490,15 @@ TEST_F(KeyControlsTest, TheKeyboardAloneWinsTheFirstBattleFromANewGame) {
     EXPECT_EQ(card->FindChild("Close")->GetComponent<Text>()->text, "Press Enter to close");
     keyTap(keys::Return);
     EXPECT_FALSE(card->activeSelf()) << "Enter closed the card";
+    // The castle button opens the placement panel on the first free place; Escape closes it as
+    // the button would, before it pauses.
+    frames(60);
+    walkTo(*s, "ButtonCastle", [](int d) { keyTap(arrowKey(d)); });
+    keyTap(keys::Return);
+    expectFocusOn(*s, "Place" + std::to_string(firstFreePlace(*s)), "the castle button");
+    keyTap(keys::Escape);
+    EXPECT_FALSE(Application::paused) << "Escape closed the castle's panel instead of pausing";
+    EXPECT_FALSE(SlimeCasUITrans::SwitchCasUI);
 }
 
 // The results card is the top layer once it shows: Escape puts it away, as it closes a panel,
