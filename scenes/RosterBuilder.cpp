@@ -5,6 +5,7 @@
 
 #include "battle/ButtonStartBattle.h"
 #include "battle/StageCurrent.h"
+#include "items/Grids.h"
 #include "items/ItemIcons.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Graphics.h"
@@ -565,9 +566,13 @@ void buildSlimeMenu(RosterParts& r) {
     Button* equip = MenuButton(s, canvas, "ButtonSlimeEquip", "Equip", 85, sc, nullptr);
     auto* equipMove = equip->gameObject().GetComponent<MoveSelectedSlimeUI>();
     equipMove->InventoryUI = canvas->FindChild("InventoryUI");
-    equip->AddListener([scene, equipMove] {
+    // It opens the inventory at its equipment, what there is to put on.
+    GameObject* inventoryPanel = canvas->FindChild("InventoryUI");
+    auto* tabs = inventoryPanel ? inventoryPanel->GetComponentInChildren<CoreButtonToggle>(true) : nullptr;
+    equip->AddListener([scene, equipMove, tabs] {
         if (auto* snd = SoundOf(*scene)) snd->CallConfirmSound();
         equipMove->OpenInventoryUI();
+        if (tabs) tabs->onClickEquipmentToggle();
     });
     // Opening the placement panel closes an inventory left open: it would show behind the panel.
     auto togglePlacement = [scene, trans = r.trans] {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/GateWayHP.h"
+#include "items/Grids.h"
 #include "items/Inventories.h"
 #include "presentation/CameraControl.h"
 #include "presentation/InventoryPanel.h"
@@ -93,6 +94,24 @@ TEST_F(HomePanels, WithEverySlimeOnTheCastleTheBattleViewOpensTheCastlePanels) {
     tapAndWait(find("ButtonCastle"), 60, "the castle control");
     EXPECT_FALSE(SlimeCasUITrans::SwitchCasUI);
     EXPECT_FALSE(find("SlimeCascleUI")) << "slid away";
+}
+
+}  // namespace
+
+namespace {
+
+// Equip opens the inventory at the equipment, whichever grid was shown last.
+TEST_F(HomePanels, EquipOpensTheInventoryAtTheEquipment) {
+    seconds(1.5);
+    auto* tabs = below(find("Canvas"), "InventoryUI")->GetComponentInChildren<CoreButtonToggle>(true);
+    ASSERT_TRUE(tabs);
+    tabs->onClickMaterialToggle();
+    tapAndWait(find("SlimeParent")->child(0), 40, "slime");
+    tapAndWait(find("ButtonSlimeEquip"), 60, "Equip");
+    EXPECT_TRUE(ButtonSwitch::Swit) << "the inventory opened";
+    EXPECT_TRUE(tabs->EqipmentInventoryView->activeSelf());
+    EXPECT_FALSE(tabs->MaterialInventoryView->activeSelf());
+    EXPECT_FALSE(tabs->CoreInventoryView->activeSelf());
 }
 
 }  // namespace
