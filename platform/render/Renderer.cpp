@@ -106,16 +106,17 @@ void Bleed(int w, int h, std::vector<Rgba>& px) {
 // y1 in 0..1 of the picture (all 0 when every pixel is clear): a pixel drawn outside it samples
 // clear texels only (bilinear filtering reaches half a texel beyond), and blending those leaves
 // the view as it was.
-std::array<float, 4> ContentOf(int w, int h, const std::vector<Rgba>& px) {
+template <class Alpha>  // alpha(i): of the i-th pixel, row by row
+std::array<float, 4> ContentOf(int w, int h, Alpha alpha) {
     std::array<float, 4> c{0, 0, 0, 0};
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
-        const auto* row = px.data() + std::size_t(y) * std::size_t(w);
+        const std::size_t row = std::size_t(y) * std::size_t(w);
         int first = 0;
-        while (first < w && row[first].a == 0) ++first;
+        while (first < w && alpha(row + std::size_t(first)) == 0) ++first;
         if (first == w) continue;
         int last = w - 1;
-        while (row[last].a == 0) --last;
+        while (alpha(row + std::size_t(last)) == 0) --last;
         x0 = std::min(x0, first), x1 = std::max(x1, last);
         y0 = std::min(y0, y), y1 = y;
     }
@@ -720,7 +721,7 @@ bool Renderer::Upload(const Image& image, TextureEntry& entry) {
     Bleed(image.width, image.height, pixels);
     const int W = image.width, H = image.height;
     if (!software_) {
-        const std::array<float, 4> c = ContentOf(W, H, pixels);
+        const std::array<float, 4> c = ContentOf(W, H, [&](std::size_t i) { return pixels[i].a; });
         entry.content = {c[0], c[1], c[2], c[3]};
     }
     if (!software_ && W <= kAtlasMaxPiece && H <= kAtlasMaxPiece) {
@@ -1859,6 +1860,8 @@ Renderer::TextEntry* Renderer::TextFor(std::string_view text, const TextStyle& s
             SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
                               SDL_PIXELFORMAT_ARGB8888, argb.data(), surface->w * 4);
             if (!PutInAtlas(argb.data(), surface->w, surface->w, surface->h, entry.slot)) entry.slot = {};
+            const std::array<float, 4> c = ContentOf(surface->w, surface->h, [&](std::size_t i) { return argb[i] >> 24; });
+            entry.content = {c[0], c[1], c[2], c[3]};
         }
         if (!software_ && entry.slot.page < 0) entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         entry.w = surface->w;
@@ -1928,8 +1931,9 @@ Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, Vec2 posi
         }
     }
     if (!software_) {
-        const Source src = e->slot.page >= 0 ? SourceOf(e->slot) : Source{e->texture};
-        QueueQuad(src, {dst.x, dst.y, dst.w, dst.h}, 0, {}, false, false, Rgba{255, 255, 255, style.colour.a});
+        Source src = e->slot.page >= 0 ? SourceOf(e->slot) : Source{e->texture};
+        src.content = e->content;
+        QueuePicture(src, {dst.x, dst.y, dst.w, dst.h}, 0, {}, false, false, Rgba{255, 255, 255, style.colour.a});
         return size;
     }
     SDL_Texture* tex = e->texture;

@@ -211,6 +211,7 @@ private:
         SDL_Texture* texture = nullptr;  // null: nothing to draw (empty text, failed render)
         SDL_Texture* faded = nullptr;    // software renderer: the text at fadedAlpha
         Slot slot;                       // GL: in an atlas page instead of a texture
+        Content content;                 // GL, in the atlas
         std::vector<std::uint32_t> spans;  // software, drawing into the window's pixels: as a prepared copy's
         int fadedAlpha = -1;
         int w = 0, h = 0;                // output pixels
