@@ -62,13 +62,30 @@ std::array<float, 34> OutlineOf(const b2PolygonShape& shape) {
     }
     return out;
 }
+// The widest gap along p's normals, each the nearest of q's vertices to that edge, for two
+// quadrilaterals (boxes, nearly always): all sixteen worked out without a branch, p's four
+// normals side by side.
+float WidestGap4(const WorldPolygon& p, const WorldPolygon& q) {
+    float nearest[4] = {b2_maxFloat, b2_maxFloat, b2_maxFloat, b2_maxFloat};
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            nearest[i] = std::min(nearest[i], p.n[i].x * (q.v[j].x - p.v[i].x) + p.n[i].y * (q.v[j].y - p.v[i].y));
+    float widest = -b2_maxFloat;
+    for (int i = 0; i < 4; ++i) widest = std::max(widest, nearest[i]);
+    return widest;
+}
 // The gap along a normal is the nearest of the other's vertices to the edge; the widest gap over
 // both polygons' normals is never more than their true distance. Only where that widest gap falls
-// against the two bounds matters, so a normal with a vertex already within the lower bound is
-// left at once, and a gap past the upper bound answers at once.
+// against the two bounds matters, so for other polygons a normal with a vertex already within the
+// lower bound is left at once, and a gap past the upper bound answers at once.
 Overlap Settle(const WorldPolygon& a, const WorldPolygon& b) {
     if (a.count == 0 || b.count == 0) return Overlap::Unsure;
     const float apart = a.radius + b.radius + 0.01f, within = -0.005f;
+    if (a.count == 4 && b.count == 4) {
+        const float gap = std::max(WidestGap4(a, b), WidestGap4(b, a));
+        if (gap > apart) return Overlap::No;
+        return gap < within ? Overlap::Yes : Overlap::Unsure;
+    }
     bool allWithin = true;
     auto gaps = [&](const WorldPolygon& p, const WorldPolygon& q) {
         for (int i = 0; i < p.count; ++i) {
