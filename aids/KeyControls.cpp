@@ -185,9 +185,13 @@ void KeyControls::Update() {
             watchForOpening();
             before_.clear();
             pausedBefore_ = false;
+        } else if (!Application::paused && wasPaused_) {
+            watchForOpening(kRefocusFrames, true);
         } else if (wasFighting_ && !fighting) {
             watchForOpening(kResultsFrames);
         }
+    } else {
+        openers_.clear();  // a pointer player's panels are not walked back through
     }
     wasPaused_ = Application::paused;
     wasFighting_ = fighting;
@@ -195,8 +199,10 @@ void KeyControls::Update() {
     showFocus();
 }
 
-void KeyControls::watchForOpening(int frames) {
+void KeyControls::watchForOpening(int frames, bool closing) {
     Scene& s = *gameObject().scene();
+    pressedFrom_ = focused_;
+    closing_ = closing;
     before_.clear();
     for (GameObject* o : Focusable(s)) before_.emplace_back(o);
     pausedBefore_ = Application::paused;
@@ -229,7 +235,18 @@ void KeyControls::handFocusToWhatOpened() {
     // The inventory has no way out of its own: its button, there before, closes it.
     const bool opened = std::any_of(fresh.begin(), fresh.end(), [&](GameObject* o) { return backOutName(o->name) || inPlacement(o); }) ||
                         (Application::paused && !pausedBefore_) || (ButtonSwitch::Swit && !inventoryBefore_);
-    if (!opened) return;
+    if (!opened) {
+        // A panel closed: the focus goes back to the control that opened it, once that shows again.
+        if (closing_ && !(focused_ && reaches(*focused_)))
+            for (size_t i = openers_.size(); i-- > 0;)
+                if (GameObject* o = openers_[i].get(); o && reaches(*o)) {
+                    focused_ = openers_[i];
+                    openers_.resize(i);
+                    refocus_ = 0;
+                    return;
+                }
+        return;
+    }
     // Still: the same new controls, none moved more than a little since the last frame (a panel
     // eases into place). A slime walking in is never still: only the panel's own count.
     std::vector<std::pair<GameObject*, Vec2>> now;
@@ -246,6 +263,7 @@ void KeyControls::handFocusToWhatOpened() {
     const bool onlyWaysOut = std::all_of(fresh.begin(), fresh.end(), [](GameObject* o) { return backOutName(o->name); });
     if (still_ < (onlyWaysOut ? kLoneWayOutFrames : kSettledFrames) && refocus_ > 0) return;
     if (GameObject* first = firstOfWhatOpened(fresh)) {
+        if (pressedFrom_ && pressedFrom_.get() != first) openers_.push_back(pressedFrom_);
         focused_ = Ref<GameObject>(first);
         refocus_ = 0;
     }
@@ -328,7 +346,7 @@ void KeyControls::key(int code, bool down) {
         // An item picked up is put back first; the host has paused already when no panel was open.
         if (carried_) dropCarried();
         else if (Button* out = BackOut(s)) {
-            watchForOpening();  // the panel under it may be the one to go on in
+            watchForOpening(kRefocusFrames, true);  // the panel under it may be the one to go on in
             press(out);
         }
     }
@@ -346,7 +364,7 @@ void KeyControls::button(int code, bool down) {
         case pad::B:
             if (carried_) dropCarried();
             else if (Button* out = BackOut(s)) {
-                watchForOpening();
+                watchForOpening(kRefocusFrames, true);
                 press(out);
             }
             break;
@@ -390,6 +408,7 @@ void KeyControls::switchView(int by) {
     CameraController::CameraPosition = order[i];
     focused_ = {};
     refocus_ = 0;
+    openers_.clear();
 }
 
 namespace {
@@ -527,7 +546,9 @@ void KeyControls::press(GameObject* o) {
 }
 
 void KeyControls::pressFocused() {
-    watchForOpening();
+    Button* out = BackOut(*gameObject().scene());
+    const bool closing = focused_ && (backOutName(focused_->name) || (out && &out->gameObject() == focused_.get()));
+    watchForOpening(kRefocusFrames, closing);
     if (focused_ && reaches(*focused_)) return press(focused_.get());
     if (FirstFocus && reaches(*FirstFocus)) return press(FirstFocus.get());
     // A lone control (the results card over the whole screen) is what Enter means.

@@ -99,7 +99,8 @@ private:
     void letGo();
     void showFocus();
     // A press by keys or a controller: what it opens gets the focus once it stands still.
-    void watchForOpening(int frames = kRefocusFrames);
+    // `closing`: the press closes a panel, and the focus goes back to what opened it.
+    void watchForOpening(int frames = kRefocusFrames, bool closing = false);
     void handFocusToWhatOpened();
     gg::GameObject* firstOfWhatOpened(const std::vector<gg::GameObject*>& fresh);
 
@@ -119,6 +120,10 @@ private:
     // and the inventory open.
     std::vector<gg::Ref<gg::GameObject>> before_;
     bool pausedBefore_ = false, inventoryBefore_ = false;
+    gg::Ref<gg::GameObject> pressedFrom_;  // the focus when the press came
+    bool closing_ = false;
+    // The controls that opened the panels still open, the innermost last.
+    std::vector<gg::Ref<gg::GameObject>> openers_;
     std::vector<std::pair<gg::GameObject*, gg::Vec2>> settling_;  // the new controls, where they were last frame
     int still_ = 0;
     bool wasPaused_ = false, wasFighting_ = false;

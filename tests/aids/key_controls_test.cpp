@@ -143,6 +143,8 @@ void openEveryPanel(Scene& s, Step step, Press press, Back back, Pause pause) {
         expectFocusOn(s, p.first, p.button ? p.button : "the pause menu");
         if (p.button) back();
         else pause();
+        // Closed, the focus is back on the button that opened the panel.
+        if (p.button) expectFocusOn(s, p.button, "closing the panel");
         EXPECT_FALSE(Application::paused);
         EXPECT_EQ(KeyControls::BackOut(s), nullptr) << (p.button ? p.button : "pause") << " closed";
     }
