@@ -246,12 +246,11 @@ void PhysicsWorld::PhysicsStep() {
         if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != r) c->ownBody_->SetTransform(b2Vec2(p.x, p.y), r);
     }
     // Query-only colliders see the world as the step's own contact pass will.
+    // (The queries also note where each of them stands, to be held there through the step.)
     closeQueryHoles();
+    held_.clear();
     runQueries();
     filter_->asked = 0;
-    held_.clear();
-    for (Collider2D* c : queries_)
-        if (c && c->isActiveAndEnabled()) held_.push_back({c->object(), c->gameObject().position(), c->gameObject().rotation()});
     world_->Step(Time::fixedDeltaTime, 8, 3);
     filter_->askedLastStep = filter_->asked;
     for (auto* rb : bodies_) {
@@ -342,6 +341,7 @@ void PhysicsWorld::runQueries() {
             if (!pieces.empty() && (!parent || parent != shot || l != layer)) break;
             shot = parent;
             layer = l;
+            held_.push_back({c->object(), c->gameObject().position(), c->gameObject().rotation()});
             Piece& p = pieces.emplace_back();
             p.collider = c;
             p.shaped = !c->queryBox(p.xf, p.box, p.hx, p.hy);
