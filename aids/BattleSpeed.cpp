@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/ButtonStartBattle.h"
 #include "battle/EnemyBehaviours.h"
 #include "battle/RaidConfirm.h"
 #include "battle/StageCurrent.h"
@@ -52,4 +53,8 @@ void BattleClockText::Update() {
     }
     int n = EnemiesLeft(EnemyParent.get());
     Label->text = n == 1 ? "Defeat the last enemy!" : n > 0 ? "Defeat " + std::to_string(n) + " enemies left" : "All clear!";
+}
+
+void StartButtonLook::Update() {
+    if (auto* b = GetComponent<Button>()) b->interactable = ButtonStartBattle::Clickable;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The battle speed control and the words on the time gauge.
+// The battle speed control, the words on the time gauge and the start button's look.
 #include "platform/core/Graphics.h"
 
 // 1x, 2x, 3x: a faster battle runs more whole frames per presented frame (never longer ones), so
@@ -24,4 +24,11 @@ public:
     gg::Ref<gg::GameObject> StageCuUI;  // holder of StageCurrent: a raid is won on its own terms
     void Update() override;
     static int EnemiesLeft(const gg::GameObject* parent);
+};
+
+// On the start button: it looks pressable only while it reacts, so the second and a half of the
+// start banner (and a raid's countdown) shows it greyed rather than ready for another tap.
+class StartButtonLook : public gg::BehaviourOf<StartButtonLook> {
+public:
+    void Update() override;
 };

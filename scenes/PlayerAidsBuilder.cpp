@@ -95,6 +95,7 @@ void buildHud(Scene& s, GameObject* hud, BattleReport* report) {
         clock->EnemyParent = findAnywhere(s, "EnemyParent");
         clock->StageCuUI = findAnywhere(s, "StageCurrent");
     }
+    if (GameObject* start = findAnywhere(s, "ButtonBattle")) start->AddComponent<StartButtonLook>();
     // Speed and pause, beside the give-up button; like it, only while a battle runs.
     GameObject* controls = kit::Node(s, hud, "BattleControls");
     hud->AddComponent<ShownWhileFighting>()->Shown = controls;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "aids/BattleSpeed.h"
+#include "battle/ButtonStartBattle.h"
 #include "battle/GateWayHP.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Graphics.h"
@@ -173,6 +174,31 @@ TEST_F(Readouts, TheClockLineSaysHowLongEnemiesKeepComingThenHowManyAreLeft) {
     const int n = BattleClockText::EnemiesLeft(find("StageCurrent")->GetComponent<StageCurrent>()->EnemyParent.get());
     ASSERT_GT(n, 1);
     EXPECT_EQ(clock->text, "Defeat " + std::to_string(n) + " enemies left");
+}
+
+}  // namespace
+
+namespace {
+
+// The start button looks pressable only while a tap on it would start something: greyed under
+// the start banner and through the battle, ready again once the battle is closed.
+TEST_F(Readouts, TheStartButtonLooksReadyOnlyWhileItReacts) {
+    place(0, 0);
+    frames(2);
+    auto* button = find("ButtonBattle")->GetComponent<Button>();
+    EXPECT_TRUE(button->interactable);
+    ASSERT_TRUE(tap(find("ButtonBattle")));
+    frames(2);
+    EXPECT_FALSE(StageCurrent::IsItFighting) << "the banner still shows";
+    EXPECT_TRUE(find("ButtonBattle")->activeInHierarchy());
+    EXPECT_FALSE(button->interactable) << "greyed under the start banner";
+    seconds(1.6);
+    ASSERT_TRUE(StageCurrent::IsItFighting);
+    ASSERT_TRUE(giveUp());
+    for (int i = 0; i < 60 * 6 && !ButtonStartBattle::Clickable; ++i) frames(1);
+    ASSERT_TRUE(ButtonStartBattle::Clickable);
+    frames(1);
+    EXPECT_TRUE(button->interactable) << "ready for the next battle";
 }
 
 }  // namespace
