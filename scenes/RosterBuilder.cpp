@@ -510,9 +510,25 @@ void buildCastlePlaces(RosterParts& r, GameObject* places, Vec3 pivot) {
 // Deleting, with its confirmation.
 void buildSlimeDeletion(RosterParts& r) {
     Scene& s = r.s;
+    // While the question is asked a veil under it takes the taps meant for the places and the
+    // field (a tap there put the slime on the castle behind the question); a tap on it cancels.
+    auto* veil = kit::IconButton(s, r.canvas, "SlimeDeleteVeil", nullptr, {0, 0}, {1600, 900}, nullptr);
+    veil->gameObject().GetComponent<UIImage>()->color = Color{0.05f, 0.03f, 0.08f, 0.3f};
+    veil->gameObject().SetActive(false);
     auto* confirmImg = kit::Image(s, r.canvas, "SlimeDeleteConfirmUI", art::GetSprite(art::sprite::Panel), {0, 0}, {520, 240});
     GameObject* confirm = &confirmImg->gameObject();
     auto* del = confirm->AddComponent<SlimeDeleteConfirm>();
+    veil->AddListener([del] { del->CancelButtonClick(); });
+    struct VeilWithQuestion : BehaviourOf<VeilWithQuestion> {
+        Ref<GameObject> veil, question;
+        void Update() override {
+            const bool shown = question && question->activeSelf();
+            if (veil && veil->activeSelf() != shown) veil->SetActive(shown);
+        }
+    };
+    auto* follow = r.canvas->AddComponent<VeilWithQuestion>();
+    follow->veil = &veil->gameObject();
+    follow->question = confirm;
     del->SS = r.sc;
     del->SlimeParen = r.parent;
     del->SendMSG = r.canvas->FindChild("Message");

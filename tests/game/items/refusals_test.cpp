@@ -118,6 +118,13 @@ TEST_F(Refusals, PlacingOnATakenPlaceAndReleasingSayWhatHappensToWhichSlime) {
     ASSERT_TRUE(question);
     EXPECT_EQ(textOf(question->FindChild("Text")),
               "Release " + slime(1).SlimeName + " (rank " + slime(1).SlimeRank + ", LV 1)? It leaves your roster for good.");
+    // While it asks, the places behind it take no tap: a tap beside the question only cancels it.
+    GameObject* place2 = below(scene.Find("SlimeCascleUI"), "Place2");
+    EXPECT_FALSE(play::Reaches(scene, *place2)) << "covered while the question is asked";
+    play::Tap(scene, play::ScreenPointOf(*place2));
+    frames(0.2);
+    EXPECT_EQ(slime(1).SlimePlaceIndex, 0) << "still where it was";
+    EXPECT_FALSE(question->activeSelf()) << "the tap beside the question cancelled it";
 }
 
 }  // namespace
