@@ -1542,14 +1542,17 @@ void Renderer::DrawParticleGlow(Vec2 position, float radiusWorld, Rgba colour) {
 }
 
 void Renderer::SweepGlowMasks(bool all) {
-    for (auto it = glowMasks_.begin(); it != glowMasks_.end();) {
-        if (all || it->second.lastUsed < frame_) {
-            glowBytes_ -= it->second.alpha.size();
-            MemoryBudget::Remove(MemoryBudget::Prepared, std::int64_t(it->second.alpha.size()));
-            it = glowMasks_.erase(it);
-        } else {
-            ++it;
-        }
+    std::vector<std::pair<std::uint64_t, int>> old;  // last drawn, radius
+    for (const auto& [r4, m] : glowMasks_)
+        if (all || m.lastUsed < frame_) old.emplace_back(m.lastUsed, r4);
+    std::sort(old.begin(), old.end());
+    // Down to three quarters, so that the next sweep is some frames away.
+    for (const auto& [when, r4] : old) {
+        if (!all && glowBytes_ <= kGlowMaskBytes / 4 * 3) break;
+        auto it = glowMasks_.find(r4);
+        glowBytes_ -= it->second.alpha.size();
+        MemoryBudget::Remove(MemoryBudget::Prepared, std::int64_t(it->second.alpha.size()));
+        glowMasks_.erase(it);
     }
 }
 
@@ -1558,25 +1561,37 @@ void Renderer::SweepGlowMasks(bool all) {
 void Renderer::AddGlow(Vec2 centre, float radius, Rgba colour) {
     const int r4 = int(std::lround(radius * 4));
     if (r4 <= 0 || colour.a == 0 || !surface_) return;
+    // A glow off screen makes no shape.
+    const int side = 2 * int(std::ceil(float(r4) / 4)), quarter = side / 2;
+    const int x = int(std::lround(centre.x)) - side / 2, y = int(std::lround(centre.y)) - side / 2;
+    if (!Shows({float(x), float(y), float(side), float(side)})) return;
     auto [it, made] = glowMasks_.try_emplace(r4);
     GlowMask& m = it->second;
     m.lastUsed = frame_;
     if (made) {
+        // The shape is the same mirrored about its centre either way (pixel x and size - 1 - x lie
+        // as far from it), so only its lower-right quarter is worked out and kept.
         const float R = float(r4) / 4;
-        m.size = 2 * int(std::ceil(R));
-        m.alpha.resize(std::size_t(m.size) * std::size_t(m.size));
+        m.size = side;
+        m.alpha.resize(std::size_t(quarter) * std::size_t(quarter));
         const float half = 0.5f * float(m.size);
-        for (int y = 0; y < m.size; ++y)
-            for (int x = 0; x < m.size; ++x) {
-                const float t = std::clamp(1.0f - std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / R, 0.0f, 1.0f);
-                m.alpha[std::size_t(y) * std::size_t(m.size) + std::size_t(x)] = std::uint8_t(std::lround(255.0f * t * t));
+        for (int py = quarter; py < side; ++py)
+            for (int px = quarter; px < side; ++px) {
+                const float t = std::clamp(1.0f - std::hypot(float(px) + 0.5f - half, float(py) + 0.5f - half) / R, 0.0f, 1.0f);
+                m.alpha[std::size_t(py - quarter) * std::size_t(quarter) + std::size_t(px - quarter)] = std::uint8_t(std::lround(255.0f * t * t));
             }
         glowBytes_ += m.alpha.size();
         MemoryBudget::Add(MemoryBudget::Prepared, std::int64_t(m.alpha.size()));
     }
-    const int x = int(std::lround(centre.x)) - m.size / 2, y = int(std::lround(centre.y)) - m.size / 2;
-    OntoWindow(x, y, m.size, m.size, [&](std::uint32_t* to, int sx, int sy, int n) {
-        const std::uint8_t* from = m.alpha.data() + std::size_t(sy) * std::size_t(m.size) + std::size_t(sx);
+    if (glowRow_.size() < std::size_t(side)) glowRow_.resize(std::size_t(side));
+    OntoWindow(x, y, side, side, [&](std::uint32_t* to, int sx, int sy, int n) {
+        const std::uint8_t* quarterRow = m.alpha.data() + std::size_t(sy < quarter ? quarter - 1 - sy : sy - quarter) * std::size_t(quarter);
+        std::uint8_t* row = glowRow_.data();
+        for (int i = 0; i < n; ++i) {
+            const int c = sx + i;
+            row[i] = quarterRow[c < quarter ? quarter - 1 - c : c - quarter];
+        }
+        const std::uint8_t* from = row;
         const int done = AddGlowRow(to, from, n, colour);
         to += done, from += done, n -= done;
         for (int i = 0; i < n; ++i) {

@@ -140,7 +140,7 @@ public:
     // drawn in the last frame once they hold more than this.
     static constexpr std::uint64_t kPreparedKeepFrames = 30;
     static constexpr std::size_t kPreparedBudgetBytes = std::size_t(32) << 20;
-    static constexpr std::size_t kGlowMaskBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kGlowMaskBytes = std::size_t(8) << 20;
     // While the caches hold more than the memory budget allows, textures not drawn for this
     // many frames are released (their pictures can give their pixels again).
     static constexpr std::uint64_t kTextureKeepFrames = 60;
@@ -292,15 +292,16 @@ private:
     template <class Row>
     void OntoWindow(int x, int y, int w, int h, Row row);
     struct GlowMask {
-        int size = 0;
-        std::vector<std::uint8_t> alpha;
+        int size = 0;                     // the shape's side (even)
+        std::vector<std::uint8_t> alpha;  // its lower-right quarter, size / 2 a side: the rest mirrors it
         std::uint64_t lastUsed = 0;
     };
     // direct_: the glow's shape by radius in quarter pixels. A zoom draws glows at hundreds of
-    // sizes, the largest of tens of kilobytes each: over kGlowMaskBytes, those not drawn in the
-    // last frame go.
+    // sizes, the largest of tens of kilobytes each: over kGlowMaskBytes, the ones drawn longest
+    // ago go (never one drawn in this frame).
     std::unordered_map<int, GlowMask> glowMasks_;
     std::size_t glowBytes_ = 0;
+    std::vector<std::uint8_t> glowRow_;  // a row of a shape, mirrored out of its quarter
     void SweepGlowMasks(bool all);
     // `at`: where the pivot (or top-left) is drawn, in output pixels.
     const PreparedEntry* PreparedFor(const SpriteAsset& sprite, SDL_Texture* source, Vec2 at, float w, float h, Vec2 centre,

@@ -698,23 +698,45 @@ TEST_F(Caches, TextsNotDrawnForAWhileAreReleased) {
 }
 
 // A zoom draws glows at a new size each frame: the shapes kept for them stay within their bound
-// and count against the memory budget.
+// and count against the memory budget; a glow off screen makes none.
 TEST_F(Caches, GlowShapesOfAZoomStayWithinTheirBound) {
     if (!g.renderer->Software()) GTEST_SKIP() << "glow shapes are the software renderer's";
     const std::int64_t before = MemoryBudget::Held(MemoryBudget::Prepared);
+    Frames(1, [&](Renderer& r) { r.DrawParticleGlow({40, 0}, 2, {255, 200, 100, 255}); });
+    EXPECT_EQ(MemoryBudget::Held(MemoryBudget::Prepared), before) << "off screen";
     std::int64_t most = 0;
     for (int f = 0; f < 300; ++f) {
         Frames(1, [&](Renderer& r) {
-            for (int k = 0; k < 3; ++k) r.DrawParticleGlow({0, 0}, 0.5f + 0.002f * float(3 * f + k), {255, 200, 100, 255});
+            for (int k = 0; k < 3; ++k) r.DrawParticleGlow({0, 0}, 0.5f + 0.004f * float(3 * f + k), {255, 200, 100, 255});
         });
         most = std::max(most, MemoryBudget::Held(MemoryBudget::Prepared) - before);
     }
-    // Without the bound they would hold tens of megabytes. The last frame's three shapes, each up to
-    // (2 × 2.3 × 72)² bytes, may stay on top of it.
+    // Without the bound they would hold about 30 MB. The last frame's three shapes (a quarter of
+    // each kept, up to 296 pixels a side) may stay on top of it.
     EXPECT_GT(most, 0) << "counted";
-    EXPECT_LE(most, std::int64_t(Renderer::kGlowMaskBytes) + 3 * 340 * 340);
+    EXPECT_LE(most, std::int64_t(Renderer::kGlowMaskBytes) + 3 * 296 * 296);
     g.renderer.reset();
     EXPECT_EQ(MemoryBudget::Held(MemoryBudget::Prepared), before) << "and given back with the renderer";
+}
+
+// White on black, a glow shows its own shape: every pixel of the square, each quarter alike, is
+// 255 × t² for t = 1 − (distance of the pixel's centre from the middle) / radius.
+TEST_F(Caches, AGlowIsDrawnByItsShapeInEveryQuarter) {
+    if (!g.renderer->Software()) GTEST_SKIP() << "glow shapes are the software renderer's";
+    for (float radiusPx : {3.25f, 10.0f, 37.75f}) {
+        Frames(1, [&](Renderer& r) { r.DrawParticleGlow({0, 0}, radiusPx / 72, {255, 255, 255, 255}); });
+        Image view;
+        ASSERT_TRUE(g.renderer->ReadView(view));
+        const int r4 = int(std::lround(radiusPx / 72 * 72 * 4)), side = 2 * int(std::ceil(float(r4) / 4));
+        const float R = float(r4) / 4, half = 0.5f * float(side);
+        long wrong = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const float t = std::clamp(1.0f - std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / R, 0.0f, 1.0f);
+                wrong += view.at(640 - side / 2 + x, 360 - side / 2 + y).r != int(std::lround(255.0f * t * t));
+            }
+        EXPECT_EQ(wrong, 0) << "radius " << radiusPx;
+    }
 }
 
 TEST_F(Caches, ImagesUploadOnceAndTheirTexturesDieWithThem) {
