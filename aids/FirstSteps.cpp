@@ -250,6 +250,7 @@ bool FirstSteps::hintWaits() const {
     // workshop have their own panels to look at.
     const int view = CameraController::CameraPosition;
     if (!StageCurrent::IsItFighting && view != 0 && view != 2) between = true;
+    if (StageCurrent::IsItFighting && StallBar && StallBar->activeSelf()) between = true;
     // A panel the player opened has the screen; the hints wait until it is closed.
     if (!StageCurrent::IsItFighting &&
         (ButtonSwitch::Swit || MoveStatusUI::SwitchStatusUI || MoveWorkUI::SwitchWorkUI || SkillUI::SkillUISwit || ShopTransferUI::ShopSwit ||

@@ -26,6 +26,8 @@ public:
     // The panels the steps open themselves (placement, and the castle's beside it): the hints lie
     // over them by design. Any other panel on screen keeps the hint off itself.
     std::vector<gg::Ref<gg::GameObject>> FlowPanels;
+    // A stalled battle's hint has the bar: the step waits under it.
+    gg::Ref<gg::GameObject> StallBar;
 
     void Start() override;
     void LateUpdate() override;

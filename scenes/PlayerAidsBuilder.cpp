@@ -11,6 +11,7 @@
 #include "aids/KeyControls.h"
 #include "aids/PauseMenu.h"
 #include "aids/Prefs.h"
+#include "aids/StallHint.h"
 #include "scenes/BattleBuilder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -161,7 +162,7 @@ BattleReport* buildResults(Scene& s, GameObject* canvas, LunchingAttack* lunch) 
     return report;
 }
 
-void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch) {
+void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch, GameObject* stallBar) {
     GameObject* hint = kit::Node(s, canvas, "FirstStepHint");
     auto* arrow = kit::Image(s, hint, "Arrow", art::GetSprite(art::sprite::ArrowDown), {0, 0}, {52, 52}, Color::White(), false);
     auto* bubble = kit::Image(s, hint, "Bubble", art::GetSprite(art::sprite::Bubble), {0, 255}, {430, 48}, Color::White(), false);
@@ -184,7 +185,26 @@ void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch) {
     guide->BattleButton = findAnywhere(s, "ButtonBattle");
     if (GameObject* canvasMain = findAnywhere(s, "Canvas")) guide->BackButton = canvasMain->FindChild("ButtonCancel");
     guide->Lunch = lunch ? lunch->object() : nullptr;
+    guide->StallBar = stallBar;
     hint->SetActive(false);
+}
+
+// In the hint bar's place, where the first-steps hints stand in battle, and no wider than the room
+// between the clock's words and the battle's buttons: how to hit the enemies of a stalled battle,
+// and the way out.
+GameObject* buildStallHint(Scene& s, GameObject* canvas) {
+    // The behaviour hides the bar: it watches from an object of its own that stays active.
+    auto* hint = s.CreateObject("StallWatch")->AddComponent<StallHint>();
+    auto* bubble = kit::Image(s, canvas, "StallHint", art::GetSprite(art::sprite::Bubble), {0, 150}, {600, 116}, Color::White(), false);
+    GameObject* bar = bubble->object();
+    hint->Bar = bar;
+    hint->Line = kit::Label(s, bar, "Text", "", {0, 14}, {560, 72}, 18, kit::kInk, Text::Align::MiddleCenter, true);
+    hint->GiveUpLine = kit::Label(s, bar, "GiveUpText", "", {0, -38}, {540, 24}, 16, Color{0.35f, 0.3f, 0.4f, 1}, Text::Align::MiddleCenter, false);
+    hint->EnemyParent = findAnywhere(s, "EnemyParent");
+    hint->Castle = findAnywhere(s, "GateWayMain");
+    hint->StageCuUI = findAnywhere(s, "StageCurrent");
+    bar->SetActive(false);
+    return bar;
 }
 
 void buildPause(Scene& s) {
@@ -229,7 +249,8 @@ void BuildPlayerAids(Scene& s) {
     if (lunch) buildAim(s, lunch);
     BattleReport* report = buildResults(s, canvas, lunch);
     if (GameObject* hud = findAnywhere(s, "BattleHud")) buildHud(s, hud, report);
-    buildGuide(s, canvas, lunch);
+    GameObject* stall = buildStallHint(s, canvas);
+    buildGuide(s, canvas, lunch, stall);
     buildPause(s);
     BuildKeyControls(s, lunch);
 }

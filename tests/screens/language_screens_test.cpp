@@ -10,6 +10,7 @@
 
 #include "aids/BattleResults.h"
 #include "aids/Settings.h"
+#include "aids/StallHint.h"
 #include "items/Inventories.h"
 #include "items/SelectedItem.h"
 #include "battle/StageCurrent.h"
@@ -133,6 +134,21 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnTheMainScreens) {
         frames(120);
         ASSERT_TRUE(StageCurrent::IsItFighting);
         expectLabelsFit("a battle");
+        // A stalled battle's hint, in the words of each of the hands.
+        auto* stall = s->Find("StallWatch")->GetComponent<StallHint>();
+        s->Find("FirstStepHint")->SetActive(false);  // it waits while the bar is taken
+        for (auto d : {KeyControls::Device::Pointer, KeyControls::Device::Keys, KeyControls::Device::Pad}) {
+            for (const std::string& t : {StallHint::AimWords(d), StallHint::GiveUpWords(d)})
+                if (Lang::Code() != "en") {
+                    std::string lacking;
+                    EXPECT_TRUE(Lang::Covers(t, &lacking)) << Lang::Code() << ": \"" << lacking << "\" untranslated";
+                }
+            stall->Line->text = StallHint::AimWords(d);
+            stall->GiveUpLine->text = StallHint::GiveUpWords(d);
+            stall->Bar->SetActive(true);
+            expectLabelsFit("a stalled battle's hint");
+        }
+        stall->Bar->SetActive(false);
 
         tap("ButtonInventory");
         expectLabelsFit("the inventory");
