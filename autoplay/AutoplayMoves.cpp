@@ -202,15 +202,18 @@ Sequence humanFightStep(Scene& s, double until) {
     if (!r) co_return;
     play::Press(s, r->control);
     double degrees = 45;
+    // The hint of a stalled battle, read as it shows: the arc is steered onto the enemies.
+    const bool byTheArc = model.followsHints && s.Find("StallHint");
     if (model.holdsToFullRing) {
         for (double give = Time::time + 3.0; lunch->Gauge() < 1.0f && Time::time < give;) co_await NextFrame{};
         co_await WaitSeconds{Player::Uniform(model.lateReleaseMin, model.lateReleaseMax)};
         if (auto again = auto_aim::Plan(s, *lunch, s.Find("EnemyParent"))) r->reach = again->reach;
-        degrees = angleFor(r->reach, kFullRingSpeed, Player::Uniform(0, 1) < model.steepArcs);
+        const bool steep = Player::Uniform(0, 1) < model.steepArcs;
+        degrees = angleFor(r->reach, kFullRingSpeed, steep && !byTheArc);
     } else {
         co_await WaitSeconds{r->holdSeconds};
     }
-    const Vec2 pull = pullFor(degrees + Player::AimError());
+    const Vec2 pull = pullFor(degrees + (byTheArc ? Player::AimError(model.arcAimErrorDegrees) : Player::AimError()));
     play::MoveTo(s, r->control + pull * 0.4f);
     co_await NextFrame{};
     play::MoveTo(s, r->control + pull);

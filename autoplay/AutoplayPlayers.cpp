@@ -32,11 +32,13 @@ CardAdvice CardAdvice::From(const std::string& tip) {
 
 double Player::Uniform(double a, double b) { return a + (b - a) * rng_.NextDouble(); }
 
-double Player::AimError() {
-    if (model_->aimErrorDegrees <= 0) return 0;
+double Player::AimError() { return AimError(model_->aimErrorDegrees); }
+
+double Player::AimError(double degrees) {
+    if (degrees <= 0) return 0;
     // Box-Muller, on our own draws so that a seed gives the same error everywhere.
     const double u = 1.0 - rng_.NextDouble(), v = rng_.NextDouble();
-    return model_->aimErrorDegrees * std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
+    return degrees * std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
 }
 
 }  // namespace auto_moves

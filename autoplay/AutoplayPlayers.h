@@ -31,8 +31,11 @@ struct PlayerModel {
     // Seconds between two skill taps in battle, drawn evenly; 0 uses no skills. (The exact
     // player taps every skill at every step.)
     double skillEveryMin, skillEveryMax;
-    // Does what the first-steps hints point at before its first battle.
+    // Does what the first-steps hints point at before its first battle; and while a stalled
+    // battle's hint shows, steers the dotted arc onto the enemies as it says: the flat arc, which
+    // meets them first, aimed by the arc to within this standard deviation, degrees.
     bool followsHints;
+    double arcAimErrorDegrees;
     // Growth bought between battles: at most this many purchases (slime levels, weapon
     // reinforcements, skill levels if it uses skills), cheapest first.
     int mostPurchases;
@@ -58,11 +61,11 @@ struct CardAdvice {
     static CardAdvice From(const std::string& tip);
 };
 
-inline constexpr PlayerModel kNovice{"novice", false, 0.4, 0.9, 10.0, true, 0.1, 0.8, 0.5, 0, 0, true, 1,
+inline constexpr PlayerModel kNovice{"novice", false, 0.4, 0.9, 10.0, true, 0.1, 0.8, 0.5, 0, 0, true, 3.0, 1,
                                      false, false, false, false, false, false, false, true};
-inline constexpr PlayerModel kCasual{"casual", false, 0.25, 0.5, 5.0, false, 0, 0, 0, 5.0, 12.0, false, 400,
+inline constexpr PlayerModel kCasual{"casual", false, 0.25, 0.5, 5.0, false, 0, 0, 0, 5.0, 12.0, false, 0, 400,
                                      true, true, true, true, true, true, false, false};
-inline constexpr PlayerModel kExpert{"expert", true, 0, 0, 0, false, 0, 0, 0, 0, 0, false, 400,
+inline constexpr PlayerModel kExpert{"expert", true, 0, 0, 0, false, 0, 0, 0, 0, 0, false, 0, 400,
                                      true, true, true, true, true, true, true, false};
 
 // The kind a name on the command line means ("novice", "casual", "expert").
@@ -76,8 +79,9 @@ struct Player {
     static const PlayerModel& Model() { return *model_; }
     static double Uniform(double a, double b);
     static double Reaction() { return Uniform(model_->reactMin, model_->reactMax); }
-    // The error of one pull, degrees.
+    // The error of one pull, degrees: of the model's eye, or of one this good.
     static double AimError();
+    static double AimError(double degrees);
     // The game time of its next skill tap in this battle.
     static inline double nextSkillAt = 0;
     // The advice it took from the last results card, until it has followed it.

@@ -21,6 +21,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/util/Random.h"
 #include "aids/Prefs.h"
+#include "aids/StallHint.h"
 #include "records/Records.h"
 #include "autoplay/Autoplay.h"
 #include "scenes/Scenes.h"
@@ -133,6 +134,25 @@ TEST(PlayerModels, TheNovicesAimMissesAnEnemyThatTheExpertsHits) {
     ASSERT_GT(novice.throws, 10);
     EXPECT_GT(expert.rate(), 0.9);
     EXPECT_LT(novice.rate(), 0.7);
+}
+
+// The same standing enemy with a stalled battle's hint on show the whole battle: the novice reads
+// it and steers the dotted arc onto the enemy, and hits far more often than by its rough eye.
+TEST(PlayerModels, WhileAStalledBattlesHintShowsTheNoviceSteersTheArcOntoTheEnemy) {
+    OneTarget rough, byTheArc;
+    play(PlayerKind::Novice, 3, 1, [&](gg::Scene& s) { rough.watch(s); });
+    play(PlayerKind::Novice, 3, 1, [&](gg::Scene& s) {
+        if (gg::GameObject* watch = s.Find("StallWatch")) {
+            auto* hint = watch->GetComponent<StallHint>();
+            hint->SetEnabled(false);
+            hint->Bar->SetActive(StageCurrent::IsItFighting);
+        }
+        byTheArc.watch(s);
+    });
+    std::printf("throws that hit: by eye %d of %d, by the arc %d of %d\n", rough.hits, rough.throws - 1, byTheArc.hits, byTheArc.throws - 1);
+    ASSERT_GT(byTheArc.throws, 10);
+    EXPECT_GT(byTheArc.rate(), 0.8);
+    EXPECT_GT(byTheArc.rate(), rough.rate() + 0.15);
 }
 
 // A newcomer who follows the hints, reacts slowly and aims roughly still wins the first battle:
