@@ -16,7 +16,7 @@ public:
     static constexpr float kQuietSeconds = 7;
 
     static constexpr const char* kAim =
-        "Drag the launch control away from the enemies until the dotted arc meets them, then let go with the ring full.";
+        "Press the launch control and drag it away from the enemies until the dotted arc meets them, then let go with the ring full.";
     static constexpr const char* kAimKeys =
         "Hold Space and steer the dotted arc onto the enemies with the arrow keys, then let go with the ring full.";
     static constexpr const char* kAimPad =
