@@ -109,7 +109,7 @@ std::string FirstSteps::Words(Step s, KeyControls::Device d) {
         case Step::TapBattle: return say("Tap Battle! to start", "Press B to start", "Press Y to start");
         case Step::HoldLaunch: return say("Hold until the ring is full", "Hold Space until the ring is full", "Hold a trigger until the ring is full");
         case Step::DragAim:
-            return say("Drag to aim - shots fly the other way", "Arrows aim - shots fly the other way", "The stick aims - shots fly the other way");
+            return say("Drag to aim - shots fly the other way", "Arrows steer the dotted arc", "The stick steers the dotted arc");
         case Step::Release: return say("Let go to fire!", "Let go of Space to fire!", "Let go of the trigger to fire!");
         case Step::Done: break;
     }
