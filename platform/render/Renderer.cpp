@@ -497,21 +497,14 @@ bool Renderer::BeginFrame() {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     box_ = (SDL_GetWindowFlags(window_->Native()) & SDL_WINDOW_MINIMIZED) ? Letterbox{} : ComputeLetterbox(ow, oh);
     if (box_.Empty()) return false;
-    if (direct_) {
-        // The view is drawn where it is shown, in the window's pixels: a viewport over the letterbox.
-        surface_ = SDL_GetWindowSurface(window_->Native());
-        if (!surface_) return false;
-        targetW_ = box_.width;
-        targetH_ = box_.height;
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetViewport(renderer_, nullptr);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_Rect view{box_.x, box_.y, box_.width, box_.height};
-        SDL_RenderSetViewport(renderer_, &view);
-    } else if (intoWindow_) {
-        // Into the window's back buffer, in a viewport over the letterbox, black round it.
+    if (direct_ || intoWindow_) {
+        // The view is drawn where it is shown, in the window's pixels (its surface, or GL's back
+        // buffer): a viewport over the letterbox, black round it.
+        if (direct_) {
+            surface_ = SDL_GetWindowSurface(window_->Native());
+            if (!surface_) return false;
+            SDL_SetRenderTarget(renderer_, nullptr);
+        }
         targetW_ = box_.width;
         targetH_ = box_.height;
         SDL_RenderSetViewport(renderer_, nullptr);
