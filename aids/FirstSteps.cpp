@@ -18,7 +18,7 @@
 #include "aids/Prefs.h"
 #include "presentation/SendingMessage.h"
 #include "records/Records.h"
-#include "economy/PurchaseController.h"
+#include "economy/MoneyUnitControl.h"
 #include "slimes/PanelSwitches.h"
 #include "slimes/SlimeInventory.h"
 #include "slimes/SlimeRoster.h"
@@ -111,6 +111,11 @@ std::string FirstSteps::Words(Step s, KeyControls::Device d) {
         case Step::DragAim:
             return say("Drag to aim - shots fly the other way", "Arrows steer the dotted arc", "The stick steers the dotted arc");
         case Step::Release: return say("Let go to fire!", "Let go of Space to fire!", "Let go of the trigger to fire!");
+        case Step::LevelSlime:
+            return say("Coins buy level-ups: tap a slime", "Coins buy level-ups: press S for a slime, then Enter",
+                       "Coins buy level-ups: press X for a slime, then A");
+        case Step::TapStatus: return say("Now tap Status", "Arrows to Status, then Enter", "D-pad to Status, then A");
+        case Step::TapLevelUp: return say("Tap Level Up", "Arrows to Level Up, then Enter", "D-pad to Level Up, then A");
         case Step::Done: break;
     }
     return {};
@@ -131,6 +136,60 @@ void FirstSteps::finish() {
     SlimeWander::AskedFor = nullptr;
     Prefs::SetBool(kDoneKey, true);
     if (Hint && Hint->activeSelf()) Hint->SetActive(false);
+}
+
+void FirstSteps::finishLevelUp() {
+    levelUp_ = Step::Done;
+    SlimeWander::AskedFor = nullptr;
+    Prefs::SetBool(kLevelUpDoneKey, true);
+    if (Hint && Hint->activeSelf()) Hint->SetActive(false);
+}
+
+// A slime on screen whose next level the coins pay for.
+GameObject* FirstSteps::levelableSlime() const {
+    for (int i = 0; SlimeParent && i < SlimeParent->childCount(); ++i) {
+        GameObject* slime = SlimeParent->child(i);
+        auto* st = slime->GetComponent<SlimeState>();
+        Vec2 at;
+        if (slime->activeInHierarchy() && st && st->slimeState && st->slimeState->Level < maxValueController::MaxSlimeLevel &&
+            st->slimeState->PriceToLevelUP <= PlayerInfor::Money && screenPoint(*slime, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 &&
+            at.y <= 720)
+            return slime;
+    }
+    return nullptr;
+}
+
+bool FirstSteps::advanceLevelUp() {
+    if (levelUp_ == Step::Done) return false;
+    // Taught already, or a player well past the first win (an old save): nothing to teach.
+    if (!levelUpSeen_) {
+        levelUpSeen_ = true;
+        if (Prefs::GetBool(kLevelUpDoneKey, PlayerInfor::Stage > 2)) {
+            finishLevelUp();
+            return false;
+        }
+    }
+    if (StageCurrent::IsItFighting || PlayerInfor::Stage < 2) return false;
+    auto* sel = Selection ? Selection->GetComponent<SlimeSelection>() : nullptr;
+    GameObject* picked = sel ? sel->SelectedSlime.get() : nullptr;
+    // The picked slime's level rising is the level-up done, whichever way it was bought.
+    Slime* record = nullptr;
+    if (auto* st = picked ? picked->GetComponent<SlimeState>() : nullptr) record = st->slimeState.get();
+    if (record && record == watched_ && record->Level > watchedLevel_) {
+        finishLevelUp();
+        return false;
+    }
+    watched_ = record;
+    watchedLevel_ = record ? record->Level : 0;
+    if (MoveStatusUI::SwitchStatusUI && picked) levelUp_ = Step::TapLevelUp;
+    else if (picked) levelUp_ = Step::TapStatus;
+    else levelUp_ = Step::LevelSlime;
+    // Without the coins for it, the step waits.
+    if (picked) {
+        auto* st = picked->GetComponent<SlimeState>();
+        return st && st->slimeState && st->slimeState->PriceToLevelUP <= PlayerInfor::Money;
+    }
+    return levelableSlime() != nullptr;
 }
 
 GameObject* FirstSteps::nextFieldSlime() const {
@@ -179,25 +238,35 @@ GameObject* FirstSteps::target(Step s) const {
         case Step::HoldLaunch:
         case Step::DragAim:
         case Step::Release: return Lunch.get();
+        case Step::LevelSlime: return levelableSlime();
+        case Step::TapStatus: return StatusButton.get();
+        case Step::TapLevelUp: return LevelUpButton.get();
         case Step::Done: break;
     }
     return nullptr;
 }
 
 void FirstSteps::LateUpdate() {
-    if (!advanceStep()) return;  // the step the player is on, unless the chain is done
+    // The step the player is on: the first chain's, then once that is done the first level-up's.
+    if (advanceStep()) shown_ = step_;
+    else if (advanceLevelUp()) shown_ = levelUp_;
+    else {
+        if (Hint && Hint->activeSelf() && levelUp_ != Step::Done) Hint->SetActive(false);
+        if (levelUp_ != Step::Done && SlimeWander::AskedFor) SlimeWander::AskedFor = nullptr;
+        return;
+    }
     // Nothing to point at while the start banner, another view or an opened panel has the screen.
-    GameObject* t = hintWaits() ? nullptr : target(step_);
+    GameObject* t = hintWaits() ? nullptr : target(shown_);
     Vec2 at, low;
     const bool on = pointable(t, at, low);  // a target off screen is not pointed at
     // The slime a hint points at waits for the tap.
-    const bool forSlime = step_ == Step::TapSlime || step_ == Step::TapNextSlime;
+    const bool forSlime = shown_ == Step::TapSlime || shown_ == Step::TapNextSlime || shown_ == Step::LevelSlime;
     SlimeWander::AskedFor = on && forSlime ? t : nullptr;
     if (!on || !Hint) {
         if (Hint && Hint->activeSelf()) Hint->SetActive(false);
         return;
     }
-    if (Line) Line->text = Words(step_ == Step::TapSlime && anyPlaced(Places.get()) ? Step::TapNextSlime : step_);
+    if (Line) Line->text = Words(shown_ == Step::TapSlime && anyPlaced(Places.get()) ? Step::TapNextSlime : shown_);
     placeArrow(at, low);  // just above the target, bobbing
     placeBubble();        // the words, clear of what the player has to tap
     const bool clear = clearOfPanels(t, at, low);  // any other panel on screen keeps its buttons
@@ -252,7 +321,7 @@ bool FirstSteps::hintWaits() const {
     if (!StageCurrent::IsItFighting && view != 0 && view != 2) between = true;
     if (StageCurrent::IsItFighting && StallBar && StallBar->activeSelf()) between = true;
     // A panel the player opened has the screen; the hints wait until it is closed.
-    if (!StageCurrent::IsItFighting &&
+    if (!StageCurrent::IsItFighting && shown_ != Step::TapLevelUp &&
         (ButtonSwitch::Swit || MoveStatusUI::SwitchStatusUI || MoveWorkUI::SwitchWorkUI || SkillUI::SkillUISwit || ShopTransferUI::ShopSwit ||
          ButtonSwitSC::SwitSC || CoreUI::SwitchCoreUI || MaterialUI::SwitchMaterialUI || EquipmentUI::SwitchEQUI))
         between = true;
@@ -281,13 +350,13 @@ void FirstSteps::placeArrow(Vec2 at, Vec2 low) {
         // The start button has its stage line ("Stage 3") just above it, about centred, and the
         // castle panel may reach down close over that: the arrow points down at the button's
         // right end, beside the line, and bobs no higher than its rest.
-        if (step_ == Step::TapBattle && !fromBelow) {
+        if (shown_ == Step::TapBattle && !fromBelow) {
             x += kBesideStageLine;
             y = local.y + 30 - std::abs(bob);
         }
         // The castle's places lie one tier above another with little room between: an arrow
         // above a place would sit in the place of the tier above. It bobs on the place itself.
-        if (step_ == Step::TapCell) y = (at.y + low.y) / 2 - 360 + 6 + 0.5f * bob;
+        if (shown_ == Step::TapCell) y = (at.y + low.y) / 2 - 360 + 6 + 0.5f * bob;
         Arrow->SetLocalPosition({x, y, 0});
         // Pointing up at a target from below takes the upward picture (a mirrored image would
         // still be drawn pointing down).
@@ -325,9 +394,10 @@ void FirstSteps::placeBubble() {
         // the top) and over its menu. In the battle view the foot of the screen holds the castle
         // and launch controls.
         float y = StageCurrent::IsItFighting ? 178.0f
-                  : step_ == Step::TapSlime  ? 235.0f
-                  : step_ == Step::TapPlace ? -190.0f
-                  : step_ == Step::TapBattle && view == 2 ? -215.0f
+                  : shown_ == Step::TapSlime || shown_ == Step::LevelSlime ? 235.0f
+                  : shown_ == Step::TapLevelUp ? 300.0f
+                  : shown_ == Step::TapPlace ? -190.0f
+                  : shown_ == Step::TapBattle && view == 2 ? -215.0f
                                              : -282.0f;
         Bubble->object()->SetLocalPosition({0, y, 0});
         if (Line) {
@@ -343,6 +413,7 @@ void FirstSteps::placeBubble() {
 bool FirstSteps::clearOfPanels(GameObject* t, Vec2 at, Vec2 low) const {
     std::vector<Rect> panels;
     std::vector<Ref<GameObject>> skip = FlowPanels;
+    if (shown_ == Step::TapLevelUp) skip.push_back(StatusPanel);
     skip.push_back(Hint);
     for (Canvas* c : Canvas::all)
         if (c->object() && c->gameObject().activeInHierarchy()) {

@@ -183,6 +183,9 @@ void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch, GameObject*
     guide->PlacementPanel = findAnywhere(s, "SlimeCascleUI");
     guide->FlowPanels = {guide->PlacementPanel, findAnywhere(s, "SlimeCasStatusUI")};
     guide->BattleButton = findAnywhere(s, "ButtonBattle");
+    guide->StatusButton = findAnywhere(s, "ButtonSlimeStatus");
+    guide->StatusPanel = findAnywhere(s, "SlimeStatusUI");
+    guide->LevelUpButton = guide->StatusPanel ? guide->StatusPanel->FindChild("ButtonLevelUp") : nullptr;
     if (GameObject* canvasMain = findAnywhere(s, "Canvas")) guide->BackButton = canvasMain->FindChild("ButtonCancel");
     guide->Lunch = lunch ? lunch->object() : nullptr;
     guide->StallBar = stallBar;

@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include "aids/BattleResults.h"
+#include "aids/FirstSteps.h"
+#include "aids/KeyControls.h"
+#include "aids/Prefs.h"
 #include "aids/Settings.h"
 #include "aids/StallHint.h"
 #include "items/Inventories.h"
@@ -113,6 +116,7 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnTheMainScreens) {
     for (const LanguageInfo& l : Lang::Known()) {
         SCOPED_TRACE(l.code);
         ASSERT_TRUE(Lang::Use(l.code, GamePaths::assets / "lang"));
+        Prefs::SetBool(FirstSteps::kLevelUpDoneKey, false);  // skipped in the language before
         SceneManager::LoadNow(kGameScene);
         s = SceneManager::current();
         frames(90);
@@ -125,6 +129,39 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnTheMainScreens) {
         tap("ButtonStatsBack");
         tap("ButtonSettingsDone");
 
+        // The first level-up's hints, each in the words of each of the hands, as they show after a
+        // first win with coins to spend.
+        {
+            auto* guide = s->Find("FirstSteps")->GetComponent<FirstSteps>();
+            if (guide->step() != FirstSteps::Step::Done) guide->SkipAll();
+            const std::int64_t money = PlayerInfor::Money;
+            PlayerInfor::Stage = 2;
+            PlayerInfor::Money = 100000;
+            const auto eachHand = [&](FirstSteps::Step step, const std::string& where) {
+                for (auto d : {KeyControls::Device::Pointer, KeyControls::Device::Keys, KeyControls::Device::Pad}) {
+                    KeyControls::LastUsed = d;
+                    frames(2);
+                    ASSERT_EQ(guide->levelUpStep(), step) << where;
+                    ASSERT_NE(s->Find("FirstStepHint"), nullptr) << where << ": the hint shows";
+                    if (Lang::Code() != "en") {
+                        std::string lacking;
+                        EXPECT_TRUE(Lang::Covers(FirstSteps::Words(step, d), &lacking)) << Lang::Code() << ": \"" << lacking << "\" untranslated";
+                    }
+                    expectLabelsFit(where);
+                }
+                KeyControls::LastUsed = KeyControls::Device::Pointer;
+            };
+            eachHand(FirstSteps::Step::LevelSlime, "the level-up hint");
+            chooseOnTheField();
+            eachHand(FirstSteps::Step::TapStatus, "the status hint");
+            tap("ButtonSlimeStatus");
+            eachHand(FirstSteps::Step::TapLevelUp, "the level up hint in the status panel");
+            guide->SkipAll();
+            tap("ButtonCancel");
+            PlayerInfor::Stage = 1;
+            PlayerInfor::Money = money;
+        }
+
         GameObject* slime = s->Find("SlimeParent")->child(0);
         auto* copy = s->Find("CasUICOPY")->GetComponent<SlimeInventoryCopy>();
         (*copy->SlimeList1)[0] = slime;
@@ -136,7 +173,7 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnTheMainScreens) {
         expectLabelsFit("a battle");
         // A stalled battle's hint, in the words of each of the hands.
         auto* stall = s->Find("StallWatch")->GetComponent<StallHint>();
-        s->Find("FirstStepHint")->SetActive(false);  // it waits while the bar is taken
+        if (GameObject* hint = s->Find("FirstStepHint")) hint->SetActive(false);  // it waits while the bar is taken
         for (auto d : {KeyControls::Device::Pointer, KeyControls::Device::Keys, KeyControls::Device::Pad}) {
             for (const std::string& t : {StallHint::AimWords(d), StallHint::GiveUpWords(d)})
                 if (Lang::Code() != "en") {
