@@ -127,7 +127,9 @@ void FirstSteps::Start() {
 
 void FirstSteps::Restart() {
     Prefs::SetBool(kDoneKey, false);
+    Prefs::SetBool(kLevelUpDoneKey, false);
     step_ = Step::TapSlime;
+    levelUp_ = Step::LevelSlime;
     battleStep_ = Step::HoldLaunch;
 }
 

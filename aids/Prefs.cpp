@@ -40,6 +40,7 @@ const Field kFields[] = {
     {pref::Fullscreen, false},
     {pref::FrameRateCap, true, 30, 240, true, true},
     {"guidanceDone", false},
+    {"levelUpGuidanceDone", false},
     {pref::Language, false, 0, 0, false, false, true},
 };
 

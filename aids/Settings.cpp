@@ -184,7 +184,10 @@ void SettingsPanel::CycleLanguage() {
 
 void SettingsPanel::ResetGuidance() {
     if (auto* guide = Guide ? Guide->GetComponent<FirstSteps>() : nullptr) guide->Restart();
-    else Prefs::SetBool(FirstSteps::kDoneKey, false);
+    else {
+        Prefs::SetBool(FirstSteps::kDoneKey, false);
+        Prefs::SetBool(FirstSteps::kLevelUpDoneKey, false);
+    }
     guidanceNoteLeft_ = 2.5f;
 }
 

@@ -27,6 +27,7 @@
 #include "aids/Settings.h"
 #include "presentation/SendingMessage.h"
 #include "records/Records.h"
+#include "records/SaveButtonForExample.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/PlayerInput.h"
 #include "scenes/Scenes.h"
@@ -221,6 +222,80 @@ TEST_F(Game, HintsPassOverStepsAlreadyDoneAndTheSkipControlEndsThem) {
     frames(2);
     EXPECT_EQ(guide->step(), FirstSteps::Step::Done);
     EXPECT_TRUE(Prefs::GetBool(FirstSteps::kDoneKey, false));
+}
+
+// Back home after a first win with the coins for a level-up and the first hints done: the hints
+// lead to a first level-up, end once it is bought or skipped, and never show again; a player past
+// the second stage (an old save) never sees them.
+TEST_F(Game, AfterAFirstWinTheHintsLeadToAFirstLevelUpOnce) {
+    using Step = FirstSteps::Step;
+    enum class Way { Follow, Skip, PastStageTwo };
+    struct Case {
+        const char* name;
+        Way way;
+    } cases[] = {{"followed", Way::Follow}, {"skipped", Way::Skip}, {"an old save past stage 2", Way::PastStageTwo}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path prefs = dir / c.name / "settings.json";
+        Prefs::UseFile(prefs);
+        Prefs::SetBool(FirstSteps::kDoneKey, true);
+        // A save as a first win leaves it (or an old one past stage 2), read as a session starts.
+        if (SceneManager::current()) SceneManager::Unload();
+        fs::remove_all(GamePaths::dataDir);
+        load();
+        frames(2);
+        PlayerInfor::Stage = c.way == Way::PastStageTwo ? 3 : 2;
+        PlayerInfor::Money = 4000;
+        ASSERT_TRUE(find<SaveButtonForExample>(*SceneManager::current(), "SaveSystem")->OnClickSaveButton());
+        const auto session = [&] {
+            SceneManager::Unload();
+            Prefs::UseFile(prefs);
+            Scene& s = load();
+            frames(90);
+            return find<FirstSteps>(s, "FirstSteps");
+        };
+        FirstSteps* guide = session();
+        Scene& s = *SceneManager::current();
+        ASSERT_NE(guide, nullptr);
+        if (c.way == Way::PastStageTwo) {
+            EXPECT_EQ(guide->levelUpStep(), Step::Done);
+            EXPECT_FALSE(s.Find("FirstStepHint"));
+            continue;
+        }
+        ASSERT_EQ(guide->levelUpStep(), Step::LevelSlime);
+        ASSERT_TRUE(s.Find("FirstStepHint"));
+        GameObject* slime = SlimeWander::AskedFor.get();
+        ASSERT_NE(slime, nullptr) << "the arrow points at a slime";
+        EXPECT_EQ(slime->parent(), s.Find("SlimeParent"));
+        EXPECT_EQ(s.Find("FirstStepHint")->GetComponentInChildren<Text>()->text, FirstSteps::Words(Step::LevelSlime));
+        const auto tap = [&](GameObject* o) {
+            ASSERT_NE(o, nullptr);
+            bool ok = false;
+            for (int i = 0; i < 120 && !(ok = play::TapObject(s, *o)); ++i) frames(1);
+            ASSERT_TRUE(ok) << o->name;
+            frames(40);
+        };
+        if (c.way == Way::Follow) {
+            Slime& record = *slime->GetComponent<SlimeState>()->slimeState;
+            const int level = record.Level;
+            tap(slime);
+            EXPECT_EQ(guide->levelUpStep(), Step::TapStatus);
+            tap(s.Find("ButtonSlimeStatus"));
+            EXPECT_EQ(guide->levelUpStep(), Step::TapLevelUp);
+            EXPECT_TRUE(s.Find("FirstStepHint")) << "the hint shows over the status panel";
+            tap(below(s.Find("SlimeStatusUI"), "ButtonLevelUp"));
+            EXPECT_EQ(record.Level, level + 1);
+        } else {
+            tap(s.Find("SkipTips"));
+        }
+        EXPECT_EQ(guide->levelUpStep(), Step::Done);
+        EXPECT_FALSE(s.Find("FirstStepHint"));
+        EXPECT_TRUE(Prefs::GetBool(FirstSteps::kLevelUpDoneKey, false));
+        // The next session, still at stage 2 with the coins, has no such hints.
+        guide = session();
+        EXPECT_EQ(guide->levelUpStep(), Step::Done);
+        EXPECT_FALSE(SceneManager::current()->Find("FirstStepHint"));
+    }
 }
 
 TEST_F(Game, HintsKeepOffEveryPanelTheyDoNotPointInto) {
