@@ -114,6 +114,9 @@ std::string FirstSteps::Words(Step s, KeyControls::Device d) {
         case Step::LevelSlime:
             return say("Coins buy level-ups: tap a slime", "Coins buy level-ups: press S for a slime, then Enter",
                        "Coins buy level-ups: press X for a slime, then A");
+        case Step::ToCastle:
+            return say("Coins buy level-ups: go to your castle's slimes", "Coins buy level-ups: press E for your castle's slimes",
+                       "Coins buy level-ups: the right shoulder button for your castle's slimes");
         case Step::TapStatus: return say("Now tap Status", "Arrows to Status, then Enter", "D-pad to Status, then A");
         case Step::TapLevelUp: return say("Tap Level Up", "Arrows to Level Up, then Enter", "D-pad to Level Up, then A");
         case Step::Done: break;
@@ -185,13 +188,14 @@ bool FirstSteps::advanceLevelUp() {
     watchedLevel_ = record ? record->Level : 0;
     if (MoveStatusUI::SwitchStatusUI && picked) levelUp_ = Step::TapLevelUp;
     else if (picked) levelUp_ = Step::TapStatus;
-    else levelUp_ = Step::LevelSlime;
+    // Slimes all on the castle: the way to its view first.
+    else levelUp_ = levelableSlime() || CameraController::CameraPosition != 0 ? Step::LevelSlime : Step::ToCastle;
     // Without the coins for it, the step waits.
     if (picked) {
         auto* st = picked->GetComponent<SlimeState>();
         return st && st->slimeState && st->slimeState->PriceToLevelUP <= PlayerInfor::Money;
     }
-    return levelableSlime() != nullptr;
+    return levelUp_ == Step::ToCastle || levelableSlime() != nullptr;
 }
 
 GameObject* FirstSteps::nextFieldSlime() const {
@@ -243,6 +247,7 @@ GameObject* FirstSteps::target(Step s) const {
         case Step::LevelSlime: return levelableSlime();
         case Step::TapStatus: return StatusButton.get();
         case Step::TapLevelUp: return LevelUpButton.get();
+        case Step::ToCastle: return CastleMarker.get();
         case Step::Done: break;
     }
     return nullptr;
@@ -396,7 +401,7 @@ void FirstSteps::placeBubble() {
         // the top) and over its menu. In the battle view the foot of the screen holds the castle
         // and launch controls.
         float y = StageCurrent::IsItFighting ? 178.0f
-                  : shown_ == Step::TapSlime || shown_ == Step::LevelSlime ? 235.0f
+                  : shown_ == Step::TapSlime || shown_ == Step::LevelSlime || shown_ == Step::ToCastle ? 235.0f
                   : shown_ == Step::TapLevelUp ? 300.0f
                   : shown_ == Step::TapPlace ? -190.0f
                   : shown_ == Step::TapBattle && view == 2 ? -215.0f

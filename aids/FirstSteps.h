@@ -12,7 +12,7 @@
 class FirstSteps : public gg::BehaviourOf<FirstSteps> {
 public:
     enum class Step { TapSlime, TapPlace, TapCell, TapBattle, HoldLaunch, DragAim, Release, Done, TapBack, TapNextSlime,
-                      LevelSlime, TapStatus, TapLevelUp };  // the last three: the first level-up, after a first win
+                      LevelSlime, TapStatus, TapLevelUp, ToCastle };  // the last three: the first level-up, after a first win
     // TapNextSlime only names the words of TapSlime once a slime is on the castle.
     static constexpr const char* kDoneKey = "guidanceDone";
     static constexpr const char* kLevelUpDoneKey = "levelUpGuidanceDone";
@@ -24,7 +24,7 @@ public:
     gg::Ref<gg::Text> Line;
     gg::Ref<gg::GameObject> Skip;
     gg::Ref<gg::GameObject> SlimeParent, Selection, Places;  // field slimes, "SC", the castle place list holder
-    gg::Ref<gg::GameObject> StatusButton, StatusPanel, LevelUpButton;  // a slime's menu's Status, its panel
+    gg::Ref<gg::GameObject> StatusButton, StatusPanel, LevelUpButton, CastleMarker;  // ... and the way to the castle's view  // a slime's menu's Status, its panel
     gg::Ref<gg::GameObject> PlaceButton, PlacementPanel, BattleButton, Lunch, BackButton;
     // The panels the steps open themselves (placement, and the castle's beside it): the hints lie
     // over them by design. Any other panel on screen keeps the hint off itself.

@@ -8,6 +8,7 @@
 #include "platform/engine/AudioSource.h"
 #include "aids/BattleResults.h"
 #include "aids/FirstSteps.h"
+#include "presentation/CameraControl.h"
 #include "aids/KeyControls.h"
 #include "aids/PauseMenu.h"
 #include "aids/Prefs.h"
@@ -184,6 +185,10 @@ void buildGuide(Scene& s, GameObject* canvas, LunchingAttack* lunch, GameObject*
     guide->FlowPanels = {guide->PlacementPanel, findAnywhere(s, "SlimeCasStatusUI")};
     guide->BattleButton = findAnywhere(s, "ButtonBattle");
     guide->StatusButton = findAnywhere(s, "ButtonSlimeStatus");
+    if (GameObject* markers = findAnywhere(s, "NavigationMarkers"))
+        for (int i = 0; i < markers->childCount(); ++i)
+            if (auto* move = markers->child(i)->GetComponent<CameraMove01>(); move && move->Position == 2 && markers->child(i)->name == "MarkerRight")
+                guide->CastleMarker = markers->child(i);
     guide->StatusPanel = findAnywhere(s, "SlimeStatusUI");
     guide->LevelUpButton = guide->StatusPanel ? guide->StatusPanel->FindChild("ButtonLevelUp") : nullptr;
     if (GameObject* canvasMain = findAnywhere(s, "Canvas")) guide->BackButton = canvasMain->FindChild("ButtonCancel");

@@ -151,6 +151,11 @@ TEST_F(Languages, NoLabelLeavesItsBoxOnTheMainScreens) {
                 }
                 KeyControls::LastUsed = KeyControls::Device::Pointer;
             };
+            // With every slime away (on the castle), the way to the castle's view first.
+            GameObject* slimes = s->Find("SlimeParent");
+            for (int i = 0; i < slimes->childCount(); ++i) slimes->child(i)->SetActive(false);
+            eachHand(FirstSteps::Step::ToCastle, "the way to the castle's slimes");
+            for (int i = 0; i < slimes->childCount(); ++i) slimes->child(i)->SetActive(true);
             eachHand(FirstSteps::Step::LevelSlime, "the level-up hint");
             chooseOnTheField();
             eachHand(FirstSteps::Step::TapStatus, "the status hint");
