@@ -115,8 +115,7 @@ std::string FirstSteps::Words(Step s, KeyControls::Device d) {
             return say("Coins buy level-ups: tap a slime", "Coins buy level-ups: press S for a slime, then Enter",
                        "Coins buy level-ups: press X for a slime, then A");
         case Step::ToCastle:
-            return say("Coins buy level-ups: go to your castle's slimes", "Coins buy level-ups: press E for your castle's slimes",
-                       "Coins buy level-ups: the right shoulder button for your castle's slimes");
+            return say("Coins buy level-ups: go to the castle", "Coins buy level-ups: E to the castle", "Coins buy level-ups: R shoulder to the castle");
         case Step::TapStatus: return say("Now tap Status", "Arrows to Status, then Enter", "D-pad to Status, then A");
         case Step::TapLevelUp: return say("Tap Level Up", "Arrows to Level Up, then Enter", "D-pad to Level Up, then A");
         case Step::Done: break;
@@ -151,14 +150,14 @@ void FirstSteps::finishLevelUp() {
 }
 
 // A slime on screen whose next level the coins pay for.
-GameObject* FirstSteps::levelableSlime() const {
+GameObject* FirstSteps::levelableSlime(bool onScreen) const {
     for (int i = 0; SlimeParent && i < SlimeParent->childCount(); ++i) {
         GameObject* slime = SlimeParent->child(i);
         auto* st = slime->GetComponent<SlimeState>();
         Vec2 at;
         if (slime->activeInHierarchy() && st && st->slimeState && st->slimeState->Level < maxValueController::MaxSlimeLevel &&
-            st->slimeState->PriceToLevelUP <= PlayerInfor::Money && screenPoint(*slime, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 &&
-            at.y <= 720)
+            st->slimeState->PriceToLevelUP <= PlayerInfor::Money && (!onScreen || (screenPoint(*slime, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 &&
+            at.y <= 720)))
             return slime;
     }
     return nullptr;
@@ -195,7 +194,7 @@ bool FirstSteps::advanceLevelUp() {
         auto* st = picked->GetComponent<SlimeState>();
         return st && st->slimeState && st->slimeState->PriceToLevelUP <= PlayerInfor::Money;
     }
-    return levelUp_ == Step::ToCastle || levelableSlime() != nullptr;
+    return levelableSlime(levelUp_ != Step::LevelSlime) != nullptr;
 }
 
 GameObject* FirstSteps::nextFieldSlime() const {

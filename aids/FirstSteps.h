@@ -54,7 +54,7 @@ private:
     void finish();
     bool advanceLevelUp();  // false while the level-up steps have nothing to show
     void finishLevelUp();
-    gg::GameObject* levelableSlime() const;
+    gg::GameObject* levelableSlime(bool onScreen = true) const;
     Step homeStep() const;
     gg::GameObject* nextFieldSlime() const;
     gg::GameObject* target(Step s) const;
