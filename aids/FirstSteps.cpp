@@ -266,7 +266,7 @@ void FirstSteps::LateUpdate() {
     Vec2 at, low;
     const bool on = pointable(t, at, low);  // a target off screen is not pointed at
     // The slime a hint points at waits for the tap.
-    const bool forSlime = shown_ == Step::TapSlime || shown_ == Step::TapNextSlime || shown_ == Step::LevelSlime;
+    const bool forSlime = shown_ == Step::TapSlime || shown_ == Step::TapNextSlime;
     SlimeWander::AskedFor = on && forSlime ? t : nullptr;
     if (!on || !Hint) {
         if (Hint && Hint->activeSelf()) Hint->SetActive(false);

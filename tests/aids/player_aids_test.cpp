@@ -14,6 +14,7 @@
 #include "battle/Launching.h"
 #include "battle/StageCurrent.h"
 #include "platform/core/Application.h"
+#include "platform/core/Camera.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/WindowHost.h"
@@ -264,9 +265,11 @@ TEST_F(Game, AfterAFirstWinTheHintsLeadToAFirstLevelUpOnce) {
         }
         ASSERT_EQ(guide->levelUpStep(), Step::LevelSlime);
         ASSERT_TRUE(s.Find("FirstStepHint"));
-        GameObject* slime = SlimeWander::AskedFor.get();
-        ASSERT_NE(slime, nullptr) << "the arrow points at a slime";
-        EXPECT_EQ(slime->parent(), s.Find("SlimeParent"));
+        // The arrow stands over the slime (which is not held still: the first hints' slimes are).
+        GameObject* slime = firstFieldSlime(s);
+        ASSERT_NE(slime, nullptr);
+        const float slimeX = Camera::main->WorldToScreen(slime->position().xy()).x;
+        EXPECT_NEAR(below(s.Find("FirstStepHint"), "Arrow")->localPosition().x + 640, slimeX, 40) << "the arrow points at a slime";
         EXPECT_EQ(s.Find("FirstStepHint")->GetComponentInChildren<Text>()->text, FirstSteps::Words(Step::LevelSlime));
         const auto tap = [&](GameObject* o) {
             ASSERT_NE(o, nullptr);
