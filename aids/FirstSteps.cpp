@@ -155,8 +155,8 @@ GameObject* FirstSteps::levelableSlime(bool onScreen) const {
         GameObject* slime = SlimeParent->child(i);
         auto* st = slime->GetComponent<SlimeState>();
         Vec2 at;
-        if (slime->activeInHierarchy() && st && st->slimeState && st->slimeState->Level < maxValueController::MaxSlimeLevel &&
-            st->slimeState->PriceToLevelUP <= PlayerInfor::Money && (!onScreen || (screenPoint(*slime, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 &&
+        if (st && st->slimeState && st->slimeState->Level < maxValueController::MaxSlimeLevel &&
+            st->slimeState->PriceToLevelUP <= PlayerInfor::Money && (!onScreen || (slime->activeInHierarchy() && screenPoint(*slime, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 &&
             at.y <= 720)))
             return slime;
     }
