@@ -194,7 +194,7 @@ bool FirstSteps::advanceLevelUp() {
         auto* st = picked->GetComponent<SlimeState>();
         return st && st->slimeState && st->slimeState->PriceToLevelUP <= PlayerInfor::Money;
     }
-    return levelableSlime(levelUp_ != Step::LevelSlime) != nullptr;
+    return levelableSlime(levelUp_ == Step::LevelSlime) != nullptr;
 }
 
 GameObject* FirstSteps::nextFieldSlime() const {
@@ -402,7 +402,7 @@ void FirstSteps::placeBubble() {
         float y = StageCurrent::IsItFighting ? 178.0f
                   : shown_ == Step::TapSlime || shown_ == Step::LevelSlime || shown_ == Step::ToCastle ? 235.0f
                   : shown_ == Step::TapLevelUp ? 300.0f
-                  : shown_ == Step::TapPlace ? -190.0f
+                  : shown_ == Step::TapPlace || shown_ == Step::TapStatus ? -190.0f
                   : shown_ == Step::TapBattle && view == 2 ? -215.0f
                                              : -282.0f;
         Bubble->object()->SetLocalPosition({0, y, 0});
