@@ -149,15 +149,16 @@ void FirstSteps::finishLevelUp() {
     if (Hint && Hint->activeSelf()) Hint->SetActive(false);
 }
 
-// A slime on screen whose next level the coins pay for.
+// A slime whose next level the coins pay for; with `onScreen`, only one shown in the view.
 GameObject* FirstSteps::levelableSlime(bool onScreen) const {
     for (int i = 0; SlimeParent && i < SlimeParent->childCount(); ++i) {
         GameObject* slime = SlimeParent->child(i);
         auto* st = slime->GetComponent<SlimeState>();
+        if (!st || !st->slimeState || st->slimeState->Level >= maxValueController::MaxSlimeLevel ||
+            st->slimeState->PriceToLevelUP > PlayerInfor::Money)
+            continue;
         Vec2 at;
-        if (st && st->slimeState && st->slimeState->Level < maxValueController::MaxSlimeLevel &&
-            st->slimeState->PriceToLevelUP <= PlayerInfor::Money && (!onScreen || (slime->activeInHierarchy() && screenPoint(*slime, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 &&
-            at.y <= 720)))
+        if (!onScreen || (slime->activeInHierarchy() && screenPoint(*slime, at) && at.x >= 0 && at.x <= 1280 && at.y >= 0 && at.y <= 720))
             return slime;
     }
     return nullptr;
@@ -187,14 +188,12 @@ bool FirstSteps::advanceLevelUp() {
     watchedLevel_ = record ? record->Level : 0;
     if (MoveStatusUI::SwitchStatusUI && picked) levelUp_ = Step::TapLevelUp;
     else if (picked) levelUp_ = Step::TapStatus;
-    // Slimes all on the castle: the way to its view first.
-    else levelUp_ = levelableSlime() || CameraController::CameraPosition != 0 ? Step::LevelSlime : Step::ToCastle;
     // Without the coins for it, the step waits.
-    if (picked) {
-        auto* st = picked->GetComponent<SlimeState>();
-        return st && st->slimeState && st->slimeState->PriceToLevelUP <= PlayerInfor::Money;
-    }
-    return levelableSlime(levelUp_ == Step::LevelSlime) != nullptr;
+    if (picked) return record && record->PriceToLevelUP <= PlayerInfor::Money;
+    // Slimes all on the castle: the way to its view first.
+    const bool shownHere = levelableSlime() != nullptr;
+    levelUp_ = shownHere || CameraController::CameraPosition != 0 ? Step::LevelSlime : Step::ToCastle;
+    return levelUp_ == Step::LevelSlime ? shownHere : levelableSlime(false) != nullptr;
 }
 
 GameObject* FirstSteps::nextFieldSlime() const {
